@@ -1,0 +1,117 @@
+#include "models/AppConfig.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+nlohmann::json parseObject(const QByteArray& bytes, const char* origin)
+{
+    auto parsed = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (!parsed.is_object()) {
+        std::fprintf(stderr, "Ignoring configuration %s: not a JSON object\n", origin);
+        return nlohmann::json::object();
+    }
+    return parsed;
+}
+
+nlohmann::json readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read configuration file %s\n", qPrintable(path));
+        return nlohmann::json::object();
+    }
+    return parseObject(file.readAll(), qPrintable(path));
+}
+
+struct EnvironmentOverride {
+    const char* variable;
+    const char* key;
+};
+
+constexpr EnvironmentOverride environmentOverrides[] = {
+    {"QUENDRA_BACKEND_URL", "backendBaseURL"},
+    {"QUENDRA_REMOTE_CONFIG_URL", "remoteConfigURL"},
+    {"QUENDRA_ANALYTICS_URL", "analyticsURL"},
+};
+
+std::unique_ptr<AppConfig>& sharedSlot()
+{
+    static std::unique_ptr<AppConfig> slot;
+    return slot;
+}
+
+std::mutex sharedMutex;
+
+} // namespace
+
+AppConfig::AppConfig(nlohmann::json values)
+    : m_values(values.is_object() ? std::move(values) : nlohmann::json::object())
+{
+}
+
+AppConfig AppConfig::fromEnvironment()
+{
+    auto values = readFile(QStringLiteral(":/config/defaults.json"));
+    if (const auto overridePath = qEnvironmentVariable("QUENDRA_CONFIG"); !overridePath.isEmpty())
+        values.update(readFile(overridePath));
+    for (const auto& entry : environmentOverrides) {
+        if (const auto value = qEnvironmentVariable(entry.variable); !value.isEmpty())
+            values[entry.key] = value.toStdString();
+    }
+    return AppConfig(std::move(values));
+}
+
+const AppConfig& AppConfig::shared()
+{
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<AppConfig>(fromEnvironment());
+    return *slot;
+}
+
+void AppConfig::setShared(AppConfig config)
+{
+    std::lock_guard lock(sharedMutex);
+    sharedSlot() = std::make_unique<AppConfig>(std::move(config));
+}
+
+QString AppConfig::string(const std::string& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QUrl> AppConfig::endpoint(const std::string& key) const
+{
+    const QUrl url(string(key), QUrl::StrictMode);
+    if (!isAllowedEndpoint(url)) {
+        if (!url.isEmpty())
+            std::fprintf(stderr, "Refusing endpoint %s for %s: https required\n", qPrintable(url.toString()), key.c_str());
+        return std::nullopt;
+    }
+    return url;
+}
+
+bool isAllowedEndpoint(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    if (url.host() == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}

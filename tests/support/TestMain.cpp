@@ -1,0 +1,16 @@
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("QuendraTests"));
+    QGuiApplication::setApplicationName(QStringLiteral("QuendraTests"));
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
