@@ -66,8 +66,8 @@ void from_json(const nlohmann::json& json, Style& style)
     style.id = requiredString(json, "id");
     style.title = requiredString(json, "title");
     style.image = requiredString(json, "image");
-    style.allow_change_style = optional<bool>(json, "allow_change_style");
-    style.flow = optional<std::vector<Routing>>(json, "flow");
+    style.allow_change_style = optionalValue<bool>(json, "allow_change_style");
+    style.flow = optionalValue<std::vector<Routing>>(json, "flow");
 }
 
 void to_json(nlohmann::json& json, const StyleSection& section)
@@ -81,7 +81,7 @@ void from_json(const nlohmann::json& json, StyleSection& section)
     section.id = requiredString(json, "id");
     section.title = requiredString(json, "title");
     section.description = requiredString(json, "description");
-    section.styles = required<std::vector<Style>>(json, "styles");
+    section.styles = requiredValue<std::vector<Style>>(json, "styles");
 }
 
 void to_json(nlohmann::json& json, const SliderContent& slide)
@@ -111,7 +111,7 @@ void from_json(const nlohmann::json& json, AITool& tool)
     tool.id = requiredString(json, "id");
     tool.title = requiredString(json, "title");
     tool.image = requiredString(json, "image");
-    tool.blending = required<bool>(json, "blending");
+    tool.blending = requiredValue<bool>(json, "blending");
 }
 
 void to_json(nlohmann::json& json, const HomeContent& content)
@@ -121,7 +121,7 @@ void to_json(nlohmann::json& json, const HomeContent& content)
 
 void from_json(const nlohmann::json& json, HomeContent& content)
 {
-    content.slider = required<std::vector<SliderContent>>(json, "slider");
-    content.styles = required<std::vector<StyleSection>>(json, "styles");
-    content.ai_tools = required<std::vector<AITool>>(json, "ai_tools");
+    content.slider = requiredValue<std::vector<SliderContent>>(json, "slider");
+    content.styles = requiredValue<std::vector<StyleSection>>(json, "styles");
+    content.ai_tools = requiredValue<std::vector<AITool>>(json, "ai_tools");
 }

@@ -20,12 +20,12 @@ std::optional<QString> optionalString(const nlohmann::json& object, const char* 
 // The value under key when it is present and not null, else nullptr.
 const nlohmann::json* presentValue(const nlohmann::json& object, const char* key);
 
-template <class T> T required(const nlohmann::json& object, const char* key)
+template <class T> T requiredValue(const nlohmann::json& object, const char* key)
 {
     return object.at(key).get<T>();
 }
 
-template <class T> std::optional<T> optional(const nlohmann::json& object, const char* key)
+template <class T> std::optional<T> optionalValue(const nlohmann::json& object, const char* key)
 {
     if (const auto* value = presentValue(object, key))
         return value->get<T>();

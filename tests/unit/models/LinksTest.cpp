@@ -32,6 +32,14 @@ TEST(Links, PathsAndQueryFromSettings)
         QStringLiteral("https://campaign.example.org/app/apple-store/id987654?pt=555&ct=quendra&mt=8"));
 }
 
+TEST(Links, ProviderTokenIsEncodedAsOneQueryValue)
+{
+    auto values = settings();
+    values["providerToken"] = "a&ct=x y";
+    const auto url = linksFrom(AppConfig(values)).campaignURL;
+    EXPECT_EQ(url.query(QUrl::FullyEncoded), QStringLiteral("pt=a%26ct%3Dx%20y&ct=quendra&mt=8"));
+}
+
 TEST(Links, RefusedOrMissingSettingsGiveNoLink)
 {
     auto values = settings();
