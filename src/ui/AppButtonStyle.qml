@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+
+// The filled main action: the application gradient in a capsule with a thin material under
+// it, a glossy rim, a soft glow in `color` and a label in `foreground`.
+T.Button {
+    id: control
+
+    property color color: Colors.app
+    property color foreground: "white"
+    readonly property real pressedScale: 0.97
+    readonly property real labelOpacity: enabled ? 1 : 0.3
+    readonly property real glowOpacity: enabled ? 0.1 : 0
+    readonly property real dimming: enabled ? 0 : 0.8
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 56
+    leftPadding: 20
+    rightPadding: 20
+    scale: pressed ? pressedScale : 1
+
+    // A spring with a response of 0.2 s and a damping fraction of 0.7.
+    Behavior on scale {
+        SpringAnimation { spring: 9; damping: 0.45; epsilon: 0.001 }
+    }
+
+    function greyed(colour) {
+        const level = 0.3 * colour.r + 0.59 * colour.g + 0.11 * colour.b;
+        return Qt.rgba(level, level, level, colour.a);
+    }
+
+    contentItem: Text {
+        text: control.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        font.family: "Onest"
+        font.weight: Font.DemiBold
+        font.pixelSize: 18
+        color: control.foreground
+        opacity: control.labelOpacity
+        layer.enabled: control.shadersAvailable
+        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 2; verticalOffset: 2 }
+    }
+
+    background: Item {
+        layer.enabled: control.shadersAvailable
+        layer.effect: DropShadow {
+            color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity)
+            radius: 5
+            verticalOffset: 2
+        }
+
+        Blur {
+            objectName: "material"
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.2)
+        }
+
+        Rectangle {
+            objectName: "fill"
+            anchors.fill: parent
+            radius: height / 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: control.enabled ? Colors.app : control.greyed(Colors.app) }
+                GradientStop { position: 1; color: control.enabled ? Colors.app3 : control.greyed(Colors.app3) }
+            }
+        }
+
+        Rectangle {
+            objectName: "dimming"
+            anchors.fill: parent
+            radius: height / 2
+            color: "black"
+            opacity: control.dimming
+        }
+
+        GlossRim {
+            anchors.fill: parent
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// A light blur of the layer below (`backdrop`) with a tint laid over it. The tint is taken
+// once, when the blur is made, and kept. Where the scene graph cannot run shaders (the
+// software renderer) only the tint is drawn.
+Item {
+    id: root
+
+    property color color: "transparent"
+    property var style: undefined
+    property Item backdrop: null
+    property real radius: 0
+
+    readonly property color tint: d.tint
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+    readonly property bool blurring: blurLoader.status === Loader.Ready
+
+    QtObject {
+        id: d
+        property color tint: "transparent"
+        property bool made: false
+    }
+
+    Component.onCompleted: {
+        d.tint = root.color;
+        d.made = true;
+    }
+
+    Loader {
+        id: blurLoader
+        anchors.fill: parent
+        active: d.made && root.backdrop !== null && root.shadersAvailable
+        sourceComponent: Item {
+            FastBlur {
+                id: blurred
+                anchors.fill: parent
+                radius: 32
+                visible: false
+                source: ShaderEffectSource {
+                    sourceItem: root.backdrop
+                    sourceRect: root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+                }
+            }
+            OpacityMask {
+                anchors.fill: parent
+                source: blurred
+                maskSource: Rectangle {
+                    width: root.width
+                    height: root.height
+                    radius: root.radius
+                    visible: false
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: d.tint
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+
+// The secondary action: a capsule outlined with the application gradient, its label drawn
+// in the gradient. `color` and `foreground` are kept but do not change the look.
+T.Button {
+    id: control
+
+    property color color: Colors.app
+    property color foreground: "white"
+    readonly property real pressedScale: 0.95
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 56
+    leftPadding: 20
+    rightPadding: 20
+    scale: pressed ? pressedScale : 1
+
+    Behavior on scale { PressScale {} }
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        layer.enabled: control.shadersAvailable
+        layer.effect: DropShadow {
+            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.15)
+            radius: 1
+            verticalOffset: 1
+        }
+
+        Text {
+            id: label
+            anchors.fill: parent
+            text: control.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: "Onest"
+            font.weight: Font.DemiBold
+            font.pixelSize: 18
+            color: Colors.app
+        }
+
+        GradientForeground {
+            anchors.fill: parent
+            source: label
+            startColor: Colors.app
+            endColor: Colors.app3
+        }
+    }
+
+    background: Item {
+        Rectangle {
+            id: gradientBorder
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Colors.app
+        }
+
+        GradientForeground {
+            anchors.fill: parent
+            source: gradientBorder
+            startColor: Colors.app
+            endColor: Colors.app3
+        }
+
+        Rectangle {
+            objectName: "rim"
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Colors.w12
+        }
+    }
+}

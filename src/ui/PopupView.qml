@@ -1,0 +1,95 @@
+import QtQuick
+import Quendra.Ui
+
+// A short-lived toast: fades in with a spring, stays `duration` seconds, fades out and
+// reports completion 0.3 s after the fade-out starts. The presenter gives it the screen's
+// bounds; the toast sits in the middle, 36 points clear of the sides.
+Item {
+    id: root
+
+    property string text
+    property var icon: undefined
+    property real duration: 2
+    property var onComplete: undefined
+    property Item backdrop: null
+
+    opacity: 0
+
+    // A critically damped spring with a response of 0.5 s.
+    Behavior on opacity {
+        NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
+    }
+
+    Component.onCompleted: opacity = 1
+
+    Timer {
+        interval: root.duration * 1000
+        running: true
+        onTriggered: root.opacity = 0
+    }
+
+    Timer {
+        interval: root.duration * 1000 + 300
+        running: true
+        onTriggered: {
+            if (typeof root.onComplete === "function")
+                root.onComplete();
+        }
+    }
+
+    Item {
+        id: toast
+        objectName: "toast"
+        anchors.centerIn: parent
+        width: content.width + 40
+        height: content.height + 40
+
+        Blur {
+            anchors.fill: parent
+            radius: 15
+            backdrop: root.backdrop
+            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
+        }
+
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 10
+
+            readonly property bool hasIcon: typeof root.icon === "string" && root.icon !== ""
+            readonly property real maximumWidth: root.width - 72 - 40
+
+            Image {
+                objectName: "icon"
+                visible: content.hasIcon
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22
+                height: 22
+                source: content.hasIcon ? "image://asset/" + root.icon : ""
+                sourceSize: Qt.size(66, 66)
+                fillMode: Image.PreserveAspectFit
+            }
+
+            Text {
+                objectName: "text"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, content.maximumWidth - (content.hasIcon ? 32 : 0))
+                text: root.text
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.family: "Onest"
+                font.weight: Font.Medium
+                font.pixelSize: 15
+                color: "white"
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 15
+            color: "transparent"
+            border.color: Colors.app
+            border.width: 0.5
+        }
+    }
+}

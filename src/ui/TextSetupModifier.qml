@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A text with its font, colour and alignment set in one place; it takes the full width it
+// is offered and aligns its lines inside it.
+Text {
+    property int alignment: Qt.AlignLeft | Qt.AlignVCenter
+
+    Layout.fillWidth: true
+    width: parent ? parent.width : implicitWidth
+    wrapMode: Text.WordWrap
+    horizontalAlignment: alignment & Qt.AlignHorizontal_Mask
+    verticalAlignment: (alignment & Qt.AlignVertical_Mask) || Qt.AlignVCenter
+}

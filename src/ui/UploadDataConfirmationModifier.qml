@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quendra.Ui
+
+// The upload consent alert. It shows while `isPresented` is true; either button closes it
+// and emits `dismissed` so the host can clear its flag (the two-way binding); "Allow" also
+// runs `didAllow` once.
+Item {
+    id: root
+
+    property bool isPresented: false
+    property var didAllow: undefined
+
+    signal dismissed()
+
+    function choose(allowed) {
+        alert.close();
+        root.dismissed();
+        if (allowed && typeof root.didAllow === "function")
+            root.didAllow();
+    }
+
+    onIsPresentedChanged: isPresented ? alert.open() : alert.close()
+    Component.onCompleted: if (isPresented) alert.open()
+
+    Dialog {
+        id: alert
+        objectName: "consentAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 270
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 16
+        background: Rectangle {
+            radius: 14
+            color: Colors.bg3
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 12
+
+            Label {
+                objectName: "consentTitle"
+                Layout.fillWidth: true
+                text: qsTr("We use AI to process your images")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.family: "Onest"
+                font.weight: Font.DemiBold
+                font.pixelSize: 17
+                color: "white"
+            }
+
+            Label {
+                objectName: "consentMessage"
+                Layout.fillWidth: true
+                text: qsTr("Provided images will be securely sent to our server and prodcessed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.family: "Onest"
+                font.pixelSize: 13
+                color: "white"
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                Repeater {
+                    model: [
+                        { name: "declineButton", label: qsTr("Decline"), allows: false },
+                        { name: "allowButton", label: qsTr("Allow"), allows: true }
+                    ]
+
+                    Button {
+                        required property var modelData
+                        objectName: modelData.name
+                        Layout.fillWidth: true
+                        text: modelData.label
+                        flat: true
+                        palette.buttonText: Colors.app
+                        onClicked: root.choose(modelData.allows)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantMap>
+
+#include <memory>
+
+// Loads QML text into a phone-sized window, so views can be looked at and clicked in tests.
+class QmlHarness {
+public:
+    QmlHarness();
+    ~QmlHarness();
+
+    QQmlEngine& engine() { return engine_; }
+    QQuickWindow& window() { return *window_; }
+
+    // Creates the object described by `qml` (a full document with its imports) inside the
+    // window; the initial properties are set before the object completes.
+    QQuickItem* load(const QByteArray& qml, const QVariantMap& properties = {});
+
+    // The first descendant of `root` (or of the loaded item) with that objectName.
+    template <class T = QQuickItem> T* find(const QString& name, QObject* root = nullptr) const
+    {
+        return (root ? root : static_cast<QObject*>(item_))->findChild<T*>(name);
+    }
+
+    // Clicks the centre of an item with the left mouse button.
+    void click(QQuickItem* item);
+    // Holds the left mouse button on the centre of an item.
+    void press(QQuickItem* item);
+    void release(QQuickItem* item);
+
+    // Spins the event loop until `condition` holds or `ms` pass; returns the condition.
+    static bool waitFor(const std::function<bool()>& condition, int ms = 3000);
+    // Spins the event loop for `ms`.
+    static void wait(int ms);
+
+private:
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* item_ = nullptr;
+};
