@@ -12,7 +12,7 @@ QUENDRA_PACKAGES=(
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
     qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
     qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects qml6-module-qttest
-    qml6-module-qtmultimedia
+    qml6-module-qtmultimedia qml6-module-qt-labs-folderlistmodel
     qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libxkbcommon-dev
     libsecret-tools gnome-keyring dbus dbus-x11 xvfb xauth sqlite3

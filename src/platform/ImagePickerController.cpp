@@ -1,0 +1,122 @@
+#include "platform/ImagePickerController.h"
+
+#include "platform/QmlViews.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QImageReader>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QQuickItem>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+QCoro::Task<QImage> loadImageFile(QString path)
+{
+    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    QFuture<QImage> reading = QtConcurrent::run([path] {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        return reader.read();
+    });
+    co_return co_await reading;
+}
+
+ImagePickerController::ImagePickerController(QObject* parent)
+    : PlatformViewController(parent)
+{
+}
+
+ImagePickerController::SourceType ImagePickerController::sourceType() const
+{
+    return m_sourceType;
+}
+
+void ImagePickerController::setSourceType(SourceType sourceType)
+{
+    m_sourceType = sourceType;
+}
+
+bool ImagePickerController::allowsEditing() const
+{
+    return m_allowsEditing;
+}
+
+void ImagePickerController::setAllowsEditing(bool allowsEditing)
+{
+    m_allowsEditing = allowsEditing;
+}
+
+QObject* ImagePickerController::delegate() const
+{
+    return m_delegate;
+}
+
+void ImagePickerController::setDelegate(QObject* delegate)
+{
+    m_delegate = delegate;
+}
+
+bool ImagePickerController::isCameraAvailable()
+{
+    return !QMediaDevices::videoInputs().isEmpty();
+}
+
+ImagePickerControllerDelegate* ImagePickerController::target() const
+{
+    return qobject_cast<ImagePickerControllerDelegate*>(m_delegate.data());
+}
+
+QQuickItem* ImagePickerController::loadView()
+{
+    QVariantMap properties{{QStringLiteral("picker"), QVariant::fromValue<QObject*>(this)}};
+    if (m_sourceType == SourceType::photoLibrary) {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        properties.insert(QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures));
+        return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")), properties);
+    }
+    const QString file = isCameraAvailable() ? QStringLiteral("CameraCapture.qml") : QStringLiteral("NoCameraMessage.qml");
+    return createQmlItem(platformQmlUrl(file), properties);
+}
+
+void ImagePickerController::viewDidAppear(bool animated)
+{
+    PlatformViewController::viewDidAppear(animated);
+    if (m_sourceType == SourceType::photoLibrary && !m_finished)
+        QMetaObject::invokeMethod(view(), "open");
+}
+
+void ImagePickerController::pickFile(const QUrl& file)
+{
+    if (m_finished)
+        return;
+    QPointer<ImagePickerController> self(this);
+    [](QPointer<ImagePickerController> self, QString path) -> QCoro::Task<> {
+        QCoro::Task<QImage> loading = loadImageFile(path);
+        const QImage image = co_await loading;
+        if (!self)
+            co_return;
+        if (image.isNull())
+            self->cancel();
+        else
+            self->pickImage(image);
+    }(self, file.toLocalFile());
+}
+
+void ImagePickerController::pickImage(const QImage& image)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (auto* receiver = target())
+        receiver->imagePickerControllerDidFinishPickingMedia(this, {std::nullopt, image});
+}
+
+void ImagePickerController::cancel()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (auto* receiver = target())
+        receiver->imagePickerControllerDidCancel(this);
+}

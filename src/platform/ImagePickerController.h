@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/PlatformViewController.h"
+
+#include <QImage>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class ImagePickerController;
+
+// What the picker hands back.
+struct PickedMediaInfo {
+    std::optional<QImage> editedImage;
+    std::optional<QImage> originalImage;
+};
+
+class ImagePickerControllerDelegate {
+public:
+    virtual ~ImagePickerControllerDelegate() = default;
+    virtual void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) = 0;
+    virtual void imagePickerControllerDidCancel(ImagePickerController* picker) = 0;
+};
+Q_DECLARE_INTERFACE(ImagePickerControllerDelegate, "Quendra.ImagePickerControllerDelegate")
+
+// The system image picker, shown full-screen: the photo library is a file dialog for images;
+// the camera is a live capture when the machine has a camera, else a message that there is
+// none, which closes as a cancel. The delegate is held weakly.
+class ImagePickerController : public PlatformViewController {
+    Q_OBJECT
+public:
+    enum class SourceType { photoLibrary, camera };
+
+    explicit ImagePickerController(QObject* parent = nullptr);
+
+    SourceType sourceType() const;
+    void setSourceType(SourceType sourceType);
+    bool allowsEditing() const;
+    void setAllowsEditing(bool allowsEditing);
+    QObject* delegate() const;
+    void setDelegate(QObject* delegate);
+
+    static bool isCameraAvailable();
+
+    // Called by the picker's views.
+    Q_INVOKABLE void pickFile(const QUrl& file);
+    Q_INVOKABLE void pickImage(const QImage& image);
+    Q_INVOKABLE void cancel();
+
+protected:
+    QQuickItem* loadView() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    ImagePickerControllerDelegate* target() const;
+
+    SourceType m_sourceType = SourceType::photoLibrary;
+    bool m_allowsEditing = false;
+    bool m_finished = false;
+    QPointer<QObject> m_delegate;
+};
+
+// Reads an image file (upright) off the main thread; null when it is not a readable image.
+QCoro::Task<QImage> loadImageFile(QString path);

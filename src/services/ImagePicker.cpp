@@ -1,0 +1,78 @@
+#include "services/ImagePicker.h"
+
+#include "platform/PlatformViewController.h"
+
+// The suspension of pickImage: presents the picker, or resumes at once without a root.
+struct ImagePicker::Wait {
+    ImagePicker* picker;
+    ImagePickerController::SourceType source;
+    QPointer<PlatformViewController> root;
+
+    bool await_ready() const noexcept
+    {
+        return false;
+    }
+
+    bool await_suspend(std::coroutine_handle<> continuation)
+    {
+        // Without a root, or while another pick is waiting, there is nothing to show.
+        if (!root || picker->m_continuation)
+            return false;
+        picker->m_continuation = continuation;
+        auto* controller = new ImagePickerController;
+        controller->setDelegate(picker);
+        controller->setAllowsEditing(false);
+        controller->setSourceType(source);
+        root->present(controller, true);
+        return true;
+    }
+
+    std::optional<QImage> await_resume()
+    {
+        return std::exchange(picker->m_result, std::nullopt);
+    }
+};
+
+ImagePicker::ImagePicker(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ImagePicker::~ImagePicker()
+{
+    resume(std::nullopt);
+}
+
+QCoro::Task<std::optional<QImage>> ImagePicker::pickImage(ImagePickerController::SourceType source,
+    QPointer<PlatformViewController> root)
+{
+    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    Wait wait{this, source, std::move(root)};
+    co_return co_await wait;
+}
+
+bool ImagePicker::isWaiting() const
+{
+    return bool(m_continuation);
+}
+
+void ImagePicker::imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info)
+{
+    std::optional<QImage> image = info.editedImage ? info.editedImage : info.originalImage;
+    picker->dismiss(true);
+    resume(std::move(image));
+}
+
+void ImagePicker::imagePickerControllerDidCancel(ImagePickerController* picker)
+{
+    picker->dismiss(true);
+    resume(std::nullopt);
+}
+
+void ImagePicker::resume(std::optional<QImage> image)
+{
+    if (!m_continuation)
+        return;
+    m_result = std::move(image);
+    std::exchange(m_continuation, {}).resume();
+}

@@ -1,0 +1,97 @@
+#include "services/PopupPresenter.h"
+
+#include "platform/Application.h"
+#include "platform/PlatformViewController.h"
+#include "platform/QmlViews.h"
+#include "platform/Window.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <atomic>
+
+namespace {
+
+// Toasts lie above every other layer of the window.
+constexpr qreal popupLayer = 1000;
+
+std::atomic<bool> shownFlag{false};
+QPointer<QQuickItem> current;
+
+// Receives the toast's completion from QML.
+class PopupCompletion : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void complete() { PopupPresenter::dismiss(); }
+};
+
+QJSValue completionFunction(QQmlEngine* engine, QQuickItem* popup)
+{
+    const QJSValue receiver = engine->newQObject(new PopupCompletion(popup));
+    const QJSValue factory = engine->evaluate(QStringLiteral("(function (r) { return function () { r.complete(); }; })"));
+    return factory.call({receiver});
+}
+
+void onMainThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+void install(const QString& text, const std::optional<QString>& icon, double duration)
+{
+    QVariantMap properties{{QStringLiteral("text"), text}, {QStringLiteral("duration"), duration}};
+    if (icon)
+        properties.insert(QStringLiteral("icon"), *icon);
+    QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);
+    popup->setProperty("onComplete", QVariant::fromValue(completionFunction(Application::shared().qmlEngine(), popup)));
+    if (Window* key = Application::shared().keyWindow()) {
+        popup->setParentItem(key->contentItem());
+        popup->setSize(key->contentItem()->size());
+        if (PlatformViewController* root = key->rootViewController())
+            popup->setProperty("backdrop", QVariant::fromValue(root->view()));
+    }
+    popup->setZ(popupLayer);
+    // Touches go to the screen below.
+    popup->setEnabled(false);
+    popup->setAcceptedMouseButtons(Qt::NoButton);
+    current = popup;
+}
+
+} // namespace
+
+void PopupPresenter::show(const QString& text, const std::optional<QString>& icon, double duration)
+{
+    // Taken at once, so that a second request made before the first is installed is dropped too.
+    if (shownFlag.exchange(true))
+        return;
+    onMainThread([text, icon, duration] { install(text, icon, duration); });
+}
+
+void PopupPresenter::dismiss()
+{
+    onMainThread([] {
+        if (current) {
+            current->setParentItem(nullptr);
+            current->deleteLater();
+        }
+        current = nullptr;
+        shownFlag = false;
+    });
+}
+
+bool PopupPresenter::isShown()
+{
+    return shownFlag;
+}
+
+QQuickItem* PopupPresenter::currentPopup()
+{
+    return current;
+}
+
+#include "PopupPresenter.moc"

@@ -1,0 +1,207 @@
+#include "ShellFixture.h"
+
+#include "services/ActivityPresenter.h"
+#include "services/ImagePicker.h"
+#include "services/PopupPresenter.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+class PresenterTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        root = new HostingController(QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")),
+            new QObject, QString());
+        window->setRootViewController(root);
+        showWindow();
+    }
+
+    void TearDown() override
+    {
+        PopupPresenter::dismiss();
+        QTRY_VERIFY(!PopupPresenter::isShown());
+        ShellFixture::TearDown();
+    }
+
+    HostingController* root = nullptr;
+};
+
+QList<QQuickItem*> popupsOn(QQuickWindow* window)
+{
+    QList<QQuickItem*> popups;
+    for (QQuickItem* item : window->contentItem()->childItems()) {
+        if (item == PopupPresenter::currentPopup())
+            popups.append(item);
+    }
+    return popups;
+}
+
+} // namespace
+
+TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
+{
+    PopupPresenter::show(QStringLiteral("first"), std::nullopt, 0.2);
+    PopupPresenter::show(QStringLiteral("second"), std::nullopt, 0.2);
+    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
+    PopupPresenter::show(QStringLiteral("third"), std::nullopt, 0.2);
+    QTest::qWait(50);
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
+    EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
+
+    // The toast removes itself through its completion, then the next one may come.
+    QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
+    EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
+    PopupPresenter::show(QStringLiteral("after"), std::nullopt, 0.2);
+    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("after"));
+}
+
+TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
+{
+    PopupPresenter::show(QStringLiteral("over the screen"), std::nullopt, 2);
+    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    QQuickItem* popup = PopupPresenter::currentPopup();
+    EXPECT_EQ(popup->size(), quickWindow->contentItem()->size());
+    EXPECT_EQ(popup->window(), quickWindow.get());
+    QTest::mouseClick(quickWindow.get(), Qt::LeftButton, {}, {195, 422});
+    EXPECT_EQ(root->hostedView()->property("taps").toInt(), 1);
+}
+
+TEST_F(PresenterTest, APopupRequestedOffTheMainThreadIsInstalledOnIt)
+{
+    std::thread worker([] { PopupPresenter::show(QStringLiteral("from a worker"), std::nullopt, 0.2); });
+    worker.join();
+    EXPECT_TRUE(PopupPresenter::isShown());
+    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    EXPECT_EQ(PopupPresenter::currentPopup()->thread(), QThread::currentThread());
+}
+
+TEST_F(PresenterTest, ActivityOverlayFadesInAndOut)
+{
+    ActivityPresenter::hide();
+    QTest::qWait(20);
+    EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr) << "hiding without an overlay changes nothing";
+
+    ActivityPresenter::show();
+    QTRY_VERIFY(ActivityPresenter::currentOverlay() != nullptr);
+    QPointer<QQuickItem> overlay = ActivityPresenter::currentOverlay();
+    EXPECT_LT(overlay->opacity(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(overlay->opacity(), 1.0, 3000);
+    ActivityPresenter::hide();
+    QTRY_VERIFY_WITH_TIMEOUT(overlay.isNull(), 3000);
+    EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr);
+}
+
+namespace {
+
+class ImagePickerTest : public PresenterTest {
+protected:
+    // Starts a pick and records every resumption of the waiting task.
+    void startPick(ImagePicker& picker, PlatformViewController* from,
+        ImagePickerController::SourceType source = ImagePickerController::SourceType::photoLibrary)
+    {
+        task = [](ImagePicker& picker, QPointer<PlatformViewController> from, ImagePickerController::SourceType source,
+                   std::vector<std::optional<QImage>>& results) -> QCoro::Task<> {
+            auto pick = picker.pickImage(source, from);
+            results.push_back(co_await pick);
+        }(picker, from, source, results);
+    }
+
+    ImagePickerController* presentedPicker() const
+    {
+        return qobject_cast<ImagePickerController*>(root->presentedViewController());
+    }
+
+    std::vector<std::optional<QImage>> results;
+    std::optional<QCoro::Task<>> task;
+};
+
+QImage largePhoto()
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+} // namespace
+
+TEST_F(ImagePickerTest, APickResumesTheTaskOnceWithExactlyThatPhoto)
+{
+    ImagePicker picker;
+    startPick(picker, root);
+    ASSERT_NE(presentedPicker(), nullptr);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(presentedPicker()->allowsEditing());
+
+    ImagePickerController* controller = presentedPicker();
+    controller->pickImage(largePhoto());
+    controller->cancel();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results.front().has_value());
+    EXPECT_EQ(*results.front(), largePhoto()) << "not downscaled";
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "the picker is dismissed";
+    EXPECT_FALSE(picker.isWaiting());
+}
+
+TEST_F(ImagePickerTest, CancellingOrHavingNoRootResumesWithNothingOnce)
+{
+    ImagePicker picker;
+    startPick(picker, root);
+    ImagePickerController* controller = presentedPicker();
+    ASSERT_NE(controller, nullptr);
+    controller->cancel();
+    controller->pickImage(largePhoto());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results.front().has_value());
+
+    startPick(picker, nullptr);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results.back().has_value());
+
+    auto doomed = std::make_unique<ImagePicker>();
+    startPick(*doomed, root);
+    doomed.reset();
+    ASSERT_EQ(results.size(), 3u) << "a picker released mid-pick still ends the wait";
+    EXPECT_FALSE(results.back().has_value());
+}
+
+TEST_F(ImagePickerTest, AChosenFileIsReadOffTheMainThread)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(largePhoto().save(path));
+    ImagePicker picker;
+    startPick(picker, root);
+    ASSERT_NE(presentedPicker(), nullptr);
+    presentedPicker()->pickFile(QUrl::fromLocalFile(path));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1u, 5000);
+    ASSERT_TRUE(results.front().has_value());
+    EXPECT_EQ(results.front()->size(), QSize(3000, 2000));
+
+    startPick(picker, root);
+    presentedPicker()->pickFile(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2u, 5000);
+    EXPECT_FALSE(results.back().has_value()) << "an unreadable file ends the pick like a cancel";
+}
+
+TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)
+{
+    if (ImagePickerController::isCameraAvailable())
+        GTEST_SKIP() << "this machine has a camera";
+    ImagePicker picker;
+    startPick(picker, root, ImagePickerController::SourceType::camera);
+    ASSERT_NE(presentedPicker(), nullptr);
+    auto* close = presentedPicker()->view()->findChild<QQuickItem*>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    QTRY_VERIFY(!presentedPicker() || presentedPicker()->view()->y() == 0);
+    QMetaObject::invokeMethod(close, "clicked");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results.front().has_value());
+}
