@@ -1,0 +1,77 @@
+#include "platform/PhotoPickerController.h"
+
+#include "platform/QmlViews.h"
+
+#include <QImageReader>
+#include <QQuickItem>
+#include <QStandardPaths>
+
+PhotoPickerController::PhotoPickerController(Configuration configuration, QObject* parent)
+    : PlatformViewController(parent)
+    , m_configuration(configuration)
+{
+}
+
+PhotoPickerController::Configuration PhotoPickerController::configuration() const
+{
+    return m_configuration;
+}
+
+QObject* PhotoPickerController::delegate() const
+{
+    return m_delegate;
+}
+
+void PhotoPickerController::setDelegate(QObject* delegate)
+{
+    m_delegate = delegate;
+}
+
+QQuickItem* PhotoPickerController::loadView()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")),
+        {{QStringLiteral("picker"), QVariant::fromValue<QObject*>(this)},
+            {QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures)},
+            {QStringLiteral("multiple"), m_configuration.selectionLimit != 1}});
+}
+
+void PhotoPickerController::viewDidAppear(bool animated)
+{
+    PlatformViewController::viewDidAppear(animated);
+    if (!m_finished)
+        QMetaObject::invokeMethod(view(), "open");
+}
+
+void PhotoPickerController::pickFiles(const QList<QUrl>& files)
+{
+    QList<PhotoPickerResult> results;
+    for (const QUrl& file : files) {
+        if (m_configuration.selectionLimit > 0 && results.size() >= m_configuration.selectionLimit)
+            break;
+        // The file dialog's filter goes by name; the content decides.
+        if (m_configuration.imagesOnly && QImageReader::imageFormat(file.toLocalFile()).isEmpty())
+            continue;
+        results.append({file});
+    }
+    finish(results);
+}
+
+void PhotoPickerController::pickFile(const QUrl& file)
+{
+    pickFiles({file});
+}
+
+void PhotoPickerController::cancel()
+{
+    finish({});
+}
+
+void PhotoPickerController::finish(const QList<PhotoPickerResult>& results)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (auto* receiver = qobject_cast<PhotoPickerControllerDelegate*>(m_delegate.data()))
+        receiver->pickerDidFinishPicking(this, results);
+}

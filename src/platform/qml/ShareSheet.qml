@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+
+// The share sheet: a panel of choices at the bottom of a dimmed screen.
+Rectangle {
+    id: root
+
+    required property var sheet
+
+    color: Qt.rgba(0, 0, 0, 0.4)
+
+    TapHandler {
+        onTapped: root.sheet.cancel()
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: qsTr("Save Image")
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "png"
+        nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
+        onAccepted: root.sheet.saveTo(selectedFile)
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: actions.height
+            radius: 14
+            color: "#f2f2f7"
+
+            Column {
+                id: actions
+                width: parent.width
+
+                Button {
+                    objectName: "copyButton"
+                    width: parent.width
+                    flat: true
+                    text: qsTr("Copy")
+                    onClicked: root.sheet.copy()
+                }
+
+                Button {
+                    objectName: "saveButton"
+                    width: parent.width
+                    flat: true
+                    visible: root.sheet.sharesImage
+                    text: qsTr("Save to File…")
+                    onClicked: saveDialog.open()
+                }
+
+                Button {
+                    objectName: "openButton"
+                    width: parent.width
+                    flat: true
+                    text: qsTr("Open With Default App")
+                    onClicked: root.sheet.openWithDefault()
+                }
+            }
+        }
+
+        Button {
+            objectName: "cancelButton"
+            width: parent.width
+            text: qsTr("Cancel")
+            onClicked: root.sheet.cancel()
+        }
+    }
+}
