@@ -8,9 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 #include <QThreadPool>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -71,7 +71,16 @@ ImageSaveService::ImageSaveService(QObject* parent)
 
 QFuture<void> ImageSaveService::saveToHistory(QImage image)
 {
-    return QtConcurrent::run(&historyQueue(), [image = std::move(image)] { saveNow(image); });
+    // A promise rather than QtConcurrent::run: waiting on the future must not pull the work
+    // onto the waiting thread, where it would run beside the queue and out of order.
+    const auto promise = std::make_shared<QPromise<void>>();
+    auto future = promise->future();
+    promise->start();
+    historyQueue().start([promise, image = std::move(image)] {
+        saveNow(image);
+        promise->finish();
+    });
+    return future;
 }
 
 void ImageSaveService::writeToPhotoAlbum(const QImage& image, std::shared_ptr<ImageSaveService> target)
