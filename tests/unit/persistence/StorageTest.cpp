@@ -1,3 +1,5 @@
+#include "models/Catalogue.h"
+#include "models/StyleOptions.h"
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
 #include "services/Storage.h"
@@ -8,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
 
 #include <string>
 #include <variant>
@@ -35,15 +39,15 @@ TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
     storage.storeValue(true, StorageKey::isOnboardingViewed);
     storage.storeValue(5, StorageKey::rateRequestCount);
     storage.storeValue(QStringLiteral("0a1b\"ç"), StorageKey::pushToken);
-    storage.storeValue(nlohmann::json{{"slider", nlohmann::json::array()}}, StorageKey::homeContent);
-    storage.storeValue(std::optional<QString>(), QStringLiteral("gender"));
+    storage.storeValue(HomeContent {}, StorageKey::homeContent);
+    storage.storeValue(std::optional<Gender>(Gender::cat), QStringLiteral("gender"));
 
     const std::pair<QString, QByteArray> expected[] = {
         {QStringLiteral("isOnboardingViewed"), "true"},
         {QStringLiteral("rateRequestCount"), "5"},
         {QStringLiteral("pushToken"), "\"0a1b\\\"\xc3\xa7\""},
-        {QStringLiteral("homeContent"), "{\"slider\":[]}"},
-        {QStringLiteral("gender"), "null"},
+        {QStringLiteral("homeContent"), "{\"ai_tools\":[],\"slider\":[],\"styles\":[]}"},
+        {QStringLiteral("gender"), "\"cat\""},
     };
     for (const auto& [key, bytes] : expected) {
         const auto object = defaults->object(key);
@@ -54,8 +58,24 @@ TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
     EXPECT_EQ(storage.storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(storage.storedValue<int>(StorageKey::rateRequestCount), 5);
     EXPECT_EQ(storage.storedValue<QString>(StorageKey::pushToken), QStringLiteral("0a1b\"ç"));
-    EXPECT_FALSE(storage.storedValue<QString>(QStringLiteral("gender")));
+    EXPECT_EQ(storage.storedValue<Gender>(QStringLiteral("gender")), Gender::cat);
     EXPECT_FALSE(storage.storedValue<bool>(StorageKey::isUserConfirmUploading));
+}
+
+TEST_F(StorageTest, CatalogueAndAbsentCharacterRoundTrip)
+{
+    Storage storage(defaults);
+    const auto catalogue = nlohmann::json::parse(readFixture(QStringLiteral("catalogue/home_content.json"))).get<HomeContent>();
+    storage.storeValue(catalogue, StorageKey::homeContent);
+    const auto stored = storage.storedValue<HomeContent>(StorageKey::homeContent);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json(*stored), nlohmann::json(catalogue));
+
+    storage.storeValue(std::optional<Gender>(), QStringLiteral("gender"));
+    EXPECT_EQ(defaults->object(QStringLiteral("gender")).toByteArray(), "null");
+    EXPECT_FALSE(storage.storedValue<Gender>(QStringLiteral("gender")));
+    defaults->setObject(QByteArray("\"robot\""), QStringLiteral("gender"));
+    EXPECT_FALSE(storage.storedValue<Gender>(QStringLiteral("gender")));
 }
 
 TEST_F(StorageTest, KeyedWritesSynchroniseAndNamedWritesDoNot)
