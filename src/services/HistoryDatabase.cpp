@@ -19,6 +19,8 @@ namespace
 QSqlQuery run(const QSqlDatabase& database, const QString& statement, const QVariantList& values = {})
 {
     QSqlQuery query(database);
+    // Results are read once, in order; no row cache is needed.
+    query.setForwardOnly(true);
     if (!query.prepare(statement))
         fail(statement, query.lastError());
     for (const auto& value : values)
