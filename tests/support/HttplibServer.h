@@ -23,8 +23,10 @@ public:
     void start()
     {
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        // The socket already listens, so early connections wait in its backlog.
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // stop() is ignored until the server runs, so a quick stop would hang the join.
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void stop()
