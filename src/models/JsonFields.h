@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+// Strict field access for model decoding: a required key must be present, non-null and of the
+// expected type; an optional key may be missing or null. Violations throw.
+namespace JsonFields
+{
+
+QString toQString(const nlohmann::json& value);
+
+QString requiredString(const nlohmann::json& object, const char* key);
+std::optional<QString> optionalString(const nlohmann::json& object, const char* key);
+
+// The value under key when it is present and not null, else nullptr.
+const nlohmann::json* presentValue(const nlohmann::json& object, const char* key);
+
+template <class T> T requiredValue(const nlohmann::json& object, const char* key)
+{
+    return object.at(key).get<T>();
+}
+
+template <class T> std::optional<T> optionalValue(const nlohmann::json& object, const char* key)
+{
+    if (const auto* value = presentValue(object, key))
+        return value->get<T>();
+    return std::nullopt;
+}
+
+template <class T> void putIfPresent(nlohmann::json& object, const char* key, const std::optional<T>& value)
+{
+    if (value)
+        object[key] = *value;
+}
+
+void putIfPresent(nlohmann::json& object, const char* key, const std::optional<QString>& value);
+
+} // namespace JsonFields
