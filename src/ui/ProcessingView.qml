@@ -13,6 +13,7 @@ Item {
 
     ProcessingTitle {
         id: source
+        objectName: "titleSource"
         givenTitle: root.title
         interval: root.messageInterval
     }

@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -45,5 +46,5 @@ public:
 private:
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;
-    QQuickItem* item_ = nullptr;
+    QPointer<QQuickItem> item_;
 };
