@@ -57,7 +57,8 @@ QQuickItem* QmlHarness::load(const QByteArray& qml, const QVariantMap& propertie
     item_ = qobject_cast<QQuickItem*>(object);
     if (item_) {
         item_->setParentItem(window_->contentItem());
-        item_->setSize(window_->size());
+        if (item_->width() == 0 && item_->height() == 0)
+            item_->setSize(window_->size());
     }
     return item_;
 }
