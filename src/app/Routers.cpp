@@ -1,0 +1,73 @@
+#include "app/Routers.h"
+
+#include "app/HostingController.h"
+#include "models/Links.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+
+#include <memory>
+
+Router::Router(PlatformViewController* root)
+    : m_root(root)
+{
+}
+
+Router::~Router() = default;
+
+PlatformViewController* Router::root() const
+{
+    return m_root;
+}
+
+HostingController* Router::push(const QUrl& view, QObject* viewModel,
+    const std::function<void(HostingController*)>& prepare) const
+{
+    auto controller = std::make_unique<HostingController>(view, viewModel, QString());
+    if (prepare)
+        prepare(controller.get());
+    NavigationController* navigation = m_root ? m_root->navigationController() : nullptr;
+    if (!navigation)
+        return nullptr;
+    HostingController* pushed = controller.release();
+    navigation->pushViewController(pushed, true);
+    return pushed;
+}
+
+void NavigationRouter::close(bool pop) const
+{
+    PlatformViewController* controller = root();
+    if (!controller)
+        return;
+    if (!pop) {
+        controller->dismiss(true);
+        return;
+    }
+    if (auto* navigation = controller->navigationController())
+        navigation->popViewController(true);
+}
+
+void NavigationRouter::dismiss() const
+{
+    if (PlatformViewController* controller = root())
+        controller->dismiss(true);
+}
+
+void URLRouter::openTerms() const
+{
+    openExternal(termsURL());
+}
+
+void URLRouter::openPrivacy() const
+{
+    openExternal(privacyURL());
+}
+
+void URLRouter::openExternal(const std::optional<QUrl>& url) const
+{
+    if (!url || !url->isValid() || url->isEmpty())
+        return;
+    Application& application = Application::shared();
+    if (!application.canOpenURL(*url))
+        return;
+    application.open(*url);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class HostingController;
+class PlatformViewController;
+
+// A screen's router: the only place that creates and shows the next screen. It knows the
+// controller hosting its screen only weakly, and does nothing once that controller is gone.
+class Router {
+public:
+    explicit Router(PlatformViewController* root);
+    virtual ~Router();
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+
+    PlatformViewController* root() const;
+
+    // Wraps a screen's view and view model in a hosting controller, lets `prepare` wire the
+    // screen (its router's root is the new controller), and pushes it onto the navigation
+    // stack of `root`, animated. Absent, with the screen released, when `root` or its
+    // navigation controller is gone.
+    HostingController* push(const QUrl& view, QObject* viewModel,
+        const std::function<void(HostingController*)>& prepare = {}) const;
+
+private:
+    QPointer<PlatformViewController> m_root;
+};
+
+class NavigationRouter : public virtual Router {
+public:
+    NavigationRouter()
+        : Router(nullptr)
+    {
+    }
+
+    // Pops the top screen (pop), or dismisses what root presents or root itself.
+    void close(bool pop) const;
+    void dismiss() const;
+};
+
+class URLRouter : public virtual Router {
+public:
+    URLRouter()
+        : Router(nullptr)
+    {
+    }
+
+    void openTerms() const;
+    void openPrivacy() const;
+    // Opens the link in the desktop's browser when it is valid and something can open it.
+    void openExternal(const std::optional<QUrl>& url) const;
+};
+
+// Routers of screens that show a generation's result; the preview operations come with the
+// preview screen.
+class ResultRoutable : public virtual Router {
+public:
+    ResultRoutable()
+        : Router(nullptr)
+    {
+    }
+};
+
+// Routers of screens that let the user pick photos.
+class ImagePickerRoutable : public virtual NavigationRouter {
+public:
+    ImagePickerRoutable()
+        : Router(nullptr)
+    {
+    }
+};
+
+// The router that presents the support mail composer.
+class MailRouter : public virtual Router {
+public:
+    MailRouter()
+        : Router(nullptr)
+    {
+    }
+};

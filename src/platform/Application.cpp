@@ -1,0 +1,109 @@
+#include "platform/Application.h"
+
+#include "platform/PlatformViewController.h"
+#include "platform/URLHandler.h"
+#include "platform/Window.h"
+
+#include <QQmlEngine>
+
+Application& Application::shared()
+{
+    static Application application;
+    return application;
+}
+
+Application::Application()
+    : m_urlHandler(std::make_unique<DesktopURLHandler>())
+{
+}
+
+Application::~Application() = default;
+
+QList<Window*> Application::windows() const
+{
+    QList<Window*> windows;
+    for (const auto& window : m_windows) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+Window* Application::keyWindow() const
+{
+    return m_keyWindow;
+}
+
+PlatformViewController* Application::topViewController() const
+{
+    if (!m_keyWindow)
+        return nullptr;
+    auto* root = m_keyWindow->rootViewController();
+    if (!root)
+        return nullptr;
+    if (auto* presented = root->presentedViewController())
+        return presented;
+    return root;
+}
+
+bool Application::canOpenURL(const QUrl& url) const
+{
+    return m_urlHandler->canOpen(url);
+}
+
+void Application::open(const QUrl& url)
+{
+    m_urlHandler->open(url);
+}
+
+std::unique_ptr<URLHandler> Application::setURLHandler(std::unique_ptr<URLHandler> handler)
+{
+    std::swap(m_urlHandler, handler);
+    return handler;
+}
+
+QQmlEngine* Application::qmlEngine() const
+{
+    return m_engine;
+}
+
+void Application::setQmlEngine(QQmlEngine* engine)
+{
+    m_engine = engine;
+}
+
+QObject* Application::delegate() const
+{
+    return m_delegate;
+}
+
+void Application::setDelegate(QObject* delegate)
+{
+    m_delegate = delegate;
+}
+
+void Application::addWindow(Window* window)
+{
+    m_windows.removeAll(nullptr);
+    if (!m_windows.contains(window))
+        m_windows.append(window);
+}
+
+void Application::removeWindow(Window* window)
+{
+    m_windows.removeAll(window);
+    m_windows.removeAll(nullptr);
+    if (m_keyWindow == window)
+        m_keyWindow = nullptr;
+}
+
+void Application::setKeyWindow(Window* window)
+{
+    m_keyWindow = window;
+}
+
+QMarginsF windowSafeAreaInsets()
+{
+    const auto windows = Application::shared().windows();
+    return windows.isEmpty() ? QMarginsF() : windows.last()->safeAreaInsets();
+}

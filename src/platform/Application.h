@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QMarginsF>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+class PlatformViewController;
+class QQmlEngine;
+class URLHandler;
+class Window;
+
+// The shared application object: its windows, the key window, the application delegate and
+// the URLs it can hand to other programs.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    static Application& shared();
+
+    QList<Window*> windows() const;
+    Window* keyWindow() const;
+    // The key window's root, or what that root presents (one level only); absent without either.
+    PlatformViewController* topViewController() const;
+
+    bool canOpenURL(const QUrl& url) const;
+    void open(const QUrl& url);
+    // Replaces the handler (tests install a RecordingURLHandler) and returns the previous one.
+    std::unique_ptr<URLHandler> setURLHandler(std::unique_ptr<URLHandler> handler);
+
+    // The engine that builds every view of the application.
+    QQmlEngine* qmlEngine() const;
+    void setQmlEngine(QQmlEngine* engine);
+
+    // The application delegate (the object that set up the services at launch).
+    QObject* delegate() const;
+    void setDelegate(QObject* delegate);
+
+    // Windows register themselves; the key window is the one made key last.
+    void addWindow(Window* window);
+    void removeWindow(Window* window);
+    void setKeyWindow(Window* window);
+
+private:
+    Application();
+    ~Application() override;
+
+    QList<QPointer<Window>> m_windows;
+    QPointer<Window> m_keyWindow;
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QObject> m_delegate;
+    std::unique_ptr<URLHandler> m_urlHandler;
+};
+
+// Safe-area insets of the last window of the application; zero without windows.
+QMarginsF windowSafeAreaInsets();

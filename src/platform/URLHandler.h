@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// Opens URLs outside the application.
+class URLHandler {
+public:
+    virtual ~URLHandler() = default;
+    // True when something on this machine handles the URL's scheme.
+    virtual bool canOpen(const QUrl& url) const = 0;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+// The desktop's own handlers: a scheme can be opened when a mimeapps list or the desktop
+// database names a program for "x-scheme-handler/<scheme>"; opening goes through the desktop.
+class DesktopURLHandler : public URLHandler {
+public:
+    DesktopURLHandler(); // the standard XDG lists
+    explicit DesktopURLHandler(QStringList associationFiles);
+
+    bool canOpen(const QUrl& url) const override;
+    bool open(const QUrl& url) override;
+
+    static QStringList standardAssociationFiles();
+
+private:
+    QStringList m_associationFiles;
+};
+
+// Test double: answers from a fixed set of schemes and records what was opened.
+class RecordingURLHandler : public URLHandler {
+public:
+    explicit RecordingURLHandler(QStringList openableSchemes = {});
+
+    bool canOpen(const QUrl& url) const override;
+    bool open(const QUrl& url) override;
+
+    QList<QUrl> opened;
+    mutable QList<QUrl> asked;
+
+private:
+    QStringList m_schemes;
+};

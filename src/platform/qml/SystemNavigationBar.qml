@@ -1,0 +1,36 @@
+import QtQuick
+
+// The navigation bar of a navigation controller: the top page's title and a back button.
+Rectangle {
+    id: bar
+
+    property string title
+    property bool canGoBack
+
+    signal backTapped()
+
+    height: 44
+    color: "#f8f8f8"
+
+    Text {
+        anchors.centerIn: parent
+        text: bar.title
+        font.pixelSize: 17
+        font.weight: Font.DemiBold
+    }
+
+    Text {
+        id: back
+        visible: bar.canGoBack
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Back")
+        color: "#007aff"
+        font.pixelSize: 17
+
+        TapHandler {
+            onTapped: bar.backTapped()
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include "ShellFixture.h"
+
+#include "app/AppRouter.h"
+#include "app/Routers.h"
+#include "models/Links.h"
+#include "platform/NavigationController.h"
+#include "platform/URLHandler.h"
+
+namespace {
+
+class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable {
+public:
+    explicit TestRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
+};
+
+const QUrl probeView = QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ProbeView.qml"));
+
+class RouterTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        root = screen(QStringLiteral("root"));
+        navigation = new NavigationController(root);
+        window->setRootViewController(navigation);
+        showWindow();
+    }
+
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 3000);
+        flushDeletions();
+    }
+
+    HostingController* root = nullptr;
+    NavigationController* navigation = nullptr;
+};
+
+} // namespace
+
+TEST_F(RouterTest, PushWiresTheNewScreenAndClosePopsIt)
+{
+    TestRouter rootRouter(root);
+    HostingController* prepared = nullptr;
+    HostingController* pushed = rootRouter.push(probeView, new QObject, [&](HostingController* controller) {
+        prepared = controller;
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "wired before it is pushed";
+    });
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_EQ(prepared, pushed);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), pushed);
+
+    TestRouter pushedRouter(pushed);
+    pushedRouter.close(true);
+    settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_EQ(pushedRouter.root(), nullptr) << "the popped screen is gone";
+
+    rootRouter.close(true);
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root})) << "the root is not popped";
+}
+
+TEST_F(RouterTest, CloseWithoutPopAndDismissTakeDownWhatIsPresented)
+{
+    TestRouter rootRouter(root);
+    rootRouter.close(false);
+    EXPECT_EQ(window->rootViewController(), navigation) << "nothing presented, nothing happens";
+
+    for (const bool viaDismiss : {false, true}) {
+        HostingController* sheet = screen(QStringLiteral("sheet"));
+        root->present(sheet, false);
+        TestRouter sheetRouter(sheet);
+        if (viaDismiss)
+            sheetRouter.dismiss();
+        else
+            sheetRouter.close(false);
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetRouter.root() == nullptr, 3000);
+    }
+}
+
+TEST_F(RouterTest, RoutersDoNothingOnceTheirRootIsGone)
+{
+    auto* gone = screen(QStringLiteral("gone"));
+    navigation->pushViewController(gone, false);
+    settle();
+    TestRouter router(gone);
+    AppRouter appRouter(gone);
+    navigation->popViewController(false);
+    settle();
+    ASSERT_EQ(router.root(), nullptr);
+    EXPECT_EQ(appRouter.root(), nullptr);
+
+    router.close(true);
+    router.close(false);
+    router.dismiss();
+    QPointer<QObject> viewModel = new QObject;
+    EXPECT_EQ(router.push(probeView, viewModel), nullptr);
+    flushDeletions();
+    EXPECT_TRUE(viewModel.isNull()) << "the screen that could not be shown is released";
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root}));
+}
+
+TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
+{
+    struct Case {
+        QStringList openableSchemes;
+        bool opens;
+    };
+    for (const auto& testCase : {Case{{}, false}, Case{{termsURL().scheme()}, true}}) {
+        auto handler = std::make_unique<RecordingURLHandler>(testCase.openableSchemes);
+        RecordingURLHandler* recording = handler.get();
+        auto previous = Application::shared().setURLHandler(std::move(handler));
+        TestRouter router(root);
+        router.openTerms();
+        router.openPrivacy();
+        router.openExternal(std::nullopt);
+        EXPECT_EQ(recording->asked, (QList<QUrl>{termsURL(), privacyURL()}));
+        const QList<QUrl> expected = testCase.opens ? QList<QUrl>{termsURL(), privacyURL()} : QList<QUrl>{};
+        EXPECT_EQ(recording->opened, expected);
+        Application::shared().setURLHandler(std::move(previous));
+    }
+}
