@@ -3,7 +3,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 
 QMutex sharedMutex;
 
@@ -46,7 +47,7 @@ void AdNetworkAttribution::setShared(std::shared_ptr<AdNetworkAttribution> attri
 QCoro::Task<std::optional<QString>> RecordingAdNetworkAttribution::updatePostbackConversionValue(PostbackUpdate update)
 {
     qInfo().nospace().noquote() << "Ad-network conversion value recorded: fine=" << update.fineValue
-                      << " coarse=" << rawValue(update.coarseValue) << " lockWindow=" << update.lockWindow;
+                                << " coarse=" << rawValue(update.coarseValue) << " lockWindow=" << update.lockWindow;
     QMutexLocker lock(&m_mutex);
     m_updates.append(update);
     co_return m_error;

@@ -21,7 +21,8 @@ struct PostbackUpdate {
 };
 
 // The ad network's install attribution.
-class AdNetworkAttribution {
+class AdNetworkAttribution
+{
 public:
     virtual ~AdNetworkAttribution() = default;
 
@@ -34,7 +35,8 @@ public:
 
 // No ad network on the desktop: each update is recorded and logged, and reported as done
 // unless a test set a failure.
-class RecordingAdNetworkAttribution final : public AdNetworkAttribution {
+class RecordingAdNetworkAttribution final : public AdNetworkAttribution
+{
 public:
     QCoro::Task<std::optional<QString>> updatePostbackConversionValue(PostbackUpdate update) override;
 

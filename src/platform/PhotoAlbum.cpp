@@ -11,7 +11,8 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace {
+namespace
+{
 
 QMutex sharedMutex;
 

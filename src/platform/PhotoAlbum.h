@@ -10,7 +10,8 @@
 #include <optional>
 
 // The user's photo library.
-class PhotoAlbum {
+class PhotoAlbum
+{
 public:
     // The error's description, or absent on success.
     using Completion = std::function<void(std::optional<QString> error)>;
@@ -26,7 +27,8 @@ public:
 
 // The photo library on the desktop: JPEG files in the user's Pictures folder, subfolder
 // "Quendra", written off the main thread.
-class PicturesFolderPhotoAlbum final : public PhotoAlbum {
+class PicturesFolderPhotoAlbum final : public PhotoAlbum
+{
 public:
     explicit PicturesFolderPhotoAlbum(QString folder = defaultFolder());
 
@@ -40,7 +42,8 @@ private:
 };
 
 // Test double: keeps the images and completes at once with the outcome it was given.
-class RecordingPhotoAlbum final : public PhotoAlbum {
+class RecordingPhotoAlbum final : public PhotoAlbum
+{
 public:
     void writeImage(const QImage& image, Completion completion) override;
 

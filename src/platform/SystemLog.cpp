@@ -4,7 +4,8 @@
 
 #include <syslog.h>
 
-namespace {
+namespace
+{
 
 QMutex sharedMutex;
 

@@ -20,7 +20,8 @@ struct SystemLogEntry {
 };
 
 // The system's log.
-class SystemLog {
+class SystemLog
+{
 public:
     virtual ~SystemLog() = default;
 
@@ -32,7 +33,8 @@ public:
 
 // syslog(3) with the subsystem as identifier and "[CATEGORY] message" as text. Private
 // messages are redacted: their text never reaches the log.
-class Syslog final : public SystemLog {
+class Syslog final : public SystemLog
+{
 public:
     // alsoToStandardError copies each line to standard error (LOG_PERROR).
     explicit Syslog(bool alsoToStandardError = false);
@@ -46,7 +48,8 @@ private:
 };
 
 // Test double: keeps the entries as they were written.
-class RecordingSystemLog final : public SystemLog {
+class RecordingSystemLog final : public SystemLog
+{
 public:
     void write(const SystemLogEntry& entry) override;
 

@@ -8,7 +8,8 @@
 #include <optional>
 
 // Images downloaded from URLs, kept until the process ends. Main thread only.
-class Cache : public QObject {
+class Cache : public QObject
+{
     Q_OBJECT
 
 public:

@@ -8,7 +8,8 @@
 
 #include <iostream>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void endProcess(const DatabaseError& error)
 {
@@ -17,12 +18,14 @@ namespace {
 
 DatabaseConfiguration configurationForThisApplication()
 {
-    DatabaseConfiguration configuration {applicationDataFolder() + QStringLiteral("/history.sqlite"), 1};
-    std::cout << "Database path:\n" << QUrl::fromLocalFile(configuration.filePath).toString().toStdString() << std::endl;
+    DatabaseConfiguration configuration { applicationDataFolder() + QStringLiteral("/history.sqlite"), 1 };
+    std::cout << "Database path:\n"
+              << QUrl::fromLocalFile(configuration.filePath).toString().toStdString() << std::endl;
     return configuration;
 }
 
-void reportFailedWrite(const DataBase::ErrorHandler& onError, std::optional<DatabaseError> error, const char* description)
+void reportFailedWrite(
+    const DataBase::ErrorHandler& onError, std::optional<DatabaseError> error, const char* description)
 {
     if (onError)
         onError(std::move(error));

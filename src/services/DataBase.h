@@ -7,7 +7,8 @@
 #include <optional>
 
 // The history database's shared configuration and its write operation.
-class DataBase {
+class DataBase
+{
 public:
     using ErrorHandler = std::function<void(std::optional<DatabaseError>)>;
 

@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {
@@ -18,6 +19,8 @@ namespace {
 QSqlQuery run(const QSqlDatabase& database, const QString& statement, const QVariantList& values = {})
 {
     QSqlQuery query(database);
+    // Results are read once, in order; no row cache is needed.
+    query.setForwardOnly(true);
     if (!query.prepare(statement))
         fail(statement, query.lastError());
     for (const auto& value : values)
@@ -35,8 +38,8 @@ QString notNull(const QString& text)
 
 bool hasHistoryTable(const QSqlDatabase& database)
 {
-    auto query = run(database,
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'HistoryObject'"));
+    auto query = run(
+        database, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'HistoryObject'"));
     return query.next() && query.value(0).toInt() == 1;
 }
 
@@ -103,8 +106,8 @@ QList<HistoryObject> HistoryDatabase::objectsNewestFirst() const
         QStringLiteral("SELECT id, fileName, date FROM HistoryObject ORDER BY date DESC, rowid DESC"));
     QList<HistoryObject> objects;
     while (query.next()) {
-        objects.append({query.value(0).toString(), query.value(1).toString(),
-            QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC)});
+        objects.append({ query.value(0).toString(), query.value(1).toString(),
+            QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC) });
     }
     return objects;
 }
@@ -113,13 +116,13 @@ void HistoryDatabase::add(const HistoryObject& object)
 {
     run(QSqlDatabase::database(m_connectionName, false),
         QStringLiteral("INSERT INTO HistoryObject (id, fileName, date) VALUES (?, ?, ?)"),
-        {object.id, notNull(object.fileName), object.date.toMSecsSinceEpoch()});
+        { object.id, notNull(object.fileName), object.date.toMSecsSinceEpoch() });
 }
 
 void HistoryDatabase::remove(const QString& id)
 {
     run(QSqlDatabase::database(m_connectionName, false), QStringLiteral("DELETE FROM HistoryObject WHERE id = ?"),
-        {id});
+        { id });
 }
 
 void HistoryDatabase::beginWrite()

@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 // A failure of the history database, with SQLite's own description.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -21,7 +22,8 @@ struct DatabaseConfiguration {
 // One open connection to the history file, on the thread that opened it; closed when
 // destroyed. The schema version lives in the file (PRAGMA user_version) from the start,
 // so later versions can tell how to read it.
-class HistoryDatabase {
+class HistoryDatabase
+{
 public:
     // Creates the file and its schema when there is none. Throws DatabaseError when the file
     // is not SQLite, is not a history of ours, or was written by a newer schema.

@@ -4,5 +4,5 @@
 
 HistoryObject HistoryObject::make()
 {
-    return {QUuid::createUuid().toString(QUuid::WithoutBraces), QString(), QDateTime::currentDateTimeUtc()};
+    return { QUuid::createUuid().toString(QUuid::WithoutBraces), QString(), QDateTime::currentDateTimeUtc() };
 }

@@ -12,7 +12,8 @@
 #include <QThreadPool>
 #include <QUuid>
 
-namespace {
+namespace
+{
 
 // One worker: saves are written in the order they were asked for.
 QThreadPool& historyQueue()

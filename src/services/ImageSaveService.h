@@ -10,7 +10,8 @@
 #include <optional>
 
 // Writes results into the history, and is the completion target of photo-album saves.
-class ImageSaveService : public QObject {
+class ImageSaveService : public QObject
+{
     Q_OBJECT
 
 public:

@@ -3,12 +3,13 @@
 #include "models/AppConfig.h"
 #include "platform/SystemLog.h"
 
-namespace {
+namespace
+{
 
 void write(SystemLogLevel level, const QString& message, bool isPrivate, LogCategory category)
 {
-    SystemLog::shared()->write({level, AppConfig::shared().string("applicationIdentifier"),
-        rawValue(category).toUpper(), message, isPrivate});
+    SystemLog::shared()->write({ level, AppConfig::shared().string("applicationIdentifier"),
+        rawValue(category).toUpper(), message, isPrivate });
 }
 
 } // namespace

@@ -9,7 +9,8 @@ enum class LogCategory { app, auth, database, downloading, memorizing, network, 
 QString rawValue(LogCategory category);
 
 // Writes to the system log under the application's identifier, the category in upper case.
-class Logger {
+class Logger
+{
 public:
     // At the default level; an absent message is written as "(null)".
     static void log(const std::optional<QString>& message, bool isPrivate, LogCategory category);

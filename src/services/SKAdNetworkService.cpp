@@ -11,9 +11,9 @@ PostbackUpdate SKAdNetworkService::conversionValues(ConversionEvent event)
 {
     switch (event) {
     case ConversionEvent::onboarding:
-        return {1, CoarseConversionValue::low, false};
+        return { 1, CoarseConversionValue::low, false };
     case ConversionEvent::generate:
-        return {4, CoarseConversionValue::medium, false};
+        return { 4, CoarseConversionValue::medium, false };
     }
     return {};
 }

@@ -7,7 +7,8 @@
 
 // Reports milestones of the user's journey to the ad network's install attribution, unless
 // the plain Boolean "skan_attribution_disabled" of the user defaults is true.
-class SKAdNetworkService {
+class SKAdNetworkService
+{
 public:
     enum class ConversionEvent { onboarding, generate };
 

@@ -1,12 +1,14 @@
+#include "services/Logger.h"
 #include "models/AppConfig.h"
 #include "platform/SystemLog.h"
-#include "services/Logger.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class LoggerTest : public ::testing::Test {
+class LoggerTest : public ::testing::Test
+{
 protected:
     void SetUp() override { SystemLog::setShared(log); }
     void TearDown() override { SystemLog::setShared(nullptr); }
@@ -25,18 +27,18 @@ TEST_F(LoggerTest, EntriesCarryLevelIdentifierUpperCaseCategoryAndAbsentMessageT
     Logger::error(QStringLiteral("token abc"), true, LogCategory::auth);
 
     const QList<SystemLogEntry> expected = {
-        {SystemLogLevel::standard, identifier, QStringLiteral("APP"), QStringLiteral("opened"), false},
-        {SystemLogLevel::standard, identifier, QStringLiteral("MEMORIZING"), QStringLiteral("(null)"), true},
-        {SystemLogLevel::error, identifier, QStringLiteral("NETWORK"), QStringLiteral("null"), false},
-        {SystemLogLevel::error, identifier, QStringLiteral("AUTH"), QStringLiteral("token abc"), true},
+        { SystemLogLevel::standard, identifier, QStringLiteral("APP"), QStringLiteral("opened"), false },
+        { SystemLogLevel::standard, identifier, QStringLiteral("MEMORIZING"), QStringLiteral("(null)"), true },
+        { SystemLogLevel::error, identifier, QStringLiteral("NETWORK"), QStringLiteral("null"), false },
+        { SystemLogLevel::error, identifier, QStringLiteral("AUTH"), QStringLiteral("token abc"), true },
     };
     EXPECT_EQ(log->entries(), expected);
 }
 
 TEST(Syslog, WritesTheCategoryAndRedactsPrivateMessages)
 {
-    const SystemLogEntry publicEntry {
-        SystemLogLevel::error, QStringLiteral("app.quendra.tests"), QStringLiteral("NETWORK"), QStringLiteral("null"), false};
+    const SystemLogEntry publicEntry { SystemLogLevel::error, QStringLiteral("app.quendra.tests"),
+        QStringLiteral("NETWORK"), QStringLiteral("null"), false };
     auto privateEntry = publicEntry;
     privateEntry.message = QStringLiteral("secret-token-42");
     privateEntry.isPrivate = true;

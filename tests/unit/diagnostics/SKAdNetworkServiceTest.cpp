@@ -1,7 +1,7 @@
+#include "services/SKAdNetworkService.h"
 #include "platform/AdNetworkAttribution.h"
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
-#include "services/SKAdNetworkService.h"
 #include "services/Storage.h"
 
 #include <QCoro/QCoroTask>
@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Event = SKAdNetworkService::ConversionEvent;
 
-class SKAdNetworkServiceTest : public ::testing::Test {
+class SKAdNetworkServiceTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -51,8 +53,8 @@ TEST_F(SKAdNetworkServiceTest, EventsSendTheirFineAndCoarseValuesWithoutLock)
         "[SKAN] Postback updated: value=1, coarse=low\n"
         "[SKAN] Postback updated: value=4, coarse=medium\n");
     const QList<PostbackUpdate> expected = {
-        {1, CoarseConversionValue::low, false},
-        {4, CoarseConversionValue::medium, false},
+        { 1, CoarseConversionValue::low, false },
+        { 4, CoarseConversionValue::medium, false },
     };
     EXPECT_EQ(attribution->updates(), expected);
 }

@@ -17,10 +17,12 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 // The shared configuration is made once per process: it points into this folder.
-class HistoryEnvironment : public ::testing::Environment {
+class HistoryEnvironment : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
@@ -35,8 +37,7 @@ public:
     std::string printedOnFirstUse;
 };
 
-auto* const environment = static_cast<HistoryEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new HistoryEnvironment));
+auto* const environment = static_cast<HistoryEnvironment*>(::testing::AddGlobalTestEnvironment(new HistoryEnvironment));
 
 QString databasePath()
 {
@@ -75,7 +76,8 @@ void makeSqliteFile(const QString& path, const QStringList& statements)
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-class HistoryTest : public ::testing::Test {
+class HistoryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -98,14 +100,14 @@ TEST_F(HistoryTest, EmptyHistoryHasNoRecordsAndRecordsItsSchemaVersion)
         GTEST_SKIP() << "sqlite3 is not installed";
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-        {databasePath(), QStringLiteral("PRAGMA user_version; SELECT count(*) FROM HistoryObject;")});
+        { databasePath(), QStringLiteral("PRAGMA user_version; SELECT count(*) FROM HistoryObject;") });
     ASSERT_TRUE(sqlite.waitForFinished());
     EXPECT_EQ(sqlite.readAllStandardOutput(), "1\n0\n");
 }
 
 TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
 {
-    const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const Qt::GlobalColor colours[] = { Qt::red, Qt::green, Qt::blue };
     for (const auto colour : colours)
         ImageSaveService::saveToHistory(filled(colour)).waitForFinished();
 
@@ -148,16 +150,16 @@ TEST_F(HistoryTest, DeletedRecordsLeaveTheListAndMissingFilesStayListed)
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
     EXPECT_FALSE(QFile::exists(resultPath(removed.fileName)));
-    EXPECT_EQ(allHistory(), QList<HistoryObject> {before[1]});
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
 
     QFile::remove(resultPath(before[1].fileName));
-    EXPECT_EQ(allHistory(), QList<HistoryObject> {before[1]});
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
 }
 
 TEST_F(HistoryTest, RecordsSurviveClosingAndReopening)
 {
     QTemporaryDir folder;
-    const DatabaseConfiguration configuration {folder.filePath(QStringLiteral("own/history.sqlite")), 1};
+    const DatabaseConfiguration configuration { folder.filePath(QStringLiteral("own/history.sqlite")), 1 };
     auto record = HistoryObject::make();
     record.fileName = QStringLiteral("NAME");
     QList<HistoryObject> copies;
@@ -166,9 +168,9 @@ TEST_F(HistoryTest, RecordsSurviveClosingAndReopening)
         DataBase::update([&] { database.add(record); }, nullptr, database);
         copies = database.objectsNewestFirst();
     }
-    EXPECT_EQ(copies, QList<HistoryObject> {record});
+    EXPECT_EQ(copies, QList<HistoryObject> { record });
     HistoryDatabase reopened(configuration);
-    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> {record});
+    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> { record });
 }
 
 TEST_F(HistoryTest, FailedTransactionIsRolledBackReportedAndPrinted)
@@ -208,11 +210,11 @@ TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessWithItsError)
         const char* message;
     };
     const Case cases[] = {
-        {"not SQLite", [] { writeFile(databasePath(), QByteArray(4096, 'x')); }, "No db config: .*not a database"},
-        {"newer schema", [] { makeSqliteFile(databasePath(), {QStringLiteral("PRAGMA user_version = 2")}); },
-            "No db config: .*schema version 2, newer than 1"},
-        {"foreign database", [] { makeSqliteFile(databasePath(), {QStringLiteral("PRAGMA user_version = 1")}); },
-            "No db config: .*no HistoryObject table"},
+        { "not SQLite", [] { writeFile(databasePath(), QByteArray(4096, 'x')); }, "No db config: .*not a database" },
+        { "newer schema", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 2") }); },
+            "No db config: .*schema version 2, newer than 1" },
+        { "foreign database", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 1") }); },
+            "No db config: .*no HistoryObject table" },
     };
     for (const auto& testCase : cases) {
         EXPECT_DEATH(
@@ -228,7 +230,7 @@ TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessWithItsError)
 TEST_F(HistoryTest, KilledWriteLeavesAValidDatabaseWithoutTheRecord)
 {
     QTemporaryDir folder;
-    const DatabaseConfiguration configuration {folder.filePath(QStringLiteral("history.sqlite")), 1};
+    const DatabaseConfiguration configuration { folder.filePath(QStringLiteral("history.sqlite")), 1 };
     auto kept = HistoryObject::make();
     HistoryDatabase(configuration).add(kept);
 
@@ -244,7 +246,7 @@ TEST_F(HistoryTest, KilledWriteLeavesAValidDatabaseWithoutTheRecord)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 
     HistoryDatabase reopened(configuration);
-    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> {kept});
+    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> { kept });
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Outcome {
     int calls = 0;
@@ -32,7 +33,8 @@ Outcome saveToAlbum(const QImage& image)
     return outcome;
 }
 
-class PhotoAlbumTest : public ::testing::Test {
+class PhotoAlbumTest : public ::testing::Test
+{
 protected:
     void TearDown() override { PhotoAlbum::setShared(nullptr); }
 
@@ -49,7 +51,7 @@ TEST_F(PhotoAlbumTest, SavedImageLandsInTheAlbumFolderAndCompletesOnceWithoutErr
     const auto outcome = saveToAlbum(image);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.error, std::nullopt);
-    const auto files = QDir(albumFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    const auto files = QDir(albumFolder).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(QImageReader(QDir(albumFolder).filePath(files[0])).size(), QSize(40, 30));
 }
@@ -57,11 +59,12 @@ TEST_F(PhotoAlbumTest, SavedImageLandsInTheAlbumFolderAndCompletesOnceWithoutErr
 TEST_F(PhotoAlbumTest, FailedSaveCompletesOnceWithTheError)
 {
     QFile(folder.filePath(QStringLiteral("Pictures"))).open(QIODevice::WriteOnly);
-    PhotoAlbum::setShared(std::make_shared<PicturesFolderPhotoAlbum>(folder.filePath(QStringLiteral("Pictures/Quendra"))));
+    PhotoAlbum::setShared(
+        std::make_shared<PicturesFolderPhotoAlbum>(folder.filePath(QStringLiteral("Pictures/Quendra"))));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
 
-    for (const auto& unsaved : {image, QImage()}) {
+    for (const auto& unsaved : { image, QImage() }) {
         const auto outcome = saveToAlbum(unsaved);
         EXPECT_EQ(outcome.calls, 1);
         ASSERT_TRUE(outcome.error.has_value());
