@@ -81,8 +81,22 @@ T.Button {
             opacity: control.dimming
         }
 
-        GlossRim {
+        // The glossy rim, soft-lit: the diagonal white-clear-white gradient seen through
+        // a 1.5-point outline.
+        GradientOutline {
+            objectName: "glossRim"
             anchors.fill: parent
+            radius: height / 2
+            lineWidth: 1.5
+            opacity: 0.5
+            start: Qt.point(0, 0)
+            end: Qt.point(width, height)
+            fallbackColor: Qt.rgba(1, 1, 1, 0.6)
+            gradient: Gradient {
+                GradientStop { position: 0; color: "white" }
+                GradientStop { position: 0.5; color: "transparent" }
+                GradientStop { position: 1; color: "white" }
+            }
         }
     }
 }

@@ -53,20 +53,17 @@ T.Button {
     }
 
     background: Item {
-        Rectangle {
-            id: gradientBorder
+        GradientOutline {
+            objectName: "gradientBorder"
             anchors.fill: parent
             radius: height / 2
-            color: "transparent"
-            border.width: 1
-            border.color: Colors.app
-        }
-
-        GradientForeground {
-            anchors.fill: parent
-            source: gradientBorder
-            startColor: Colors.app
-            endColor: Colors.app3
+            start: Qt.point(0, 0)
+            end: Qt.point(width, 0)
+            fallbackColor: Colors.app
+            gradient: Gradient {
+                GradientStop { position: 0; color: Colors.app }
+                GradientStop { position: 1; color: Colors.app3 }
+            }
         }
 
         Rectangle {

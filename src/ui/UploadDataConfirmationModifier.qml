@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Quendra.Ui
 
@@ -27,7 +28,7 @@ Item {
     Dialog {
         id: alert
         objectName: "consentAlert"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: 270
         modal: true

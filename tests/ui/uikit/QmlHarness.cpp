@@ -2,14 +2,39 @@
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
+#include <QQuickImageProvider>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-QmlHarness::QmlHarness()
+namespace {
+
+// Stands in for the application's picture catalogue: every name is a small white square.
+class BlankAssets : public QQuickImageProvider {
+public:
+    BlankAssets()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
+
+    QImage requestImage(const QString&, QSize* size, const QSize&) override
+    {
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        *size = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
+QmlHarness::QmlHarness(bool blankAssets)
     : window_(std::make_unique<QQuickWindow>())
 {
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (blankAssets)
+        engine_.addImageProvider(QStringLiteral("asset"), new BlankAssets);
     window_->resize(390, 844);
     window_->show();
 }
@@ -23,14 +48,39 @@ QQuickItem* QmlHarness::load(const QByteArray& qml, const QVariantMap& propertie
 {
     QQmlComponent component(&engine_);
     component.setData(qml, QUrl(QStringLiteral("qrc:/tests/Harness.qml")));
+    if (!component.isReady()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
     QObject* object = component.createWithInitialProperties(properties);
     EXPECT_NE(object, nullptr) << component.errorString().toStdString();
     item_ = qobject_cast<QQuickItem*>(object);
     if (item_) {
         item_->setParentItem(window_->contentItem());
-        item_->setSize(window_->size());
+        if (item_->width() == 0 && item_->height() == 0)
+            item_->setSize(window_->size());
     }
     return item_;
+}
+
+QObject* QmlHarness::findObject(const QString& name, QObject* root)
+{
+    QList<QObject*> pending{root};
+    QSet<QObject*> seen;
+    while (!pending.isEmpty()) {
+        QObject* object = pending.takeFirst();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object != root && object->objectName() == name)
+            return object;
+        pending.append(object->children());
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems())
+                pending.append(child);
+        }
+    }
+    return nullptr;
 }
 
 static QPoint centreOf(QQuickItem* item)

@@ -4,14 +4,17 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 // Loads QML text into a phone-sized window, so views can be looked at and clicked in tests.
 class QmlHarness {
 public:
-    QmlHarness();
+    // With `blankAssets` every image asset is a blank square, so views need no catalogue.
+    explicit QmlHarness(bool blankAssets = true);
     ~QmlHarness();
 
     QQmlEngine& engine() { return engine_; }
@@ -21,11 +24,13 @@ public:
     // window; the initial properties are set before the object completes.
     QQuickItem* load(const QByteArray& qml, const QVariantMap& properties = {});
 
-    // The first descendant of `root` (or of the loaded item) with that objectName.
+    // The first descendant of `root` (or of the loaded item) with that objectName, through
+    // both object children and visual children (delegates have no object parent).
     template <class T = QQuickItem> T* find(const QString& name, QObject* root = nullptr) const
     {
-        return (root ? root : static_cast<QObject*>(item_))->findChild<T*>(name);
+        return qobject_cast<T*>(findObject(name, root ? root : item_));
     }
+    static QObject* findObject(const QString& name, QObject* root);
 
     // Clicks the centre of an item with the left mouse button.
     void click(QQuickItem* item);
@@ -41,5 +46,5 @@ public:
 private:
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;
-    QQuickItem* item_ = nullptr;
+    QPointer<QQuickItem> item_;
 };

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Quendra.Ui
+
+// A picture from a URL on a "grey06" placeholder: a spinner while it loads, a reload button
+// after a failure, and the picture filling the area (it may reach past it; nothing clips).
+Item {
+    id: root
+
+    property var url: undefined
+    readonly property string imageState: loader.state
+
+    AsyncImageLoader {
+        id: loader
+        url: root.url
+    }
+
+    Component.onCompleted: loader.appear()
+    onVisibleChanged: if (visible) loader.appear()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.grey06
+    }
+
+    BusyIndicator {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        visible: loader.state === "loading"
+        running: visible
+    }
+
+    T.AbstractButton {
+        objectName: "reloadButton"
+        anchors.centerIn: parent
+        visible: loader.state === "failed"
+        width: 44
+        height: 44
+        onClicked: loader.loadImage()
+
+        contentItem: Image {
+            source: "image://asset/reload"
+            sourceSize: Qt.size(96, 96)
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+
+    ImagePicture {
+        objectName: "picture"
+        readonly property real fill: Math.max(root.width / Math.max(1, pictureSize.width),
+                                              root.height / Math.max(1, pictureSize.height))
+        visible: loader.state === "image"
+        image: loader.image
+        anchors.centerIn: parent
+        width: pictureSize.width * fill
+        height: pictureSize.height * fill
+    }
+}

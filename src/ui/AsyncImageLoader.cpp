@@ -1,0 +1,148 @@
+#include "AsyncImageLoader.h"
+
+#include "services/Cache.h"
+
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace {
+
+QNetworkAccessManager& imageNetwork()
+{
+    static auto* manager = [] {
+        auto* made = new QNetworkAccessManager;
+        made->setTransferTimeout(60000);
+        return made;
+    }();
+    return *manager;
+}
+
+QByteArray readResource(const QUrl& url)
+{
+    QFile file(QLatin1Char(':') + url.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QCoro::Task<QByteArray> readAll(QUrl url)
+{
+    // Awaited values are named first: temporaries inside a co_await expression are not safe
+    // with the compiler in use.
+    if (url.scheme() == QLatin1String("qrc")) {
+        auto reading = QtConcurrent::run(readResource, url);
+        co_return co_await reading;
+    }
+    const QNetworkRequest request(url);
+    QNetworkReply* reply = imageNetwork().get(request);
+    co_await reply;
+    // Resumed from the reply's own finished signal, so it is deleted later, not here.
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        co_return QByteArray();
+    co_return reply->readAll();
+}
+
+// Runs to its end whether or not the view is still there; only the state update needs it.
+QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void(QImage)> done)
+{
+    auto reading = readAll(url);
+    const QByteArray data = co_await reading;
+    QImage picture;
+    if (!data.isEmpty()) {
+        auto decoding = QtConcurrent::run([data] { return QImage::fromData(data); });
+        picture = co_await decoding;
+    }
+    if (!picture.isNull())
+        Cache::shared().cache.insert(url, picture);
+    if (view)
+        done(picture);
+}
+
+} // namespace
+
+AsyncImageLoader::AsyncImageLoader(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void AsyncImageLoader::setUrl(const QVariant& url)
+{
+    if (url == url_)
+        return;
+    url_ = url;
+    emit urlChanged();
+}
+
+QString AsyncImageLoader::stateName() const
+{
+    switch (state_) {
+    case ImageState::image: return QStringLiteral("image");
+    case ImageState::empty: return QStringLiteral("empty");
+    case ImageState::loading: return QStringLiteral("loading");
+    case ImageState::failed: return QStringLiteral("failed");
+    }
+    Q_UNREACHABLE();
+}
+
+bool AsyncImageLoader::isLoadable(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("qrc");
+}
+
+std::optional<QUrl> AsyncImageLoader::parsedUrl() const
+{
+    if (!url_.isValid() || url_.isNull())
+        return std::nullopt;
+    const QUrl url(url_.toString(), QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+void AsyncImageLoader::componentComplete()
+{
+    if (const auto url = parsedUrl()) {
+        if (auto cached = Cache::shared().image(*url))
+            setState(ImageState::image, *cached);
+    }
+}
+
+void AsyncImageLoader::appear()
+{
+    if (state_ == ImageState::empty || state_ == ImageState::failed)
+        loadImage();
+}
+
+void AsyncImageLoader::loadImage()
+{
+    setState(ImageState::loading);
+    const auto url = parsedUrl();
+    if (!url || !isLoadable(*url)) {
+        setState(ImageState::failed);
+        return;
+    }
+    if (auto cached = Cache::shared().image(*url)) {
+        setState(ImageState::image, *cached);
+        return;
+    }
+    load(QPointer(this), *url, [this](QImage picture) {
+        const auto state = picture.isNull() ? ImageState::failed : ImageState::image;
+        setState(state, std::move(picture));
+    });
+}
+
+void AsyncImageLoader::setState(ImageState state, QImage image)
+{
+    if (state == state_ && image.cacheKey() == image_.cacheKey())
+        return;
+    state_ = state;
+    image_ = std::move(image);
+    emit stateChanged();
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import Quendra.Ui
+
+// The generation-in-progress screen laid over everything. With a title it shows that title;
+// without one it shows an activity message that changes every `messageInterval` ms.
+Item {
+    id: root
+
+    property var title: undefined
+    property int messageInterval: 10000
+    property Item backdrop: null
+    readonly property string shownTitle: titleText.text
+
+    ProcessingTitle {
+        id: source
+        objectName: "titleSource"
+        givenTitle: root.title
+        interval: root.messageInterval
+    }
+
+    // Nothing under the processing screen can be used while it shows.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Blur {
+        anchors.fill: parent
+        backdrop: root.backdrop
+        color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
+    }
+
+    Column {
+        id: stack
+        anchors.centerIn: parent
+        width: parent.width - 32
+        spacing: 10
+
+        TintedIcon {
+            id: icon
+            objectName: "generateIcon"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            name: "generate"
+            color: Colors.app
+
+            SequentialAnimation on scale {
+                loops: Animation.Infinite
+                NumberAnimation { from: 1.0; to: 1.03; duration: 500; easing.type: Easing.InQuad }
+                NumberAnimation { from: 1.03; to: 1.0; duration: 500; easing.type: Easing.OutQuad }
+            }
+        }
+
+        Text {
+            id: titleText
+            objectName: "title"
+            width: parent.width
+            text: source.title === undefined ? "Loading..." : source.title
+            horizontalAlignment: Text.AlignHCenter
+            font.family: "Onest"
+            font.weight: Font.DemiBold
+            font.pixelSize: 24
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            color: "white"
+
+            Behavior on text {
+                SequentialAnimation {
+                    NumberAnimation { target: titleText; property: "opacity"; to: 0; duration: 250; easing.type: Easing.InOutQuad }
+                    PropertyAction {}
+                    NumberAnimation { target: titleText; property: "opacity"; to: 1; duration: 250; easing.type: Easing.InOutQuad }
+                }
+            }
+        }
+
+        Text {
+            width: parent.width
+            text: qsTr("Please don’t close the app while\nwe work our magic")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: "Onest"
+            font.pixelSize: 15
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            color: "white"
+        }
+    }
+
+    Text {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: qsTr("It usually takes about 2-5 minutes")
+        horizontalAlignment: Text.AlignHCenter
+        font.family: "Onest"
+        font.pixelSize: 10
+        color: "white"
+        opacity: 0.5
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Layouts
+import Quendra.Ui
+
+// The main frame: four pages (home, create, try-on, settings), the floating tab bar, and the
+// processing screen over everything while a generation runs. The application hands in the
+// page components; each is made with `viewModel` (and the home page with the slider `timer`).
+Item {
+    id: root
+
+    required property RootViewModel viewModel
+    property Component homePage: null
+    property Component createPage: null
+    property Component dressPage: null
+    property Component settingsPage: null
+    property var homeViewModel: null
+    property var createViewModel: null
+    property var dressViewModel: null
+    property var settingsViewModel: null
+    property int processingMessageInterval: 10000
+
+    readonly property var pageOrder: ["home", "create", "dress", "settings"]
+
+    // Drives the home slider; it starts with the frame and is handed to the home page.
+    Timer {
+        id: sliderTimer
+        objectName: "sliderTimer"
+        interval: 5100
+        repeat: true
+        running: true
+    }
+
+    Item {
+        id: frame
+        anchors.fill: parent
+
+        StackLayout {
+            id: pages
+            objectName: "pages"
+            anchors.fill: parent
+            currentIndex: root.pageOrder.indexOf(root.viewModel.page)
+
+            PageSlot {
+                objectName: "homePage"
+                page: root.homePage
+                properties: ({ viewModel: root.homeViewModel, timer: sliderTimer })
+            }
+            PageSlot {
+                objectName: "createPage"
+                page: root.createPage
+                properties: ({ viewModel: root.createViewModel })
+            }
+            PageSlot {
+                objectName: "dressPage"
+                page: root.dressPage
+                properties: ({ viewModel: root.dressViewModel })
+            }
+            PageSlot {
+                objectName: "settingsPage"
+                page: root.settingsPage
+                properties: ({ viewModel: root.settingsViewModel })
+            }
+        }
+
+        TabBarView {
+            objectName: "tabBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            tab: root.viewModel.page
+            items: root.viewModel.tabBarItems
+            backdrop: pages
+            onSelected: rawValue => root.viewModel.page = rawValue
+        }
+    }
+
+    Loader {
+        objectName: "processingOverlay"
+        anchors.fill: parent
+        active: root.viewModel.isLoading
+        sourceComponent: ProcessingView {
+            backdrop: frame
+            messageInterval: root.processingMessageInterval
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Tab.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class HomeViewModel;
+class AIToolsViewModel;
+class AICreateViewModel;
+class AIDressViewModel;
+class PlaygroundViewModel;
+class SettingsViewModel;
+
+// The main frame's state: the selected page, the processing overlay flag and the page view
+// models. The child view models are plain references: assigning one changes nothing on screen.
+class RootViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application delegate")
+    Q_PROPERTY(QString page READ pageRawValue WRITE setPageRawValue NOTIFY pageChanged)
+    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QVariantList tabBarItems READ tabBarItems CONSTANT)
+
+public:
+    explicit RootViewModel(Tab page, QObject* parent = nullptr);
+    ~RootViewModel() override;
+
+    Tab page() const { return page_; }
+    void setPage(Tab page);
+    QString pageRawValue() const { return rawValue(page_); }
+    void setPageRawValue(const QString& value);
+
+    bool isLoading() const { return isLoading_; }
+    void setIsLoading(bool loading);
+
+    // Title, icon and raw value of each tab-bar item, in the bar's order.
+    static QVariantList tabBarItems();
+
+    // The home slider's "redress" entry: shows the try-on page.
+    Q_INVOKABLE void showDress();
+
+    std::shared_ptr<HomeViewModel> homeViewModel;
+    std::shared_ptr<AIToolsViewModel> aiToolsViewModel;
+    std::shared_ptr<AICreateViewModel> aiCreateViewModel;
+    std::shared_ptr<AIDressViewModel> aiDressViewModel;
+    std::shared_ptr<PlaygroundViewModel> playgroundViewModel;
+    std::shared_ptr<SettingsViewModel> settingsViewModel;
+
+signals:
+    void pageChanged();
+    void isLoadingChanged();
+
+private:
+    Tab page_;
+    bool isLoading_ = false;
+};

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quendra.Ui
+
+// One tab-bar item: icon over title, white; when selected drawn in the "app"-"app3" gradient
+// on a "w12" blur with a "w12" rim. The highlight follows a selection change in 0.2 s.
+T.AbstractButton {
+    id: control
+
+    property string title
+    property string iconName
+    property bool isSelected: false
+    property Item backdrop: null
+    readonly property real highlight: isSelected ? 1 : 0
+
+    padding: 0
+    implicitWidth: label.width + 36
+    implicitHeight: label.height + 16
+
+    Item {
+        id: highlightLayer
+        objectName: "highlight"
+        anchors.fill: parent
+        opacity: control.highlight
+
+        Behavior on opacity {
+            NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
+        }
+
+        Blur {
+            anchors.fill: parent
+            radius: 30
+            backdrop: control.backdrop
+            color: Colors.w12
+        }
+
+        GradientOutline {
+            anchors.fill: parent
+            radius: 30
+            fallbackColor: Colors.w12
+            gradient: Gradient {
+                GradientStop { position: 0; color: Colors.w12 }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+
+    Column {
+        id: label
+        anchors.centerIn: parent
+        spacing: 4
+
+        Item {
+            width: 24
+            height: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            TintedIcon {
+                id: iconImage
+                anchors.fill: parent
+                name: control.iconName
+                color: "white"
+            }
+        }
+
+        Text {
+            id: titleText
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: control.title
+            maximumLineCount: 1
+            font.family: "Onest"
+            font.weight: Font.DemiBold
+            font.pixelSize: 12
+            color: control.isSelected ? Colors.app : "white"
+        }
+    }
+
+    Loader {
+        anchors.fill: label
+        active: control.isSelected
+        sourceComponent: GradientForeground {
+            source: label
+            startColor: Colors.app
+            endColor: Colors.app3
+            start: Qt.point(0, 0)
+            end: Qt.point(width, height / 2)
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Quendra.Ui
+
+// The floating tab bar: four items in a capsule of "bg2" blur with a "w12" rim, over a fade
+// to "bg". `tab` is the selected raw value; a tap emits `selected` with the item's raw value.
+Item {
+    id: root
+
+    required property string tab
+    required property var items
+    property Item backdrop: null
+
+    signal selected(string rawValue)
+
+    implicitHeight: capsule.height + 32
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Colors.bg }
+        }
+    }
+
+    Item {
+        id: capsule
+        objectName: "capsule"
+        anchors.centerIn: parent
+        width: row.width + 16
+        height: row.height + 16
+
+        Blur {
+            objectName: "capsuleBlur"
+            anchors.fill: parent
+            radius: height / 2
+            backdrop: root.backdrop
+            color: Qt.rgba(Colors.bg2.r, Colors.bg2.g, Colors.bg2.b, 0.45)
+        }
+
+        GradientOutline {
+            objectName: "capsuleRim"
+            anchors.fill: parent
+            radius: height / 2
+            fallbackColor: Colors.w12
+            gradient: Gradient {
+                GradientStop { position: 0; color: Colors.w12 }
+                GradientStop { position: 0.5; color: "transparent" }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 0
+
+            Repeater {
+                model: root.items
+
+                TabBarItem {
+                    required property var modelData
+                    objectName: "tab." + modelData.rawValue
+                    title: modelData.title
+                    iconName: modelData.icon
+                    isSelected: modelData.rawValue === root.tab
+                    backdrop: root.backdrop
+                    onClicked: root.selected(modelData.rawValue)
+                }
+            }
+        }
+    }
+}
