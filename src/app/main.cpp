@@ -1,9 +1,12 @@
+#include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "platform/Window.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QQuickStyle>
 
 #include "QuendraQmlPlugins.h"
@@ -22,5 +25,8 @@ int main(int argc, char* argv[])
     registerAssetImageProvider(engine);
     if (!loadMainInterface(engine))
         return 1;
+    Window window(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
+    AppDelegate delegate(&window);
+    delegate.didFinishLaunching();
     return QGuiApplication::exec();
 }

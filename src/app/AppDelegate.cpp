@@ -1,0 +1,131 @@
+#include "app/AppDelegate.h"
+
+#include "app/HostingController.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "services/API.h"
+#include "services/AnalyticsService.h"
+#include "services/DataBase.h"
+#include "services/OutsideServices.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
+#include "ui/RootViewModel.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+
+const QUrl rootViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml")};
+// Shown in place of the onboarding pages until their screen is part of the application.
+const QUrl onboardingViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/App/LaunchView.qml")};
+
+} // namespace
+
+AppDelegate::AppDelegate(Window* window, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+{
+    Application::shared().setDelegate(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            didBecomeActive();
+    });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate* AppDelegate::shared()
+{
+    return qobject_cast<AppDelegate*>(Application::shared().delegate());
+}
+
+Window* AppDelegate::window() const
+{
+    return m_window;
+}
+
+RootViewModel* AppDelegate::viewModel() const
+{
+    return m_viewModel;
+}
+
+AppRouter* AppDelegate::appRouter() const
+{
+    return m_appRouter.get();
+}
+
+bool AppDelegate::didFinishLaunching(const QVariantMap& launchOptions)
+{
+    configureServices();
+    OutsideServices::finishLaunching(launchOptions);
+    return true;
+}
+
+void AppDelegate::didBecomeActive()
+{
+    OutsideServices::becameActive();
+}
+
+bool AppDelegate::open(const QUrl& url, const QVariantMap& options)
+{
+    return OutsideServices::openUrl(url, options);
+}
+
+void AppDelegate::configureServices()
+{
+    // Opening creates the database file; a history that cannot be opened ends the process.
+    DataBase::open().reset();
+    AnalyticsService::shared();
+    Storage::shared().createOutputFolder();
+    OutsideServices::configureAttribution();
+    OutsideServices::initializeAds();
+    // The start task runs on the main thread once the launch has been handled.
+    QTimer::singleShot(0, this, [this] { m_startTask = start(); });
+}
+
+QCoro::Task<> AppDelegate::start()
+{
+    QPointer<AppDelegate> self(this);
+    // Named tasks, not temporaries of the co_await expressions: GCC 12 destroys those twice.
+    QCoro::Task<> catalogue = API::fetchHomeContent();
+    co_await catalogue;
+    QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();
+    co_await configuration;
+    if (!self)
+        co_return;
+    self->setRoot(true);
+    OutsideServices::requestTrackingAuthorization();
+}
+
+void AppDelegate::setRoot(bool animated)
+{
+    const bool onboardingViewed = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
+    PlatformViewController* root = onboardingViewed ? static_cast<PlatformViewController*>(makeMainController())
+                                                    : makeOnboardingController();
+    if (!animated && m_window) {
+        m_window->setRootViewController(root);
+        m_window->makeKeyAndVisible();
+    } else if (m_window) {
+        m_window->replaceRoot(root, Window::Slide::forward, rootSlideDuration);
+    } else {
+        // Without a window nothing is shown.
+        delete root;
+        root = nullptr;
+    }
+    m_appRouter = std::make_unique<AppRouter>(root);
+    emit rootInstalled();
+}
+
+NavigationController* AppDelegate::makeMainController()
+{
+    auto* viewModel = new RootViewModel(Tab::home);
+    m_viewModel = viewModel;
+    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+    return new NavigationController(rootController);
+}
+
+HostingController* AppDelegate::makeOnboardingController()
+{
+    return new HostingController(onboardingViewUrl, nullptr, QString());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/AppRouter.h"
+#include "platform/Window.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class HostingController;
+class NavigationController;
+class RootViewModel;
+
+// The application delegate: sets up the services at launch, runs the start task that loads the
+// catalogue and the remote configuration before the first screen, installs the window's root
+// (onboarding on a first launch, else the main frame) and passes the platform's events on to
+// the outside services.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // The window comes from the main interface; the delegate never makes one.
+    explicit AppDelegate(Window* window, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the shared application, when it is an AppDelegate.
+    static AppDelegate* shared();
+
+    Window* window() const;
+    RootViewModel* viewModel() const;
+    AppRouter* appRouter() const;
+
+    // Platform events.
+    bool didFinishLaunching(const QVariantMap& launchOptions = {});
+    void didBecomeActive();
+    bool open(const QUrl& url, const QVariantMap& options = {});
+
+    void configureServices();
+    void setRoot(bool animated);
+    NavigationController* makeMainController();
+    HostingController* makeOnboardingController();
+
+    static constexpr double rootSlideDuration = 0.6;
+
+signals:
+    // After every root switch, once the new root is installed.
+    void rootInstalled();
+
+private:
+    QCoro::Task<> start();
+
+    QPointer<Window> m_window;
+    // Owned by the main frame's root controller.
+    QPointer<RootViewModel> m_viewModel;
+    std::unique_ptr<AppRouter> m_appRouter;
+    std::optional<QCoro::Task<>> m_startTask;
+};
