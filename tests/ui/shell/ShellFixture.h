@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
+#include "ui/AssetCatalogue.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -21,6 +22,7 @@ protected:
     {
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        registerAssetImageProvider(*engine);
         Application::shared().setQmlEngine(engine.get());
         quickWindow = std::make_unique<QQuickWindow>();
         quickWindow->resize(390, 844);

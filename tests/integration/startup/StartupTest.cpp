@@ -1,0 +1,182 @@
+#include "ui/shell/ShellFixture.h"
+
+#include "app/AppDelegate.h"
+#include "platform/InstallAttribution.h"
+#include "platform/NavigationController.h"
+#include "platform/SocialSdk.h"
+#include "platform/TrackingAuthorization.h"
+#include "services/Storage.h"
+#include "ui/RootViewModel.h"
+
+#include <QElapsedTimer>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// How long the configuration endpoint keeps the launch waiting: past the 5-second fetch limit.
+constexpr int configHangMilliseconds = 5500;
+
+// A backend on loopback without a usable catalogue and with a configuration that never comes
+// in time, as on a launch without network. It notes when each request arrives.
+class OfflineBackend {
+public:
+    OfflineBackend()
+    {
+        m_server.Get("/v3/styles", [this](const httplib::Request&, httplib::Response& response) {
+            note(QStringLiteral("catalogue"));
+            response.status = 503;
+        });
+        m_server.Get("/remote-config", [this](const httplib::Request&, httplib::Response& response) {
+            note(QStringLiteral("config"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(configHangMilliseconds));
+            response.set_content("{}", "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+
+    ~OfflineBackend()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    QString url(const QString& path = {}) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+
+    void note(const QString& what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.append(what);
+    }
+
+    QStringList events() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = -1;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+};
+
+OfflineBackend* backend = nullptr;
+
+class StartupTest : public ShellFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        backend = new OfflineBackend;
+        qputenv("QUENDRA_BACKEND_URL", backend->url().toUtf8());
+        qputenv("QUENDRA_REMOTE_CONFIG_URL", backend->url(QStringLiteral("/remote-config")).toUtf8());
+        qputenv("QUENDRA_ANALYTICS_URL", backend->url(QStringLiteral("/analytics")).toUtf8());
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+
+    // A fresh settings store, with the flag only when given.
+    static void setOnboardingViewed(std::optional<bool> viewed)
+    {
+        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        if (viewed)
+            Storage::shared().storeValue(*viewed, StorageKey::isOnboardingViewed);
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, TheFirstRootWaitsForTheCatalogueAndTheConfigurationThenTrackingIsAsked)
+{
+    setOnboardingViewed(true);
+    AppDelegate delegate(window.get());
+    const int trackingBefore = TrackingAuthorization::shared().recorded().calls().size();
+    QStringList requestsAtRoot;
+    int trackingAtRoot = -1;
+    QObject::connect(&delegate, &AppDelegate::rootInstalled, [&] {
+        requestsAtRoot = backend->events();
+        trackingAtRoot = TrackingAuthorization::shared().recorded().calls().size();
+        backend->note(QStringLiteral("root"));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    delegate.didFinishLaunching();
+    EXPECT_EQ(window->rootViewController(), nullptr) << "nothing of the application before the start task";
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
+    EXPECT_GE(clock.elapsed(), 4500) << "the configuration fetch is given its 5 seconds";
+    EXPECT_EQ(requestsAtRoot, (QStringList{QStringLiteral("catalogue"), QStringLiteral("config")}));
+    EXPECT_EQ(trackingAtRoot, trackingBefore) << "tracking is asked only after the root";
+    QTRY_COMPARE(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore + 1);
+    EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
+}
+
+TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
+{
+    AppDelegate delegate(window.get());
+    struct Case {
+        std::optional<bool> viewed;
+        bool mainFrame;
+    };
+    for (const auto& testCase : {Case{std::nullopt, false}, Case{false, false}, Case{true, true}}) {
+        setOnboardingViewed(testCase.viewed);
+        delegate.setRoot(false);
+        PlatformViewController* root = window->rootViewController();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(window->isKeyWindow());
+        EXPECT_EQ(delegate.appRouter()->root(), root);
+        auto* navigation = qobject_cast<NavigationController*>(root);
+        EXPECT_EQ(navigation != nullptr, testCase.mainFrame) << "onboarding sits directly in the window";
+        if (navigation) {
+            auto* frame = qobject_cast<HostingController*>(navigation->topViewController());
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(navigation->viewControllers().size(), 1);
+            ASSERT_NE(delegate.viewModel(), nullptr);
+            EXPECT_EQ(frame->viewModel(), delegate.viewModel());
+            EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
+        }
+        flushDeletions();
+    }
+    QPointer<RootViewModel> first = delegate.viewModel();
+    delegate.setRoot(false);
+    flushDeletions();
+    EXPECT_TRUE(first.isNull()) << "each switch builds a fresh main frame";
+    EXPECT_NE(delegate.viewModel(), nullptr);
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+}
+
+TEST_F(StartupTest, WithoutAWindowTheAnimatedSwitchShowsNothing)
+{
+    setOnboardingViewed(true);
+    AppDelegate delegate(nullptr);
+    delegate.setRoot(true);
+    EXPECT_EQ(delegate.appRouter()->root(), nullptr);
+    EXPECT_EQ(Application::shared().topViewController(), nullptr);
+}
+
+TEST_F(StartupTest, EveryActivationRestartsAttributionAndSocialEvents)
+{
+    AppDelegate delegate(window.get());
+    auto count = [](const QStringList& calls, const QString& call) { return calls.count(call); };
+    const int attributionBefore = count(InstallAttribution::shared().recorded().calls(), QStringLiteral("start"));
+    const int socialBefore = count(SocialSdk::shared().recorded().calls(), QStringLiteral("activateApp"));
+    delegate.didBecomeActive();
+    delegate.didBecomeActive();
+    EXPECT_EQ(count(InstallAttribution::shared().recorded().calls(), QStringLiteral("start")), attributionBefore + 2);
+    EXPECT_EQ(count(SocialSdk::shared().recorded().calls(), QStringLiteral("activateApp")), socialBefore + 2);
+    EXPECT_EQ(AppDelegate::shared(), &delegate);
+}
