@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/IdleTimer.h"
 #include "platform/PlatformViewController.h"
 #include "platform/URLHandler.h"
 #include "platform/Window.h"
@@ -60,6 +61,26 @@ std::unique_ptr<URLHandler> Application::setURLHandler(std::unique_ptr<URLHandle
 {
     std::swap(m_urlHandler, handler);
     return handler;
+}
+
+bool Application::isIdleTimerDisabled() const
+{
+    return IdleTimer::shared().isIdleTimerDisabled();
+}
+
+void Application::setIdleTimerDisabled(bool disabled)
+{
+    IdleTimer::shared().setIdleTimerDisabled(disabled);
+}
+
+BackgroundTaskIdentifier Application::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler)
+{
+    return BackgroundTasks::shared().beginBackgroundTask(name, std::move(expirationHandler));
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier identifier)
+{
+    BackgroundTasks::shared().endBackgroundTask(identifier);
 }
 
 QQmlEngine* Application::qmlEngine() const

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "platform/BackgroundTasks.h"
+
+#include <functional>
 #include <memory>
 
 class PlatformViewController;
@@ -29,6 +32,14 @@ public:
     void open(const QUrl& url);
     // Replaces the handler (tests install a RecordingURLHandler) and returns the previous one.
     std::unique_ptr<URLHandler> setURLHandler(std::unique_ptr<URLHandler> handler);
+
+    // The idle-timer switch: while disabled, the screen neither dims nor locks.
+    bool isIdleTimerDisabled() const;
+    void setIdleTimerDisabled(bool disabled);
+
+    // Background running time, ended explicitly by its identifier.
+    BackgroundTaskIdentifier beginBackgroundTask(const QString& name, std::function<void()> expirationHandler);
+    void endBackgroundTask(BackgroundTaskIdentifier identifier);
 
     // The engine that builds every view of the application.
     QQmlEngine* qmlEngine() const;
