@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <atomic>
 
@@ -21,6 +22,7 @@ constexpr qreal popupLayer = 1000;
 
 std::atomic<bool> shownFlag{false};
 QPointer<QQuickItem> current;
+QList<PopupRecord> records;
 
 // Receives the toast's completion from QML.
 class PopupCompletion : public QObject {
@@ -44,6 +46,13 @@ void onMainThread(std::function<void()> work)
 
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
+    records.append({text, icon, duration});
+    if (!Application::shared().qmlEngine()) {
+        // No views to show (a program without a window): the toast's time still passes.
+        qInfo().noquote() << "Popup:" << text;
+        QTimer::singleShot(qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
+        return;
+    }
     QVariantMap properties{{QStringLiteral("text"), text}, {QStringLiteral("duration"), duration}};
     if (icon)
         properties.insert(QStringLiteral("icon"), *icon);
@@ -92,6 +101,16 @@ bool PopupPresenter::isShown()
 QQuickItem* PopupPresenter::currentPopup()
 {
     return current;
+}
+
+QList<PopupRecord> PopupPresenter::shownPopups()
+{
+    return records;
+}
+
+void PopupPresenter::clearShownPopups()
+{
+    records.clear();
 }
 
 #include "PopupPresenter.moc"

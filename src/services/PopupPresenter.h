@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 class QQuickItem;
+
+// One accepted popup request.
+struct PopupRecord {
+    QString text;
+    std::optional<QString> icon;
+    double duration = 0;
+};
 
 // Lays a short-lived toast over everything on the key window, one at a time: a request while
 // one is shown is dropped, not queued. The toast lets touches through and removes itself when
@@ -19,4 +27,8 @@ public:
 
     static bool isShown();
     static QQuickItem* currentPopup();
+
+    // Every accepted request of this process, oldest first (what tests read back).
+    static QList<PopupRecord> shownPopups();
+    static void clearShownPopups();
 };

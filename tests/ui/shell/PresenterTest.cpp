@@ -54,6 +54,8 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
+    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
+    EXPECT_EQ(PopupPresenter::shownPopups().last().text, QStringLiteral("first"));
 
     // The toast removes itself through its completion, then the next one may come.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
@@ -72,6 +74,22 @@ TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
     EXPECT_EQ(popup->window(), quickWindow.get());
     QTest::mouseClick(quickWindow.get(), Qt::LeftButton, {}, {195, 422});
     EXPECT_EQ(root->hostedView()->property("taps").toInt(), 1);
+}
+
+TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
+{
+    Application::shared().setQmlEngine(nullptr);
+    PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
+    PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
+    QTRY_VERIFY(PopupPresenter::shownPopups().size() > 0 && PopupPresenter::shownPopups().last().text == QStringLiteral("headless"));
+    EXPECT_TRUE(PopupPresenter::isShown());
+    const auto shown = PopupPresenter::shownPopups();
+    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(), [](const PopupRecord& record) {
+        return record.text == QStringLiteral("dropped");
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
+    EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
+    Application::shared().setQmlEngine(engine.get());
 }
 
 TEST_F(PresenterTest, APopupRequestedOffTheMainThreadIsInstalledOnIt)
