@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks")
+Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks", QtInfoMsg)
 }
 
 BackgroundTasks& BackgroundTasks::shared()

@@ -10,7 +10,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(idleTimerLog, "quendra.platform.idletimer")
+Q_LOGGING_CATEGORY(idleTimerLog, "quendra.platform.idletimer", QtInfoMsg)
 
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");

@@ -135,18 +135,20 @@ QCoro::Task<QByteArray> API::send(AppAPI endpoint)
     const QUrl url = endpoint.url();
     const QByteArray method = endpoint.method();
     // Building a body encodes photos, so it runs off the main thread on a private copy.
-    const std::optional<QByteArray> body = co_await QtConcurrent::run(formBody, endpoint.detached());
+    auto building = QtConcurrent::run(formBody, endpoint.detached());
+    const std::optional<QByteArray> body = co_await building;
 
     const auto request = networkRequest(url);
     QNetworkReply* reply = body ? session().sendCustomRequest(request, method, *body) : session().get(request);
+    QByteArray answer;
     try {
-        const QByteArray answer = co_await answerBody(reply);
-        printLine(QStringLiteral("Request ") + url.toString() + QStringLiteral(" done: ") + optionalText(answer));
-        co_return answer;
+        answer = co_await answerBody(reply);
     } catch (const NetworkError& error) {
         printExecutionError(error.description());
         throw;
     }
+    printLine(QStringLiteral("Request ") + url.toString() + QStringLiteral(" done: ") + optionalText(answer));
+    co_return answer;
 }
 
 void API::printExecutionError(const QString& description)

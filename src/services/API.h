@@ -78,10 +78,13 @@ template <class Answer>
 QCoro::Task<Answer> API::execute(AppAPI endpoint)
 {
     const QByteArray body = co_await send(std::move(endpoint));
+    std::optional<Answer> answer;
     try {
-        co_return detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));
+        answer = detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));
     } catch (const std::exception& error) {
         printExecutionError(QString::fromUtf8(error.what()));
     }
-    throw AppError::general();
+    if (!answer)
+        throw AppError::general();
+    co_return std::move(*answer);
 }

@@ -20,21 +20,25 @@ bool isBase64Character(char character)
         || (character >= '0' && character <= '9') || character == '+' || character == '/';
 }
 
-QCoro::Task<QImage> decodedImage(QByteArray bytes)
+QImage imageFromBytes(const QByteArray& bytes)
 {
-    const QImage image = co_await QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
-    if (image.isNull())
-        throw AppError::general();
-    co_return image;
+    return QImage::fromData(bytes);
+}
+
+QImage imageFromBase64Text(const QString& text)
+{
+    // Anything outside ASCII becomes bytes that are not in the alphabet.
+    const auto bytes = decodedBase64(text.toUtf8());
+    return bytes ? QImage::fromData(*bytes) : QImage();
 }
 
 QCoro::Task<QImage> imageFromBase64(QString text)
 {
-    // Anything outside ASCII becomes bytes that are not in the alphabet.
-    auto bytes = co_await QtConcurrent::run([text] { return decodedBase64(text.toUtf8()); });
-    if (!bytes)
+    auto decoding = QtConcurrent::run(imageFromBase64Text, text);
+    QImage image = co_await decoding;
+    if (image.isNull())
         throw AppError::general();
-    co_return co_await decodedImage(std::move(*bytes));
+    co_return image;
 }
 
 QCoro::Task<QImage> imageFromURL(QString text)
@@ -47,7 +51,11 @@ QCoro::Task<QImage> imageFromURL(QString text)
     QNetworkRequest request(url);
     request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
     const QByteArray bytes = co_await answerBody(API::session().get(request));
-    co_return co_await decodedImage(bytes);
+    auto decoding = QtConcurrent::run(imageFromBytes, bytes);
+    QImage image = co_await decoding;
+    if (image.isNull())
+        throw AppError::general();
+    co_return image;
 }
 
 } // namespace
@@ -69,9 +77,13 @@ QCoro::Task<QImage> resultImage(GenerationResponse response)
 {
     if (response.error)
         throw AppError::custom(*response.error);
-    if (response.base64)
-        co_return co_await imageFromBase64(*response.base64);
-    if (response.url)
-        co_return co_await imageFromURL(*response.url);
+    if (response.base64) {
+        QImage image = co_await imageFromBase64(*response.base64);
+        co_return image;
+    }
+    if (response.url) {
+        QImage image = co_await imageFromURL(*response.url);
+        co_return image;
+    }
     throw AppError::general();
 }

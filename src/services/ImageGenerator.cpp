@@ -64,11 +64,13 @@ int storedGenerationCount()
 QCoro::Task<QImage> answeredImage(RequestBuilder build)
 {
     const int count = storedGenerationCount();
-    auto request = co_await QtConcurrent::run(std::move(build), count);
+    auto building = QtConcurrent::run(std::move(build), count);
+    auto request = co_await building;
     if (!request)
         throw AppError::imageToBase64();
     auto answer = co_await API::execute<GenerationResponse>(std::move(*request));
-    co_return co_await resultImage(std::move(answer));
+    QImage image = co_await resultImage(std::move(answer));
+    co_return image;
 }
 
 QCoro::Task<QImage> generation(std::shared_ptr<State> state, RequestBuilder build)

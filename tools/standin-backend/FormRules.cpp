@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -34,7 +35,62 @@ std::optional<QByteArray> decodedPicture(const std::string& text)
     return bytes;
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> decodedComponent(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if (c == '+') {
+            decoded += ' ';
+        } else if (c != '%') {
+            decoded += c;
+        } else {
+            if (index + 2 >= text.size())
+                return std::nullopt;
+            const int high = hexValue(text[index + 1]);
+            const int low = hexValue(text[index + 2]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            decoded += static_cast<char>(high * 16 + low);
+            index += 2;
+        }
+    }
+    return decoded;
+}
+
 } // namespace
+
+std::optional<FormParams> parsedForm(const std::string& body)
+{
+    FormParams params;
+    std::string_view rest(body);
+    while (!rest.empty()) {
+        const auto end = rest.find('&');
+        const auto field = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (field.empty())
+            continue;
+        const auto separator = field.find('=');
+        auto key = decodedComponent(field.substr(0, separator));
+        auto value = decodedComponent(separator == std::string_view::npos ? std::string_view() : field.substr(separator + 1));
+        if (!key || !value)
+            return std::nullopt;
+        params.emplace(std::move(*key), std::move(*value));
+    }
+    return params;
+}
 
 const std::vector<FormRule>& generationRules()
 {
@@ -47,7 +103,7 @@ const std::vector<FormRule>& generationRules()
     return rules;
 }
 
-std::optional<QByteArray> checkedUpload(const FormRule& rule, const httplib::Params& params, QString& message)
+std::optional<QByteArray> checkedUpload(const FormRule& rule, const FormParams& params, QString& message)
 {
     for (const auto& key : rule.requiredKeys) {
         if (params.count(key) == 0) {

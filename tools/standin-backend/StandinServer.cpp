@@ -17,6 +17,16 @@ const std::string htmlPage = "<!DOCTYPE html><html><head><title>502 Bad Gateway<
                              "<body><h1>502 Bad Gateway</h1></body></html>";
 const std::string remoteConfig = R"({"app_config":"{\"numberOfImages\":1,\"timeout\":60,\"showWaterMark\":true}"})";
 
+std::string readBody(const httplib::ContentReader& reader)
+{
+    std::string body;
+    reader([&body](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+    });
+    return body;
+}
+
 std::string jsonText(const nlohmann::json& json)
 {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -88,19 +98,26 @@ void StandinServer::installRoutes()
         waitDelay();
         reply(response, catalogueAnswer(mode));
     });
+    // Bodies are read whole here and parsed by our own form parser: the library's own one
+    // refuses form bodies over 8 KiB.
     for (const auto& rule : generationRules()) {
-        m_server.Post(rule.path, [this](const httplib::Request& request, httplib::Response& response) {
-            record(request);
-            const auto mode = takeMode();
-            waitDelay();
-            reply(response, generationAnswer(request, mode));
-        });
+        m_server.Post(rule.path,
+            [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+                const auto body = readBody(reader);
+                record(request, body);
+                const auto mode = takeMode();
+                waitDelay();
+                reply(response, generationAnswer(request, body, mode));
+            });
     }
-    m_server.Post("/push", [this](const httplib::Request& request, httplib::Response& response) {
-        record(request);
-        const bool hasToken = request.has_param("token");
-        reply(response, {hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})"});
-    });
+    m_server.Post("/push",
+        [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            const auto body = readBody(reader);
+            record(request, body);
+            const auto form = parsedForm(body);
+            const bool hasToken = form && form->count("token") > 0;
+            reply(response, {hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})"});
+        });
     m_server.Get("/remote-config", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(remoteConfig, "application/json");
     });
@@ -132,13 +149,13 @@ void StandinServer::installRoutes()
     });
 }
 
-void StandinServer::record(const httplib::Request& request)
+void StandinServer::record(const httplib::Request& request, const std::string& body)
 {
     nlohmann::json headers = nlohmann::json::object();
     for (const auto& [name, value] : request.headers)
         headers[name] = value;
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back({{"method", request.method}, {"path", request.path}, {"headers", headers}, {"body", request.body}});
+    m_requests.push_back({{"method", request.method}, {"path", request.path}, {"headers", headers}, {"body", body}});
 }
 
 AnswerMode StandinServer::takeMode()
@@ -190,14 +207,17 @@ StandinServer::Answer StandinServer::catalogueAnswer(AnswerMode mode) const
     }
 }
 
-StandinServer::Answer StandinServer::generationAnswer(const httplib::Request& request, AnswerMode mode)
+StandinServer::Answer StandinServer::generationAnswer(const httplib::Request& request, const std::string& body, AnswerMode mode)
 {
     if (request.get_header_value("Content-Type") != "application/x-www-form-urlencoded")
         return {415, R"({"error":"The body must be form-encoded"})"};
     const auto rule = std::find_if(generationRules().cbegin(), generationRules().cend(),
         [&request](const FormRule& candidate) { return candidate.path == request.path; });
+    const auto form = parsedForm(body);
+    if (!form)
+        return {400, R"({"error":"The form body is malformed"})"};
     QString message;
-    const auto upload = checkedUpload(*rule, request.params, message);
+    const auto upload = checkedUpload(*rule, *form, message);
     if (!upload)
         return {400, jsonText({{"error", message.toStdString()}})};
     return resultAnswer(mode, *upload);

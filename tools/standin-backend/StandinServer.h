@@ -39,13 +39,13 @@ private:
     };
 
     void installRoutes();
-    void record(const httplib::Request& request);
+    void record(const httplib::Request& request, const std::string& body = {});
     AnswerMode takeMode();
     void waitDelay() const;
     void reply(httplib::Response& response, const Answer& answer) const;
 
     Answer catalogueAnswer(AnswerMode mode) const;
-    Answer generationAnswer(const httplib::Request& request, AnswerMode mode);
+    Answer generationAnswer(const httplib::Request& request, const std::string& body, AnswerMode mode);
     Answer resultAnswer(AnswerMode mode, const QByteArray& uploadedImage);
     std::string storeResult(QByteArray picture);
     std::string baseUrl() const;
