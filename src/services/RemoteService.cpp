@@ -75,7 +75,8 @@ QCoro::Task<std::optional<QString>> RemoteService::fetch()
         promise->addResult(error);
         promise->finish();
     });
-    co_return co_await future;
+    const auto error = co_await future;
+    co_return error;
 }
 
 std::optional<RemoteConfig> RemoteService::remoteAppConfig() const
