@@ -42,9 +42,11 @@ QString describe(const QMap<QString, QString>& parameters)
 std::unique_ptr<AnalyticsService> makeDefault()
 {
     auto product = std::make_shared<ProductAnalyticsClient>(AnalyticsService::productAnalyticsConfiguration());
-    // Stop the uploader thread with the event loop, after the last events are on disk.
-    if (auto* application = QCoreApplication::instance())
+    // Stop the uploader thread with the application, after the last events are on disk.
+    if (auto* application = QCoreApplication::instance()) {
         QObject::connect(application, &QCoreApplication::aboutToQuit, [product] { product->shutdown(); });
+        QObject::connect(application, &QObject::destroyed, [product] { product->shutdown(); });
+    }
     return std::make_unique<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
 }
 

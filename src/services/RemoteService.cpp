@@ -3,6 +3,7 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 
@@ -52,8 +53,12 @@ RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
 RemoteService& RemoteService::shared()
 {
     auto& slot = sharedSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<RemoteService>(HttpRemoteConfig::makeDefault());
+        // Its network access must end before the application object does.
+        if (auto* application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [] { sharedSlot().reset(); });
+    }
     return *slot;
 }
 

@@ -1,6 +1,7 @@
 #include "services/RemoteService.h"
 
 #include "platform/ConsoleOutput.h"
+#include "platform/HttpRemoteConfig.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,14 @@ TEST(RemoteService, FailedFetchKeepsWhatWasActivatedBefore)
     ConsoleCapture console;
     EXPECT_EQ(QCoro::waitFor(service.fetch()), QStringLiteral("offline"));
     EXPECT_EQ(service.remoteAppConfig()->numberOfImages, 3);
+}
+
+TEST(RemoteService, InAppDefaultsAreRegisteredButNeverRead)
+{
+    auto source = std::make_shared<HttpRemoteConfig>(std::nullopt, QString());
+    RemoteService service(source);
+    const auto defaults = source->defaultValue(QStringLiteral("app_config")).toUtf8();
+    EXPECT_NO_THROW(nlohmann::json::parse(defaults.constData(), defaults.constData() + defaults.size()).get<RemoteConfig>());
+    ConsoleCapture console;
+    EXPECT_FALSE(service.remoteAppConfig()) << "nothing fetched and activated yet";
 }
