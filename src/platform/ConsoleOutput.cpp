@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QMutex consoleMutex;
 QStringList* capturedLines = nullptr;
@@ -39,5 +40,5 @@ ConsoleCapture::~ConsoleCapture()
 QStringList ConsoleCapture::lines() const
 {
     QMutexLocker lock(&consoleMutex);
-    return capturedLines ? *capturedLines : QStringList{};
+    return capturedLines ? *capturedLines : QStringList {};
 }

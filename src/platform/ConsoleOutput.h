@@ -7,7 +7,8 @@
 void printLine(const QString& line);
 
 // Collects the lines printed while it lives instead of writing them (tests).
-class ConsoleCapture {
+class ConsoleCapture
+{
 public:
     ConsoleCapture();
     ~ConsoleCapture();

@@ -7,7 +7,8 @@
 
 class Messaging;
 
-class MessagingDelegate {
+class MessagingDelegate
+{
 public:
     virtual ~MessagingDelegate() = default;
     // The registration token changed; absent when there is none.
@@ -16,7 +17,8 @@ public:
 
 // The cloud-messaging client: given the device's push token it derives the messaging
 // registration token and tells its delegate.
-class Messaging {
+class Messaging
+{
 public:
     static Messaging& messaging();
 

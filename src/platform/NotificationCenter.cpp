@@ -9,7 +9,8 @@
 
 Q_LOGGING_CATEGORY(lcNotifications, "quendra.notifications")
 
-namespace {
+namespace
+{
 
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
@@ -24,9 +25,10 @@ NotificationCenter::NotificationCenter(QDBusConnection bus, QObject* parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                  SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(
+        service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(
+        service, path, interface, QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
 }
 
 NotificationCenter& NotificationCenter::current()
@@ -39,10 +41,12 @@ void NotificationCenter::requestAuthorization(int options, AuthorizationCompleti
 {
     qCInfo(lcNotifications) << "Authorisation requested with options" << options;
     if (!m_bus.isConnected()) {
-        QTimer::singleShot(0, this, [completion] { completion(false, tr("No session bus to show notifications on.")); });
+        QTimer::singleShot(
+            0, this, [completion] { completion(false, tr("No session bus to show notifications on.")); });
         return;
     }
-    const auto message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
+    const auto message
+        = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, busTimeoutMillis), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [completion](QDBusPendingCallWatcher* call) {
         call->deleteLater();
@@ -58,7 +62,7 @@ void NotificationCenter::add(const NotificationContent& content)
 {
     auto message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     message << QCoreApplication::applicationName() << 0u << QString() << content.title << content.body
-            << QStringList{QStringLiteral("default"), tr("Open")} << QVariantMap() << -1;
+            << QStringList { QStringLiteral("default"), tr("Open") } << QVariantMap() << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, busTimeoutMillis), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, content](QDBusPendingCallWatcher* call) {
         call->deleteLater();
@@ -84,7 +88,7 @@ void NotificationCenter::onActionInvoked(uint id, const QString& actionKey)
 {
     if (actionKey != QLatin1String("default") || !m_shown.contains(id))
         return;
-    deliver({actionKey, m_shown.take(id)});
+    deliver({ actionKey, m_shown.take(id) });
 }
 
 void NotificationCenter::onNotificationClosed(uint id, uint)

@@ -22,17 +22,20 @@ struct NotificationResponse {
 
 class NotificationCenter;
 
-class NotificationCenterDelegate {
+class NotificationCenterDelegate
+{
 public:
     virtual ~NotificationCenterDelegate() = default;
     // The user tapped a notification; completionHandler must be called once.
-    virtual void userNotificationCenter(NotificationCenter& center, const NotificationResponse& response,
-                                        std::function<void()> completionHandler) = 0;
+    virtual void userNotificationCenter(
+        NotificationCenter& center, const NotificationResponse& response, std::function<void()> completionHandler)
+        = 0;
 };
 
 // The user-notification centre on the desktop: notifications go to the freedesktop
 // notification service on the session bus, and its "default" action comes back as a tap.
-class NotificationCenter : public QObject {
+class NotificationCenter : public QObject
+{
     Q_OBJECT
 public:
     enum AuthorizationOption { alert = 0x1, badge = 0x2, sound = 0x4 };

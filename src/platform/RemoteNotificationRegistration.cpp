@@ -9,7 +9,8 @@
 
 Q_LOGGING_CATEGORY(lcRegistration, "quendra.notifications.registration")
 
-namespace {
+namespace
+{
 
 std::optional<QByteArray> configuredToken()
 {

@@ -8,7 +8,8 @@
 
 // Registration for remote notifications. The desktop has no push service of its own: a
 // configured token source stands in for it and hands the device token to the delegate.
-class RemoteNotificationRegistration : public QObject {
+class RemoteNotificationRegistration : public QObject
+{
     Q_OBJECT
 public:
     using TokenSource = std::function<std::optional<QByteArray>()>;

@@ -14,7 +14,8 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
-namespace {
+namespace
+{
 
 constexpr int downloadTimeoutMillis = 60000;
 
@@ -104,12 +105,13 @@ void PushService::handleAuthorization(bool granted)
     QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared().registerForRemoteNotifications(); });
 }
 
-void PushService::userNotificationCenter(NotificationCenter&, const NotificationResponse& response,
-                                         std::function<void()> completionHandler)
+void PushService::userNotificationCenter(
+    NotificationCenter&, const NotificationResponse& response, std::function<void()> completionHandler)
 {
     const auto userInfo = response.content.userInfo;
     printLine(QStringLiteral("📬 Notification tapped: ") + describeUserInfo(userInfo));
-    QMetaObject::invokeMethod(this, [this, userInfo] { saveImageFromNotification(userInfo); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, userInfo] { saveImageFromNotification(userInfo); }, Qt::QueuedConnection);
     if (completionHandler)
         completionHandler();
 }
@@ -118,7 +120,7 @@ void PushService::messaging(Messaging&, std::optional<QString> registrationToken
 {
     // The token is a credential: the log gets a shortened form.
     printLine(QStringLiteral("didReceiveRegistrationToken: ")
-              + (registrationToken ? shortenedToken(*registrationToken) : QStringLiteral("-")));
+        + (registrationToken ? shortenedToken(*registrationToken) : QStringLiteral("-")));
 }
 
 QCoro::Task<> PushService::saveImageFromNotification(QVariantMap userInfo)

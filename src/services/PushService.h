@@ -16,7 +16,8 @@ class QNetworkAccessManager;
 
 // Remote notifications: keeps the device's push token, registers when allowed, and saves the
 // image of a tapped notification into the history.
-class PushService : public QObject, public NotificationCenterDelegate, public MessagingDelegate {
+class PushService : public QObject, public NotificationCenterDelegate, public MessagingDelegate
+{
     Q_OBJECT
 public:
     using ImageSaver = std::function<void(const QImage&)>;
@@ -34,7 +35,7 @@ public:
     void handleAuthorization(bool granted);
 
     void userNotificationCenter(NotificationCenter& center, const NotificationResponse& response,
-                                std::function<void()> completionHandler) override;
+        std::function<void()> completionHandler) override;
     void messaging(Messaging& messaging, std::optional<QString> registrationToken) override;
 
     // Downloads "img_url" (http or https only) off the UI thread, then saves it on the UI thread.

@@ -11,7 +11,8 @@
 
 #include <chrono>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
@@ -46,7 +47,7 @@ void printStatus(RemoteConfigFetchStatus status, const std::optional<QString>& e
 RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
     : m_remoteConfig(std::move(remoteConfig))
 {
-    m_remoteConfig->setConfigSettings({.fetchTimeout = 5s, .minimumFetchInterval = 0s});
+    m_remoteConfig->setConfigSettings({ .fetchTimeout = 5s, .minimumFetchInterval = 0s });
     m_remoteConfig->setDefaults(QStringLiteral(":/RemoteConfigDefaults.json"));
 }
 
@@ -91,7 +92,7 @@ std::optional<RemoteConfig> RemoteService::remoteAppConfig() const
         return nlohmann::json::parse(text.constData(), text.constData() + text.size()).get<RemoteConfig>();
     } catch (const std::exception& error) {
         printLine(QStringLiteral("Decode failed for type: RemoteConfig from json key: app_config. ")
-                  + QString::fromUtf8(error.what()));
+            + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }

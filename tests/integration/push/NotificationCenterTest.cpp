@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A desktop notification service on the session bus: remembers what it was asked to show.
-class FakeNotificationServer : public QObject {
+class FakeNotificationServer : public QObject
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -18,7 +20,7 @@ public:
 
 public slots:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
-                const QVariantMap&, int)
+        const QVariantMap&, int)
     {
         summaries << summary;
         return uint(summaries.size());
@@ -35,10 +37,12 @@ signals:
     void ActionInvoked(uint id, const QString& actionKey);
 };
 
-class RecordingDelegate : public NotificationCenterDelegate {
+class RecordingDelegate : public NotificationCenterDelegate
+{
 public:
     QList<NotificationResponse> responses;
-    void userNotificationCenter(NotificationCenter&, const NotificationResponse& response, std::function<void()> done) override
+    void userNotificationCenter(
+        NotificationCenter&, const NotificationResponse& response, std::function<void()> done) override
     {
         responses << response;
         done();
@@ -54,10 +58,10 @@ Answer requestAuthorization(NotificationCenter& center)
 {
     Answer answer;
     center.requestAuthorization(NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
-                                [&answer](bool granted, std::optional<QString> error) {
-                                    answer.granted = granted;
-                                    answer.error = std::move(error);
-                                });
+        [&answer](bool granted, std::optional<QString> error) {
+            answer.granted = granted;
+            answer.error = std::move(error);
+        });
     EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.granted.has_value(); }, 5000));
     return answer;
 }
@@ -86,13 +90,14 @@ TEST(NotificationCenter, DesktopServiceGrantsAndItsDefaultActionIsATap)
 
     FakeNotificationServer server;
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
     EXPECT_EQ(requestAuthorization(center).granted, true);
 
     RecordingDelegate delegate;
     center.setDelegate(&delegate);
-    center.add({QStringLiteral("Your image is ready"), QString(), {{QStringLiteral("img_url"), QStringLiteral("https://example.org/a.png")}}});
+    center.add({ QStringLiteral("Your image is ready"), QString(),
+        { { QStringLiteral("img_url"), QStringLiteral("https://example.org/a.png") } } });
     ASSERT_TRUE(QTest::qWaitFor([&server] { return !server.summaries.isEmpty(); }, 5000));
     QTest::qWait(50);
     emit server.ActionInvoked(7, QStringLiteral("default"));
@@ -102,7 +107,7 @@ TEST(NotificationCenter, DesktopServiceGrantsAndItsDefaultActionIsATap)
     QTest::qWait(50);
     ASSERT_EQ(delegate.responses.size(), 1) << "only the default action of a notification we showed";
     EXPECT_EQ(delegate.responses.first().content.userInfo.value(QStringLiteral("img_url")).toString(),
-              QStringLiteral("https://example.org/a.png"));
+        QStringLiteral("https://example.org/a.png"));
 
     center.setDelegate(nullptr);
     bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));

@@ -19,7 +19,8 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
 QByteArray pngBytes()
 {
@@ -32,7 +33,8 @@ QByteArray pngBytes()
     return bytes;
 }
 
-class PushServiceTest : public ::testing::Test {
+class PushServiceTest : public ::testing::Test
+{
 protected:
     PushServiceTest()
     {
@@ -62,12 +64,12 @@ protected:
     void tap(PushService& service, const QVariantMap& userInfo)
     {
         QSignalSpy handled(&service, &PushService::notificationHandled);
-        center.deliver({QStringLiteral("default"), {QStringLiteral("Ready"), QString(), userInfo}});
+        center.deliver({ QStringLiteral("default"), { QStringLiteral("Ready"), QString(), userInfo } });
         EXPECT_TRUE(handled.wait(5000));
     }
 
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    NotificationCenter center{QDBusConnection(QStringLiteral("not connected"))};
+    NotificationCenter center { QDBusConnection(QStringLiteral("not connected")) };
     Messaging messaging;
     QList<QImage> saved;
     HttplibServer server;
@@ -104,7 +106,8 @@ TEST_F(PushServiceTest, RegistrationTokenIsPrintedShortened)
     ASSERT_GT(fullToken.size(), 20);
     service->messaging(messaging, std::nullopt);
     ASSERT_EQ(console.lines().size(), 2);
-    EXPECT_EQ(console.lines().at(0), QStringLiteral("didReceiveRegistrationToken: ") + fullToken.left(6) + QStringLiteral("…"));
+    EXPECT_EQ(console.lines().at(0),
+        QStringLiteral("didReceiveRegistrationToken: ") + fullToken.left(6) + QStringLiteral("…"));
     EXPECT_FALSE(console.lines().at(0).contains(fullToken));
     EXPECT_EQ(console.lines().at(1), QStringLiteral("didReceiveRegistrationToken: -"));
 }
@@ -114,13 +117,15 @@ TEST_F(PushServiceTest, TapPrintsThePayloadAndSavesLaterOnTheMainQueue)
     auto service = makeService();
     ConsoleCapture console;
     bool completed = false;
-    const QVariantMap userInfo{{QStringLiteral("img_url"), server.url(QStringLiteral("/image.png"))},
-                               {QStringLiteral("aps"), QVariantMap{{QStringLiteral("badge"), 1}}}};
-    service->userNotificationCenter(center, {QStringLiteral("default"), {{}, {}, userInfo}}, [&completed] { completed = true; });
+    const QVariantMap userInfo { { QStringLiteral("img_url"), server.url(QStringLiteral("/image.png")) },
+        { QStringLiteral("aps"), QVariantMap { { QStringLiteral("badge"), 1 } } } };
+    service->userNotificationCenter(
+        center, { QStringLiteral("default"), { {}, {}, userInfo } }, [&completed] { completed = true; });
     EXPECT_TRUE(completed) << "the completion does not wait for the download";
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_EQ(console.lines(), QStringList{QStringLiteral("📬 Notification tapped: [aps: [badge: 1], img_url: ")
-                                           + server.url(QStringLiteral("/image.png")) + QLatin1Char(']')});
+    EXPECT_EQ(console.lines(),
+        QStringList { QStringLiteral("📬 Notification tapped: [aps: [badge: 1], img_url: ")
+            + server.url(QStringLiteral("/image.png")) + QLatin1Char(']') });
     EXPECT_TRUE(QTest::qWaitFor([this] { return !saved.isEmpty(); }, 5000));
     EXPECT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().size(), QSize(4, 3));
@@ -136,14 +141,14 @@ TEST_F(PushServiceTest, PayloadsWithoutAUsableWebImageSaveNothing)
     file.close();
 
     const std::pair<const char*, QVariantMap> cases[] = {
-        {"no img_url", {{QStringLiteral("title"), QStringLiteral("Done")}}},
-        {"a number", {{QStringLiteral("img_url"), 42}}},
-        {"not a URL", {{QStringLiteral("img_url"), QStringLiteral("http://exa mple.com/%%")}}},
-        {"a local file", {{QStringLiteral("img_url"), QUrl::fromLocalFile(localImage).toString()}}},
-        {"a plain path", {{QStringLiteral("img_url"), localImage}}},
-        {"a page", {{QStringLiteral("img_url"), server.url(QStringLiteral("/page"))}}},
-        {"a 404", {{QStringLiteral("img_url"), server.url(QStringLiteral("/missing.png"))}}},
-        {"nobody listening", {{QStringLiteral("img_url"), closedLoopbackUrl() + QStringLiteral("x.png")}}},
+        { "no img_url", { { QStringLiteral("title"), QStringLiteral("Done") } } },
+        { "a number", { { QStringLiteral("img_url"), 42 } } },
+        { "not a URL", { { QStringLiteral("img_url"), QStringLiteral("http://exa mple.com/%%") } } },
+        { "a local file", { { QStringLiteral("img_url"), QUrl::fromLocalFile(localImage).toString() } } },
+        { "a plain path", { { QStringLiteral("img_url"), localImage } } },
+        { "a page", { { QStringLiteral("img_url"), server.url(QStringLiteral("/page")) } } },
+        { "a 404", { { QStringLiteral("img_url"), server.url(QStringLiteral("/missing.png")) } } },
+        { "nobody listening", { { QStringLiteral("img_url"), closedLoopbackUrl() + QStringLiteral("x.png") } } },
     };
     auto service = makeService();
     ConsoleCapture console;
@@ -158,14 +163,15 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
 {
     QTemporaryDir folder;
     setApplicationDataFolder(folder.path());
-    PushService service(center, messaging, [](const QImage& image) { ImageSaveService::saveToHistory(image).waitForFinished(); });
+    PushService service(
+        center, messaging, [](const QImage& image) { ImageSaveService::saveToHistory(image).waitForFinished(); });
     ConsoleCapture console;
-    const QVariantMap userInfo{{QStringLiteral("img_url"), server.url(QStringLiteral("/image.png"))}};
+    const QVariantMap userInfo { { QStringLiteral("img_url"), server.url(QStringLiteral("/image.png")) } };
     tap(service, userInfo);
     EXPECT_EQ(allHistory().size(), 1);
     tap(service, userInfo);
     EXPECT_EQ(allHistory().size(), 2);
-    EXPECT_EQ(QDir(documentsFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(documentsFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files).size(), 2);
 }
 
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
