@@ -27,14 +27,14 @@ void printLine(const QString& line)
 ConsoleCapture::ConsoleCapture()
 {
     QMutexLocker lock(&consoleMutex);
-    capturedLines = new QStringList;
+    m_previous = capturedLines;
+    capturedLines = &m_lines;
 }
 
 ConsoleCapture::~ConsoleCapture()
 {
     QMutexLocker lock(&consoleMutex);
-    delete capturedLines;
-    capturedLines = nullptr;
+    capturedLines = m_previous;
 }
 
 QStringList ConsoleCapture::lines() const

@@ -133,9 +133,7 @@ void ProductAnalyticsUploader::handleAnswer(QNetworkReply* reply, int count)
         m_failedAttempts = 0;
         m_queue->removeFront(count);
         queueChanged();
-        // Batches are smaller after a 413; keep going until the queue is below one batch.
-        if (m_queue->size() >= m_batchLimit)
-            upload();
+        uploadIfFull();
     } else if (status == 400) {
         handleBadRequest(reply->readAll(), count);
     } else if (status == 413) {
@@ -184,6 +182,14 @@ void ProductAnalyticsUploader::drop(int count, const char* reason)
     qCWarning(lcUploader) << "Dropping" << count << "events:" << reason;
     m_queue->removeFront(count);
     queueChanged();
+    uploadIfFull();
+}
+
+void ProductAnalyticsUploader::uploadIfFull()
+{
+    // Batches are smaller after a 413; keep going until the queue is below one batch.
+    if (m_queue->size() >= m_batchLimit)
+        upload();
 }
 
 void ProductAnalyticsUploader::queueChanged()

@@ -34,6 +34,7 @@ private:
     void handleTooLarge(int count);
     void retryLater(int count);
     void drop(int count, const char* reason);
+    void uploadIfFull();
     void queueChanged();
     QString deviceId() const;
 

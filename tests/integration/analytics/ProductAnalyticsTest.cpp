@@ -1,6 +1,7 @@
 #include "platform/ProductAnalyticsClient.h"
 #include "support/HttplibServer.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,34 @@ TEST_F(ProductAnalyticsTest, RetriesFiveTimesThenDrops)
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(sink.uploadCount(), 6u) << "one attempt and five retries";
+}
+
+TEST_F(ProductAnalyticsTest, EndpointDownNeitherStallsTrackingNorKeepsEventsForever)
+{
+    auto settings = configuration(QUrl(closedLoopbackUrl()));
+    settings.retryDelayMillis = 5;
+    ProductAnalyticsClient client(settings);
+    QElapsedTimer clock;
+    clock.start();
+    for (int index = 0; index < 200; ++index)
+        client.track(QStringLiteral("save_clicked"), { { QStringLiteral("watermark"), QStringLiteral("true") } });
+    EXPECT_LT(clock.elapsed(), 200) << "tracking only hands the events over";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 10000));
+}
+
+TEST_F(ProductAnalyticsTest, UnreadableQueueFileIsIgnored)
+{
+    QFile file(folder.filePath(QStringLiteral("events.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"event_type": "screen_view"}, )");
+    file.close();
+    auto settings = configuration(sink.url());
+    settings.flushIntervalMillis = 50;
+    ProductAnalyticsClient client(settings);
+    EXPECT_EQ(client.pendingEventCount(), 0);
+    trackMany(client, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.uploadCount() == 1; }, 5000));
+    EXPECT_EQ(batchSizes(sink), std::vector<int> { 1 });
 }
 
 TEST_F(ProductAnalyticsTest, EachAnswerIsHandledAsDocumented)
