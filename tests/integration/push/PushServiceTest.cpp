@@ -172,6 +172,7 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
     tap(service, userInfo);
     EXPECT_EQ(allHistory().size(), 2);
     EXPECT_EQ(QDir(documentsFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files).size(), 2);
+    setApplicationDataFolder(QString());
 }
 
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
