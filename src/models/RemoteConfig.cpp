@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace
+{
 
 const nlohmann::json& required(const nlohmann::json& json, const char* key)
 {
@@ -18,8 +19,8 @@ const nlohmann::json& required(const nlohmann::json& json, const char* key)
 
 std::invalid_argument typeMismatch(const char* key, const char* expected, const nlohmann::json& value)
 {
-    return std::invalid_argument(std::string("Expected to decode ") + expected + " for key \"" + key
-                                 + "\" but found " + value.type_name());
+    return std::invalid_argument(
+        std::string("Expected to decode ") + expected + " for key \"" + key + "\" but found " + value.type_name());
 }
 
 int integerValue(const nlohmann::json& json, const char* key)
@@ -29,7 +30,7 @@ int integerValue(const nlohmann::json& json, const char* key)
         throw typeMismatch(key, "Int", value);
     if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
                                    : (value.get<std::int64_t>() > std::numeric_limits<int>::max()
-                                      || value.get<std::int64_t>() < std::numeric_limits<int>::min()))
+                                       || value.get<std::int64_t>() < std::numeric_limits<int>::min()))
         throw std::invalid_argument(std::string("Number for key \"") + key + "\" does not fit in Int");
     return value.get<int>();
 }
@@ -53,7 +54,7 @@ void from_json(const nlohmann::json& json, RemoteConfig& config)
 
 void to_json(nlohmann::json& json, const RemoteConfig& config)
 {
-    json = {{"numberOfImages", config.numberOfImages}, {"timeout", config.timeout}};
+    json = { { "numberOfImages", config.numberOfImages }, { "timeout", config.timeout } };
     if (config.showWaterMark)
         json["showWaterMark"] = *config.showWaterMark;
 }

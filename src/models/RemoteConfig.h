@@ -12,7 +12,7 @@ struct RemoteConfig {
     std::optional<bool> showWaterMark;
 
     // Used where a configuration is needed and none decodes.
-    static RemoteConfig fallback() { return {0, 0.1, false}; }
+    static RemoteConfig fallback() { return { 0, 0.1, false }; }
 
     friend bool operator==(const RemoteConfig&, const RemoteConfig&) = default;
 };

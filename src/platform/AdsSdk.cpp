@@ -17,6 +17,6 @@ void AdsSdk::initialize(const AdsConfig& config)
 {
     m_initialized = true;
     m_recorded.record(QStringLiteral("initialize %1 %2").arg(config.appStoreIdentifier, config.adsAppIdentifier),
-                      QStringLiteral("Ads SDK initialised for store identifier %1, ads application %2")
-                          .arg(config.appStoreIdentifier, config.adsAppIdentifier));
+        QStringLiteral("Ads SDK initialised for store identifier %1, ads application %2")
+            .arg(config.appStoreIdentifier, config.adsAppIdentifier));
 }

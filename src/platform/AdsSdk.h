@@ -9,7 +9,8 @@ struct AdsConfig {
 };
 
 // The ads SDK. No ads network on the desktop: it records and logs.
-class AdsSdk {
+class AdsSdk
+{
 public:
     static AdsSdk& shared();
 

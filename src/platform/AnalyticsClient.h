@@ -4,7 +4,8 @@
 #include <QString>
 
 // An analytics service as the application uses it: one named event with text properties.
-class AnalyticsClient {
+class AnalyticsClient
+{
 public:
     virtual ~AnalyticsClient() = default;
     // Returns at once; delivery is the client's business.

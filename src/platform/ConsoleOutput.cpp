@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QMutex consoleMutex;
 QStringList* capturedLines = nullptr;
@@ -26,18 +27,18 @@ void printLine(const QString& line)
 ConsoleCapture::ConsoleCapture()
 {
     QMutexLocker lock(&consoleMutex);
-    capturedLines = new QStringList;
+    m_previous = capturedLines;
+    capturedLines = &m_lines;
 }
 
 ConsoleCapture::~ConsoleCapture()
 {
     QMutexLocker lock(&consoleMutex);
-    delete capturedLines;
-    capturedLines = nullptr;
+    capturedLines = m_previous;
 }
 
 QStringList ConsoleCapture::lines() const
 {
     QMutexLocker lock(&consoleMutex);
-    return capturedLines ? *capturedLines : QStringList{};
+    return capturedLines ? *capturedLines : QStringList {};
 }

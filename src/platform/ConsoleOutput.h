@@ -6,8 +6,10 @@
 // Writes one line to standard output (the application's fixed console lines).
 void printLine(const QString& line);
 
-// Collects the lines printed while it lives instead of writing them (tests).
-class ConsoleCapture {
+// Collects the lines printed while it lives instead of writing them (tests); the innermost
+// capture gets them.
+class ConsoleCapture
+{
 public:
     ConsoleCapture();
     ~ConsoleCapture();
@@ -15,4 +17,8 @@ public:
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
     QStringList lines() const;
+
+private:
+    QStringList m_lines;
+    QStringList* m_previous = nullptr;
 };

@@ -8,7 +8,7 @@ void EventAnalyticsClient::track(const QString& eventType, const QMap<QString, Q
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_events.append({eventType, properties});
+        m_events.append({ eventType, properties });
     }
     qCInfo(lcEventAnalytics) << "Event" << eventType << "with" << properties.size() << "parameters";
 }

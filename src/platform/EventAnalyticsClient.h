@@ -7,7 +7,8 @@
 
 // The second analytics service: nothing to upload to on the desktop, so it records the
 // events it is given and logs each one.
-class EventAnalyticsClient : public AnalyticsClient {
+class EventAnalyticsClient : public AnalyticsClient
+{
 public:
     struct LoggedEvent {
         QString name;

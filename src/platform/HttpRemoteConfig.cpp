@@ -15,7 +15,8 @@
 
 Q_LOGGING_CATEGORY(lcRemoteConfig, "quendra.remoteconfig")
 
-namespace {
+namespace
+{
 
 // A JSON object whose values are texts; other values keep their JSON text.
 std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
@@ -47,7 +48,7 @@ QHash<QString, QString> readDocumentFile(const QString& fileName)
     auto values = parseDocument(file.readAll());
     if (!values)
         qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object";
-    return values.value_or(QHash<QString, QString>{});
+    return values.value_or(QHash<QString, QString> {});
 }
 
 } // namespace
@@ -64,8 +65,8 @@ HttpRemoteConfig::HttpRemoteConfig(std::optional<QUrl> endpoint, QString activat
 std::shared_ptr<HttpRemoteConfig> HttpRemoteConfig::makeDefault()
 {
     const auto folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return std::make_shared<HttpRemoteConfig>(AppConfig::shared().endpoint("remoteConfigURL"),
-                                              folder + QStringLiteral("/remote-config/activated.json"));
+    return std::make_shared<HttpRemoteConfig>(
+        AppConfig::shared().endpoint("remoteConfigURL"), folder + QStringLiteral("/remote-config/activated.json"));
 }
 
 void HttpRemoteConfig::setConfigSettings(const RemoteConfigSettings& settings)
@@ -123,7 +124,7 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
         return complete(Status::failure, reply->errorString(), completion);
     if (httpStatus != 200)
         return complete(Status::failure, tr("The remote configuration server answered with status %1.").arg(httpStatus),
-                        completion);
+            completion);
     auto values = parseDocument(reply->readAll());
     if (!values)
         return complete(Status::failure, tr("The remote configuration answer is not a JSON object."), completion);
@@ -131,8 +132,8 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
     complete(Status::success, std::nullopt, completion);
 }
 
-void HttpRemoteConfig::complete(RemoteConfigFetchStatus status, std::optional<QString> error,
-                                const FetchCompletion& completion)
+void HttpRemoteConfig::complete(
+    RemoteConfigFetchStatus status, std::optional<QString> error, const FetchCompletion& completion)
 {
     m_lastStatus = status;
     if (completion)

@@ -12,7 +12,8 @@ class QNetworkReply;
 
 // Fetches a JSON object of key -> text with GET from one URL. Fetched and activated values
 // are kept apart; the activated ones are written to a file and read back at the next launch.
-class HttpRemoteConfig : public QObject, public RemoteConfigSource {
+class HttpRemoteConfig : public QObject, public RemoteConfigSource
+{
     Q_OBJECT
 public:
     // No endpoint: every fetch fails with a clear error.

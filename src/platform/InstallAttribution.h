@@ -3,7 +3,8 @@
 #include "platform/RecordedCalls.h"
 
 // The install-attribution client. Nothing to attribute to on the desktop: it records and logs.
-class InstallAttribution {
+class InstallAttribution
+{
 public:
     static InstallAttribution& shared();
 

@@ -30,7 +30,7 @@ void PersistentEventQueue::append(nlohmann::json event)
 std::vector<nlohmann::json> PersistentEventQueue::front(int count) const
 {
     const auto end = m_events.begin() + std::clamp(count, 0, size());
-    return {m_events.begin(), end};
+    return { m_events.begin(), end };
 }
 
 void PersistentEventQueue::removeFront(int count)

@@ -8,7 +8,8 @@
 
 // Events waiting for upload, kept in one JSON file so that a quit loses none. Bounded: past
 // the limit the oldest events give way.
-class PersistentEventQueue {
+class PersistentEventQueue
+{
 public:
     PersistentEventQueue(QString fileName, int limit);
 

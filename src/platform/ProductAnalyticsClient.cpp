@@ -18,8 +18,8 @@ ProductAnalyticsClient::ProductAnalyticsClient(ProductAnalyticsConfiguration con
     // Blocking once, so pendingEventCount() is right from the start.
     QMetaObject::invokeMethod(m_uploader, &ProductAnalyticsUploader::start, Qt::BlockingQueuedConnection);
     qCInfo(lcProductAnalytics) << "Product analytics ready:" << m_configuration.flushQueueSize << "events per batch,"
-                               << m_configuration.flushIntervalMillis << "ms interval,"
-                               << m_pending->load() << "events waiting";
+                               << m_configuration.flushIntervalMillis << "ms interval," << m_pending->load()
+                               << "events waiting";
 }
 
 ProductAnalyticsClient::~ProductAnalyticsClient()
@@ -32,9 +32,8 @@ void ProductAnalyticsClient::track(const QString& eventType, const QMap<QString,
     if (!m_thread.isRunning())
         return;
     const auto time = QDateTime::currentMSecsSinceEpoch();
-    QMetaObject::invokeMethod(m_uploader, [uploader = m_uploader, eventType, properties, time] {
-        uploader->track(eventType, properties, time);
-    });
+    QMetaObject::invokeMethod(m_uploader,
+        [uploader = m_uploader, eventType, properties, time] { uploader->track(eventType, properties, time); });
 }
 
 void ProductAnalyticsClient::flush()
@@ -48,7 +47,8 @@ void ProductAnalyticsClient::shutdown()
     if (!m_thread.isRunning())
         return;
     // Events are written as they arrive; waiting for a no-op drains the ones still in flight.
-    QMetaObject::invokeMethod(m_uploader, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_uploader, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -12,7 +12,8 @@ class ProductAnalyticsUploader;
 
 // The product-analytics client: hands events to an uploader on its own thread, so tracking
 // never waits for the disk or the network.
-class ProductAnalyticsClient : public AnalyticsClient {
+class ProductAnalyticsClient : public AnalyticsClient
+{
 public:
     explicit ProductAnalyticsClient(ProductAnalyticsConfiguration configuration);
     ~ProductAnalyticsClient() override;

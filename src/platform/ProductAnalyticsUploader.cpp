@@ -12,7 +12,8 @@
 
 Q_LOGGING_CATEGORY(lcUploader, "quendra.analytics.upload")
 
-namespace {
+namespace
+{
 
 QString newIdentifier()
 {
@@ -38,7 +39,7 @@ std::vector<int> refusedIndices(const nlohmann::json& answer)
             if (index.is_number_integer())
                 indices.push_back(index.get<int>());
     };
-    for (const char* key : {"events_with_invalid_fields", "events_with_missing_fields"}) {
+    for (const char* key : { "events_with_invalid_fields", "events_with_missing_fields" }) {
         if (const auto it = answer.find(key); it != answer.end() && it->is_object())
             for (const auto& [field, list] : it->items())
                 collect(list);
@@ -50,8 +51,8 @@ std::vector<int> refusedIndices(const nlohmann::json& answer)
 
 } // namespace
 
-ProductAnalyticsUploader::ProductAnalyticsUploader(ProductAnalyticsConfiguration configuration,
-                                                   std::shared_ptr<std::atomic<int>> pending)
+ProductAnalyticsUploader::ProductAnalyticsUploader(
+    ProductAnalyticsConfiguration configuration, std::shared_ptr<std::atomic<int>> pending)
     : m_configuration(std::move(configuration))
     , m_pending(std::move(pending))
     , m_batchLimit(std::max(1, m_configuration.flushQueueSize))
@@ -60,8 +61,8 @@ ProductAnalyticsUploader::ProductAnalyticsUploader(ProductAnalyticsConfiguration
 
 void ProductAnalyticsUploader::start()
 {
-    m_queue = std::make_unique<PersistentEventQueue>(m_configuration.storageDirectory + QStringLiteral("/events.json"),
-                                                     m_configuration.maxStoredEvents);
+    m_queue = std::make_unique<PersistentEventQueue>(
+        m_configuration.storageDirectory + QStringLiteral("/events.json"), m_configuration.maxStoredEvents);
     m_deviceId = deviceId();
     m_network = new QNetworkAccessManager(this);
     m_flushTimer = new QTimer(this);
@@ -92,12 +93,10 @@ void ProductAnalyticsUploader::track(const QString& eventType, const QMap<QStrin
 
 void ProductAnalyticsUploader::enqueue(const QString& eventType, const nlohmann::json& properties, qint64 time)
 {
-    m_queue->append({{"event_type", eventType.toStdString()},
-                     {"event_properties", properties},
-                     {"device_id", m_deviceId.toStdString()},
-                     {"time", time},
-                     {"session_id", m_configuration.autocapture.sessions ? m_sessionId : -1},
-                     {"insert_id", newIdentifier().toStdString()}});
+    m_queue->append({ { "event_type", eventType.toStdString() }, { "event_properties", properties },
+        { "device_id", m_deviceId.toStdString() }, { "time", time },
+        { "session_id", m_configuration.autocapture.sessions ? m_sessionId : -1 },
+        { "insert_id", newIdentifier().toStdString() } });
     queueChanged();
 }
 
@@ -112,7 +111,7 @@ void ProductAnalyticsUploader::upload()
         || m_configuration.apiKey.isEmpty())
         return;
     const auto batch = m_queue->front(m_batchLimit);
-    const nlohmann::json body{{"api_key", m_configuration.apiKey.toStdString()}, {"events", batch}};
+    const nlohmann::json body { { "api_key", m_configuration.apiKey.toStdString() }, { "events", batch } };
     QNetworkRequest request(*m_configuration.serverUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "*/*");
@@ -134,9 +133,7 @@ void ProductAnalyticsUploader::handleAnswer(QNetworkReply* reply, int count)
         m_failedAttempts = 0;
         m_queue->removeFront(count);
         queueChanged();
-        // Batches are smaller after a 413; keep going until the queue is below one batch.
-        if (m_queue->size() >= m_batchLimit)
-            upload();
+        uploadIfFull();
     } else if (status == 400) {
         handleBadRequest(reply->readAll(), count);
     } else if (status == 413) {
@@ -152,7 +149,7 @@ void ProductAnalyticsUploader::handleAnswer(QNetworkReply* reply, int count)
 void ProductAnalyticsUploader::handleBadRequest(const QByteArray& body, int count)
 {
     const auto answer = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    auto indices = answer.is_object() ? refusedIndices(answer) : std::vector<int>{};
+    auto indices = answer.is_object() ? refusedIndices(answer) : std::vector<int> {};
     std::erase_if(indices, [count](int index) { return index < 0 || index >= count; });
     if (indices.empty())
         return drop(count, "invalid request");
@@ -185,6 +182,14 @@ void ProductAnalyticsUploader::drop(int count, const char* reason)
     qCWarning(lcUploader) << "Dropping" << count << "events:" << reason;
     m_queue->removeFront(count);
     queueChanged();
+    uploadIfFull();
+}
+
+void ProductAnalyticsUploader::uploadIfFull()
+{
+    // Batches are smaller after a 413; keep going until the queue is below one batch.
+    if (m_queue->size() >= m_batchLimit)
+        upload();
 }
 
 void ProductAnalyticsUploader::queueChanged()

@@ -15,7 +15,8 @@ class QTimer;
 
 // Lives on the client's own thread: queues events on disk and uploads them in batches as
 // JSON to the HTTP V2 endpoint, with the documented handling of each answer.
-class ProductAnalyticsUploader : public QObject {
+class ProductAnalyticsUploader : public QObject
+{
     Q_OBJECT
 public:
     ProductAnalyticsUploader(ProductAnalyticsConfiguration configuration, std::shared_ptr<std::atomic<int>> pending);
@@ -33,6 +34,7 @@ private:
     void handleTooLarge(int count);
     void retryLater(int count);
     void drop(int count, const char* reason);
+    void uploadIfFull();
     void queueChanged();
     QString deviceId() const;
 

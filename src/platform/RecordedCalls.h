@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The calls a recorded stand-in received, in order, each also logged as one line.
-class RecordedCalls {
+class RecordedCalls
+{
 public:
     explicit RecordedCalls(const QLoggingCategory& category)
         : m_category(category)

@@ -11,11 +11,12 @@
 enum class RemoteConfigFetchStatus { noFetchYet, success, failure, throttled };
 
 struct RemoteConfigSettings {
-    std::chrono::milliseconds fetchTimeout{60000};
-    std::chrono::milliseconds minimumFetchInterval{std::chrono::hours(12)};
+    std::chrono::milliseconds fetchTimeout { 60000 };
+    std::chrono::milliseconds minimumFetchInterval { std::chrono::hours(12) };
 };
 
-class RemoteConfigSource {
+class RemoteConfigSource
+{
 public:
     // Called exactly once per fetch; the error is absent on success.
     using FetchCompletion = std::function<void(RemoteConfigFetchStatus, std::optional<QString> error)>;

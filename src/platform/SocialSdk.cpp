@@ -16,7 +16,7 @@ SocialSdk& SocialSdk::shared()
 bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)
 {
     m_recorded.record(QStringLiteral("didFinishLaunching"),
-                      QStringLiteral("Social SDK launched with %1 launch options").arg(launchOptions.size()));
+        QStringLiteral("Social SDK launched with %1 launch options").arg(launchOptions.size()));
     return true;
 }
 
@@ -34,6 +34,6 @@ void SocialSdk::activateApp()
 bool SocialSdk::openUrl(const QUrl& url, const QVariantMap&)
 {
     m_recorded.record(QStringLiteral("openURL ") + url.toString(),
-                      QStringLiteral("Social SDK does not handle ") + url.toDisplayString(QUrl::RemoveQuery));
+        QStringLiteral("Social SDK does not handle ") + url.toDisplayString(QUrl::RemoveQuery));
     return false;
 }

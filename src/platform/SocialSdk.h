@@ -7,7 +7,8 @@
 
 // The social-network SDK's application delegate and settings. Nothing to talk to on the
 // desktop: it records and logs, and opens no URL.
-class SocialSdk {
+class SocialSdk
+{
 public:
     static SocialSdk& shared();
 

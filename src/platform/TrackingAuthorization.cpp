@@ -20,7 +20,7 @@ void TrackingAuthorization::requestTrackingAuthorization(std::function<void(Trac
 {
     m_status = TrackingAuthorizationStatus::denied;
     m_recorded.record(QStringLiteral("requestTrackingAuthorization"),
-                      QStringLiteral("Tracking authorisation requested: denied on the desktop"));
+        QStringLiteral("Tracking authorisation requested: denied on the desktop"));
     QTimer::singleShot(0, QCoreApplication::instance(), [completion = std::move(completion), status = m_status] {
         if (completion)
             completion(status);

@@ -8,7 +8,8 @@ enum class TrackingAuthorizationStatus { notDetermined, restricted, denied, auth
 
 // The tracking authorisation prompt. The desktop has no cross-app tracking to allow, so
 // the request is recorded and answered "denied" without asking anyone.
-class TrackingAuthorization {
+class TrackingAuthorization
+{
 public:
     static TrackingAuthorization& shared();
 

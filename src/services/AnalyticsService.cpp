@@ -11,14 +11,24 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 constexpr const char* eventNames[] = {
-    "screen_view",   "generate_started", "generate_finished", "generate_failed", "generate_new", "share_clicked",
-    "delete_clicked", "save_clicked",    "rate_us_clicked",   "share_feedback",  "change_image",
+    "screen_view",
+    "generate_started",
+    "generate_finished",
+    "generate_failed",
+    "generate_new",
+    "share_clicked",
+    "delete_clicked",
+    "save_clicked",
+    "rate_us_clicked",
+    "share_feedback",
+    "change_image",
 };
-constexpr const char* paramNames[] = {"screen_name", "source",    "style",            "category",
-                                      "error",       "watermark", "generations_count"};
+constexpr const char* paramNames[]
+    = { "screen_name", "source", "style", "category", "error", "watermark", "generations_count" };
 
 static_assert(std::size(eventNames) == size_t(AnalyticsEvent::change_image) + 1);
 static_assert(std::size(paramNames) == size_t(AnalyticsParam::generations_count) + 1);
@@ -42,9 +52,11 @@ QString describe(const QMap<QString, QString>& parameters)
 std::unique_ptr<AnalyticsService> makeDefault()
 {
     auto product = std::make_shared<ProductAnalyticsClient>(AnalyticsService::productAnalyticsConfiguration());
-    // Stop the uploader thread with the event loop, after the last events are on disk.
-    if (auto* application = QCoreApplication::instance())
+    // Stop the uploader thread with the application, after the last events are on disk.
+    if (auto* application = QCoreApplication::instance()) {
         QObject::connect(application, &QCoreApplication::aboutToQuit, [product] { product->shutdown(); });
+        QObject::connect(application, &QObject::destroyed, [product] { product->shutdown(); });
+    }
     return std::make_unique<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
 }
 
@@ -60,8 +72,8 @@ QString rawValue(AnalyticsParam param)
     return QString::fromLatin1(paramNames[int(param)]);
 }
 
-AnalyticsService::AnalyticsService(std::shared_ptr<AnalyticsClient> eventAnalytics,
-                                   std::shared_ptr<AnalyticsClient> productAnalytics)
+AnalyticsService::AnalyticsService(
+    std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics)
     : m_eventAnalytics(std::move(eventAnalytics))
     , m_productAnalytics(std::move(productAnalytics))
 {
@@ -85,14 +97,14 @@ ProductAnalyticsConfiguration AnalyticsService::productAnalyticsConfiguration()
     const auto& settings = AppConfig::shared();
     ProductAnalyticsConfiguration configuration(settings.string("analyticsApiKey"));
     configuration.serverUrl = settings.endpoint("analyticsURL");
-    configuration.storageDirectory =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/analytics");
+    configuration.storageDirectory
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/analytics");
     configuration.flushQueueSize = 30;
     configuration.flushIntervalMillis = 30000;
     configuration.flushMaxRetries = 5;
     configuration.minTimeBetweenSessionsMillis = 300000;
     configuration.identifyBatchIntervalMillis = 30000;
-    configuration.autocapture = {.sessions = true, .appLifecycles = false, .screenViews = false};
+    configuration.autocapture = { .sessions = true, .appLifecycles = false, .screenViews = false };
     configuration.serverZone = ProductAnalyticsConfiguration::ServerZone::EU;
     return configuration;
 }

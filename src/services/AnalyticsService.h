@@ -32,9 +32,11 @@ QString rawValue(AnalyticsParam param);
 using AnalyticsParams = std::map<AnalyticsParam, QString>;
 
 // Reports events to both analytics services and echoes them to the console.
-class AnalyticsService {
+class AnalyticsService
+{
 public:
-    AnalyticsService(std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics);
+    AnalyticsService(
+        std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics);
 
     static AnalyticsService& shared();
     // Replaces the shared instance (tests use recording clients).

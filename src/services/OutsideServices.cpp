@@ -6,7 +6,8 @@
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
 
-namespace OutsideServices {
+namespace OutsideServices
+{
 
 void configureAttribution()
 {
@@ -17,8 +18,8 @@ void configureAttribution()
 
 void initializeAds()
 {
-    AdsSdk::shared().initialize({.appStoreIdentifier = AppConfig::shared().string("appStoreId"),
-                                 .adsAppIdentifier = AppConfig::shared().string("adsAppId")});
+    AdsSdk::shared().initialize({ .appStoreIdentifier = AppConfig::shared().string("appStoreId"),
+        .adsAppIdentifier = AppConfig::shared().string("adsAppId") });
 }
 
 bool finishLaunching(const QVariantMap& launchOptions)

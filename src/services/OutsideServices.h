@@ -5,7 +5,8 @@
 
 // What the application delegate tells the outside services (attribution, ads, social network,
 // tracking authorisation) at launch, activation and URL opening. Identifiers come from the settings.
-namespace OutsideServices {
+namespace OutsideServices
+{
 
 // During the set-up of the services: the attribution key and store identifier.
 void configureAttribution();

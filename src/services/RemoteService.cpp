@@ -3,6 +3,7 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 
@@ -10,7 +11,8 @@
 
 #include <chrono>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
@@ -45,15 +47,19 @@ void printStatus(RemoteConfigFetchStatus status, const std::optional<QString>& e
 RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
     : m_remoteConfig(std::move(remoteConfig))
 {
-    m_remoteConfig->setConfigSettings({.fetchTimeout = 5s, .minimumFetchInterval = 0s});
+    m_remoteConfig->setConfigSettings({ .fetchTimeout = 5s, .minimumFetchInterval = 0s });
     m_remoteConfig->setDefaults(QStringLiteral(":/RemoteConfigDefaults.json"));
 }
 
 RemoteService& RemoteService::shared()
 {
     auto& slot = sharedSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<RemoteService>(HttpRemoteConfig::makeDefault());
+        // Its network access must end before the application object does.
+        if (auto* application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [] { sharedSlot().reset(); });
+    }
     return *slot;
 }
 
@@ -75,7 +81,8 @@ QCoro::Task<std::optional<QString>> RemoteService::fetch()
         promise->addResult(error);
         promise->finish();
     });
-    co_return co_await future;
+    const auto error = co_await future;
+    co_return error;
 }
 
 std::optional<RemoteConfig> RemoteService::remoteAppConfig() const
@@ -85,7 +92,7 @@ std::optional<RemoteConfig> RemoteService::remoteAppConfig() const
         return nlohmann::json::parse(text.constData(), text.constData() + text.size()).get<RemoteConfig>();
     } catch (const std::exception& error) {
         printLine(QStringLiteral("Decode failed for type: RemoteConfig from json key: app_config. ")
-                  + QString::fromUtf8(error.what()));
+            + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }

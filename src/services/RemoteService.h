@@ -11,7 +11,8 @@
 #include <optional>
 
 // Fetches the remote configuration once per launch and decodes "app_config" on demand.
-class RemoteService {
+class RemoteService
+{
 public:
     explicit RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig);
 

@@ -11,7 +11,8 @@
 
 // An httplib server on 127.0.0.1 with an ephemeral port, served from its own thread for the
 // lifetime of the object. Register handlers on server() before calling start().
-class HttplibServer {
+class HttplibServer
+{
 public:
     HttplibServer() = default;
     HttplibServer(const HttplibServer&) = delete;

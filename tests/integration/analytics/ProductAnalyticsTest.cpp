@@ -1,6 +1,7 @@
 #include "platform/ProductAnalyticsClient.h"
 #include "support/HttplibServer.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,17 +11,20 @@
 #include <mutex>
 #include <set>
 
-namespace {
+namespace
+{
 
 // Collects upload bodies; answers with the queued (status, body) pairs, then with 200.
-class AnalyticsSink {
+class AnalyticsSink
+{
 public:
     AnalyticsSink()
     {
         m_server.server().Post("/2/httpapi", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(m_mutex);
             m_uploads.push_back(nlohmann::json::parse(request.body, nullptr, false));
-            const auto answer = m_answers.empty() ? std::pair<int, std::string>{200, R"({"code":200})"} : m_answers.front();
+            const auto answer
+                = m_answers.empty() ? std::pair<int, std::string> { 200, R"({"code":200})" } : m_answers.front();
             if (!m_answers.empty() && !m_repeat)
                 m_answers.erase(m_answers.begin());
             response.status = answer.first;
@@ -51,7 +55,8 @@ private:
     bool m_repeat = false;
 };
 
-class ProductAnalyticsTest : public ::testing::Test {
+class ProductAnalyticsTest : public ::testing::Test
+{
 protected:
     ProductAnalyticsConfiguration configuration(std::optional<QUrl> url) const
     {
@@ -69,7 +74,7 @@ protected:
     {
         const int before = client.pendingEventCount();
         for (int index = 0; index < count; ++index)
-            client.track(QStringLiteral("screen_view"), {{QStringLiteral("screen_name"), QString::number(index)}});
+            client.track(QStringLiteral("screen_view"), { { QStringLiteral("screen_name"), QString::number(index) } });
         if (before + count < client.configuration().flushQueueSize) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() >= before + count; }, 5000));
         }
@@ -121,7 +126,7 @@ TEST_F(ProductAnalyticsTest, IntervalFlushesASmallerBatch)
     ProductAnalyticsClient client(settings);
     trackMany(client, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 5000));
-    EXPECT_EQ(batchSizes(sink), std::vector<int>{3});
+    EXPECT_EQ(batchSizes(sink), std::vector<int> { 3 });
 }
 
 TEST_F(ProductAnalyticsTest, RetriesFiveTimesThenDrops)
@@ -135,6 +140,34 @@ TEST_F(ProductAnalyticsTest, RetriesFiveTimesThenDrops)
     EXPECT_EQ(sink.uploadCount(), 6u) << "one attempt and five retries";
 }
 
+TEST_F(ProductAnalyticsTest, EndpointDownNeitherStallsTrackingNorKeepsEventsForever)
+{
+    auto settings = configuration(QUrl(closedLoopbackUrl()));
+    settings.retryDelayMillis = 5;
+    ProductAnalyticsClient client(settings);
+    QElapsedTimer clock;
+    clock.start();
+    for (int index = 0; index < 200; ++index)
+        client.track(QStringLiteral("save_clicked"), { { QStringLiteral("watermark"), QStringLiteral("true") } });
+    EXPECT_LT(clock.elapsed(), 200) << "tracking only hands the events over";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 10000));
+}
+
+TEST_F(ProductAnalyticsTest, UnreadableQueueFileIsIgnored)
+{
+    QFile file(folder.filePath(QStringLiteral("events.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"event_type": "screen_view"}, )");
+    file.close();
+    auto settings = configuration(sink.url());
+    settings.flushIntervalMillis = 50;
+    ProductAnalyticsClient client(settings);
+    EXPECT_EQ(client.pendingEventCount(), 0);
+    trackMany(client, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.uploadCount() == 1; }, 5000));
+    EXPECT_EQ(batchSizes(sink), std::vector<int> { 1 });
+}
+
 TEST_F(ProductAnalyticsTest, EachAnswerIsHandledAsDocumented)
 {
     const struct {
@@ -142,11 +175,11 @@ TEST_F(ProductAnalyticsTest, EachAnswerIsHandledAsDocumented)
         std::string body;
         std::vector<int> expectedBatches;
     } cases[] = {
-        {400, R"({"code":400,"events_with_invalid_fields":{"time":[1]}})", {4, 3}},
-        {400, R"({"code":400,"error":"Invalid API key"})", {4}},
-        {413, "{}", {4, 2, 2}},
-        {429, "{}", {4, 4}},
-        {500, "<html>oops</html>", {4, 4}},
+        { 400, R"({"code":400,"events_with_invalid_fields":{"time":[1]}})", { 4, 3 } },
+        { 400, R"({"code":400,"error":"Invalid API key"})", { 4 } },
+        { 413, "{}", { 4, 2, 2 } },
+        { 429, "{}", { 4, 4 } },
+        { 500, "<html>oops</html>", { 4, 4 } },
     };
     for (const auto& entry : cases) {
         AnalyticsSink local;
@@ -181,7 +214,7 @@ TEST_F(ProductAnalyticsTest, UnsentEventsSurviveARestartAndTheQueueIsBounded)
         ProductAnalyticsClient offline(settings);
         // Quitting right after tracking: nothing waits for the uploader.
         for (int index = 0; index < 8; ++index)
-            offline.track(QStringLiteral("screen_view"), {{QStringLiteral("screen_name"), QString::number(index)}});
+            offline.track(QStringLiteral("screen_view"), { { QStringLiteral("screen_name"), QString::number(index) } });
     }
     auto settings = configuration(sink.url());
     settings.flushIntervalMillis = 50;
@@ -207,7 +240,8 @@ TEST_F(ProductAnalyticsTest, SessionsStartAndEndAroundAPause)
     std::vector<std::string> types;
     for (const auto& event : events)
         types.push_back(event["event_type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"session_start", "screen_view", "session_end", "session_start", "screen_view"}));
+    EXPECT_EQ(types,
+        (std::vector<std::string> { "session_start", "screen_view", "session_end", "session_start", "screen_view" }));
     EXPECT_EQ(events[0]["session_id"], events[2]["session_id"]);
     EXPECT_NE(events[2]["session_id"], events[3]["session_id"]);
 }

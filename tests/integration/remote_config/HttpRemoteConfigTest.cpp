@@ -1,5 +1,5 @@
-#include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
+#include "platform/ConsoleOutput.h"
 #include "services/RemoteService.h"
 #include "support/HttplibServer.h"
 
@@ -12,7 +12,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 struct FetchOutcome {
     RemoteConfigFetchStatus status = RemoteConfigFetchStatus::noFetchYet;
@@ -33,7 +34,8 @@ FetchOutcome fetchNow(HttpRemoteConfig& config)
     return outcome;
 }
 
-class HttpRemoteConfigTest : public ::testing::Test {
+class HttpRemoteConfigTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,9 +49,8 @@ protected:
         server.server().Get("/html", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<html><body>Maintenance</body></html>", "text/html");
         });
-        server.server().Get("/busy", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 429;
-        });
+        server.server().Get(
+            "/busy", [](const httplib::Request&, httplib::Response& response) { response.status = 429; });
         server.server().Get("/hang", [](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(hangFor);
             response.set_content("{}", "application/json");
@@ -59,9 +60,9 @@ protected:
 
     std::unique_ptr<HttpRemoteConfig> make(const QString& url, std::chrono::milliseconds timeout = 2s)
     {
-        auto config = std::make_unique<HttpRemoteConfig>(url.isEmpty() ? std::nullopt : std::optional(QUrl(url)),
-                                                         folder.filePath(QStringLiteral("activated.json")));
-        config->setConfigSettings({.fetchTimeout = timeout, .minimumFetchInterval = 0s});
+        auto config = std::make_unique<HttpRemoteConfig>(
+            url.isEmpty() ? std::nullopt : std::optional(QUrl(url)), folder.filePath(QStringLiteral("activated.json")));
+        config->setConfigSettings({ .fetchTimeout = timeout, .minimumFetchInterval = 0s });
         return config;
     }
 
@@ -81,13 +82,13 @@ TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
         S status;
         const char* errorPart;
     } cases[] = {
-        {server.url(QStringLiteral("/ok")), S::success, nullptr},
-        {server.url(QStringLiteral("/error")), S::failure, "500"},
-        {server.url(QStringLiteral("/html")), S::failure, "not a JSON object"},
-        {server.url(QStringLiteral("/busy")), S::throttled, "throttled"},
-        {server.url(QStringLiteral("/hang")), S::failure, "timed out"},
-        {closedLoopbackUrl(), S::failure, "refused"},
-        {QString(), S::failure, "No remote configuration URL"},
+        { server.url(QStringLiteral("/ok")), S::success, nullptr },
+        { server.url(QStringLiteral("/error")), S::failure, "500" },
+        { server.url(QStringLiteral("/html")), S::failure, "not a JSON object" },
+        { server.url(QStringLiteral("/busy")), S::throttled, "throttled" },
+        { server.url(QStringLiteral("/hang")), S::failure, "timed out" },
+        { closedLoopbackUrl(), S::failure, "refused" },
+        { QString(), S::failure, "No remote configuration URL" },
     };
     for (const auto& entry : cases) {
         auto config = make(entry.url, 150ms);
@@ -110,7 +111,8 @@ TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnlyAfterActivationAndSurviveAR
     ASSERT_EQ(fetchNow(*config).status, RemoteConfigFetchStatus::success);
     EXPECT_TRUE(config->activatedValue(QStringLiteral("app_config")).isEmpty());
     config->activate();
-    EXPECT_EQ(config->activatedValue(QStringLiteral("app_config")), QStringLiteral(R"({"numberOfImages": 5, "timeout": 30})"));
+    EXPECT_EQ(config->activatedValue(QStringLiteral("app_config")),
+        QStringLiteral(R"({"numberOfImages": 5, "timeout": 30})"));
     EXPECT_EQ(config->activatedValue(QStringLiteral("other")), QStringLiteral("7"));
 
     // A failed fetch in the next launch leaves the activated values of the last one.
@@ -137,8 +139,8 @@ TEST_F(HttpRemoteConfigTest, RemoteServiceFetchesActivatesAndDecodes)
     RemoteService service(std::shared_ptr<RemoteConfigSource>(make(server.url(QStringLiteral("/ok")))));
     ConsoleCapture console;
     EXPECT_EQ(QCoro::waitFor(service.fetch()), std::nullopt);
-    EXPECT_EQ(console.lines(), QStringList{QStringLiteral("Config fetched")});
-    EXPECT_EQ(service.remoteAppConfig(), (RemoteConfig{5, 30, std::nullopt}));
+    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("Config fetched") });
+    EXPECT_EQ(service.remoteAppConfig(), (RemoteConfig { 5, 30, std::nullopt }));
 }
 
 TEST_F(HttpRemoteConfigTest, RemoteServiceGivesUpOnAHangingServerAfterFiveSeconds)
@@ -149,7 +151,8 @@ TEST_F(HttpRemoteConfigTest, RemoteServiceGivesUpOnAHangingServerAfterFiveSecond
         response.set_content("{}", "application/json");
     });
     slow.start();
-    RemoteService service(std::make_shared<HttpRemoteConfig>(QUrl(slow.url()), folder.filePath(QStringLiteral("a.json"))));
+    RemoteService service(
+        std::make_shared<HttpRemoteConfig>(QUrl(slow.url()), folder.filePath(QStringLiteral("a.json"))));
     ConsoleCapture console;
     QElapsedTimer clock;
     clock.start();

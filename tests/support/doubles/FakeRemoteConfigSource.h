@@ -5,7 +5,8 @@
 #include <QHash>
 
 // A remote configuration source held in memory: set what the next fetch brings and how it ends.
-class FakeRemoteConfigSource : public RemoteConfigSource {
+class FakeRemoteConfigSource : public RemoteConfigSource
+{
 public:
     RemoteConfigFetchStatus nextStatus = RemoteConfigFetchStatus::success;
     std::optional<QString> nextError;

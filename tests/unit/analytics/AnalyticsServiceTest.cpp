@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Clients {
     std::shared_ptr<EventAnalyticsClient> first = std::make_shared<EventAnalyticsClient>();
     std::shared_ptr<EventAnalyticsClient> second = std::make_shared<EventAnalyticsClient>();
-    AnalyticsService service{first, second};
+    AnalyticsService service { first, second };
 };
 
 } // namespace
@@ -22,14 +23,16 @@ TEST(AnalyticsService, LogsToBothClientsAndPrintsOneLine)
 {
     Clients clients;
     ConsoleCapture console;
-    clients.service.log(AnalyticsEvent::change_image, {{AnalyticsParam::generations_count, QStringLiteral("0")},
-                                                       {AnalyticsParam::screen_name, QStringLiteral("ImagePicker")}});
+    clients.service.log(AnalyticsEvent::change_image,
+        { { AnalyticsParam::generations_count, QStringLiteral("0") },
+            { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
     clients.service.log(AnalyticsEvent::generate_new);
 
-    const QList<EventAnalyticsClient::LoggedEvent> expected{
-        {QStringLiteral("change_image"),
-         {{QStringLiteral("generations_count"), QStringLiteral("0")}, {QStringLiteral("screen_name"), QStringLiteral("ImagePicker")}}},
-        {QStringLiteral("generate_new"), {}},
+    const QList<EventAnalyticsClient::LoggedEvent> expected {
+        { QStringLiteral("change_image"),
+            { { QStringLiteral("generations_count"), QStringLiteral("0") },
+                { QStringLiteral("screen_name"), QStringLiteral("ImagePicker") } } },
+        { QStringLiteral("generate_new"), {} },
     };
     EXPECT_EQ(clients.first->loggedEvents(), expected);
     EXPECT_EQ(clients.second->loggedEvents(), expected);
@@ -43,20 +46,28 @@ TEST(AnalyticsService, LogsToBothClientsAndPrintsOneLine)
 TEST(AnalyticsService, RawValuesAreTheCaseNames)
 {
     const std::pair<AnalyticsEvent, const char*> events[] = {
-        {AnalyticsEvent::screen_view, "screen_view"},         {AnalyticsEvent::generate_started, "generate_started"},
-        {AnalyticsEvent::generate_finished, "generate_finished"}, {AnalyticsEvent::generate_failed, "generate_failed"},
-        {AnalyticsEvent::generate_new, "generate_new"},       {AnalyticsEvent::share_clicked, "share_clicked"},
-        {AnalyticsEvent::delete_clicked, "delete_clicked"},   {AnalyticsEvent::save_clicked, "save_clicked"},
-        {AnalyticsEvent::rate_us_clicked, "rate_us_clicked"}, {AnalyticsEvent::share_feedback, "share_feedback"},
-        {AnalyticsEvent::change_image, "change_image"},
+        { AnalyticsEvent::screen_view, "screen_view" },
+        { AnalyticsEvent::generate_started, "generate_started" },
+        { AnalyticsEvent::generate_finished, "generate_finished" },
+        { AnalyticsEvent::generate_failed, "generate_failed" },
+        { AnalyticsEvent::generate_new, "generate_new" },
+        { AnalyticsEvent::share_clicked, "share_clicked" },
+        { AnalyticsEvent::delete_clicked, "delete_clicked" },
+        { AnalyticsEvent::save_clicked, "save_clicked" },
+        { AnalyticsEvent::rate_us_clicked, "rate_us_clicked" },
+        { AnalyticsEvent::share_feedback, "share_feedback" },
+        { AnalyticsEvent::change_image, "change_image" },
     };
     for (const auto& [event, name] : events)
         EXPECT_EQ(rawValue(event), QLatin1String(name));
     const std::pair<AnalyticsParam, const char*> params[] = {
-        {AnalyticsParam::screen_name, "screen_name"}, {AnalyticsParam::source, "source"},
-        {AnalyticsParam::style, "style"},             {AnalyticsParam::category, "category"},
-        {AnalyticsParam::error, "error"},             {AnalyticsParam::watermark, "watermark"},
-        {AnalyticsParam::generations_count, "generations_count"},
+        { AnalyticsParam::screen_name, "screen_name" },
+        { AnalyticsParam::source, "source" },
+        { AnalyticsParam::style, "style" },
+        { AnalyticsParam::category, "category" },
+        { AnalyticsParam::error, "error" },
+        { AnalyticsParam::watermark, "watermark" },
+        { AnalyticsParam::generations_count, "generations_count" },
     };
     for (const auto& [param, name] : params)
         EXPECT_EQ(rawValue(param), QLatin1String(name));
@@ -82,6 +93,7 @@ TEST(AnalyticsService, ProductClientIsConfiguredFromSettings)
     qputenv("QUENDRA_ANALYTICS_URL", "http://127.0.0.1:9/2/httpapi");
     AppConfig::setShared(AppConfig::fromEnvironment());
     qunsetenv("QUENDRA_ANALYTICS_URL");
-    EXPECT_EQ(AnalyticsService::productAnalyticsConfiguration().serverUrl, QUrl(QStringLiteral("http://127.0.0.1:9/2/httpapi")));
+    EXPECT_EQ(AnalyticsService::productAnalyticsConfiguration().serverUrl,
+        QUrl(QStringLiteral("http://127.0.0.1:9/2/httpapi")));
     AppConfig::setShared(AppConfig::fromEnvironment());
 }

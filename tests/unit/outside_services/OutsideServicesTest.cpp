@@ -10,18 +10,19 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class OutsideServicesTest : public ::testing::Test {
+class OutsideServicesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        AppConfig::setShared(AppConfig(nlohmann::json{{"attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P"},
-                                                      {"appStoreId", "1234567890"},
-                                                      {"adsAppId", "7000000000000000001"},
-                                                      {"socialAppId", "12345678901234567"}}));
-        for (auto* recorded : {&InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(),
-                               &SocialSdk::shared().recorded(), &TrackingAuthorization::shared().recorded()})
+        AppConfig::setShared(AppConfig(
+            nlohmann::json { { "attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P" }, { "appStoreId", "1234567890" },
+                { "adsAppId", "7000000000000000001" }, { "socialAppId", "12345678901234567" } }));
+        for (auto* recorded : { &InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(),
+                 &SocialSdk::shared().recorded(), &TrackingAuthorization::shared().recorded() })
             recorded->clear();
     }
     void TearDown() override { AppConfig::setShared(AppConfig::fromEnvironment()); }
@@ -33,28 +34,29 @@ TEST_F(OutsideServicesTest, LaunchGivesEachServiceItsIdentifiersFromTheSettings)
 {
     OutsideServices::configureAttribution();
     OutsideServices::initializeAds();
-    EXPECT_TRUE(OutsideServices::finishLaunching({{QStringLiteral("url"), QStringLiteral("quendra://x")}}));
+    EXPECT_TRUE(OutsideServices::finishLaunching({ { QStringLiteral("url"), QStringLiteral("quendra://x") } }));
 
     EXPECT_EQ(InstallAttribution::shared().recorded().calls(),
-              (QStringList{"setDeveloperKey", "setAppStoreIdentifier 1234567890"}));
+        (QStringList { "setDeveloperKey", "setAppStoreIdentifier 1234567890" }));
     EXPECT_TRUE(InstallAttribution::shared().isConfigured());
-    EXPECT_EQ(AdsSdk::shared().recorded().calls(), QStringList{"initialize 1234567890 7000000000000000001"});
-    EXPECT_EQ(SocialSdk::shared().recorded().calls(), (QStringList{"didFinishLaunching", "setAppId 12345678901234567"}));
+    EXPECT_EQ(AdsSdk::shared().recorded().calls(), QStringList { "initialize 1234567890 7000000000000000001" });
+    EXPECT_EQ(
+        SocialSdk::shared().recorded().calls(), (QStringList { "didFinishLaunching", "setAppId 12345678901234567" }));
 }
 
 TEST_F(OutsideServicesTest, EveryActivationStartsAttributionAndActivatesAppEvents)
 {
     OutsideServices::becameActive();
     OutsideServices::becameActive();
-    EXPECT_EQ(InstallAttribution::shared().recorded().calls(), (QStringList{"start", "start"}));
-    EXPECT_EQ(SocialSdk::shared().recorded().calls(), (QStringList{"activateApp", "activateApp"}));
+    EXPECT_EQ(InstallAttribution::shared().recorded().calls(), (QStringList { "start", "start" }));
+    EXPECT_EQ(SocialSdk::shared().recorded().calls(), (QStringList { "activateApp", "activateApp" }));
     EXPECT_TRUE(AdsSdk::shared().recorded().calls().isEmpty());
 }
 
 TEST_F(OutsideServicesTest, OpeningAUrlIsHandedToTheSocialSdkWhichDeclines)
 {
     EXPECT_FALSE(OutsideServices::openUrl(QUrl(QStringLiteral("fb12345678901234567://authorize")), {}));
-    EXPECT_EQ(SocialSdk::shared().recorded().calls(), QStringList{"openURL fb12345678901234567://authorize"});
+    EXPECT_EQ(SocialSdk::shared().recorded().calls(), QStringList { "openURL fb12345678901234567://authorize" });
 }
 
 TEST_F(OutsideServicesTest, TrackingAuthorisationAnswersLaterWithDenied)

@@ -1,13 +1,15 @@
 #include "services/RemoteService.h"
 
 #include "platform/ConsoleOutput.h"
+#include "platform/HttpRemoteConfig.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 struct FetchCase {
     RemoteConfigFetchStatus status;
@@ -30,11 +32,11 @@ TEST(RemoteService, FetchPrintsTheStatusRequestsActivationAndReturnsTheError)
 {
     using S = RemoteConfigFetchStatus;
     const FetchCase cases[] = {
-        {S::success, std::nullopt, {"Config fetched"}},
-        {S::failure, QStringLiteral("Could not connect"), {"Config not fetched", "Error: Could not connect"}},
-        {S::failure, std::nullopt, {"Config not fetched", "Error: No error available."}},
-        {S::throttled, QStringLiteral("Slow down"), {"Config fetch throttled"}},
-        {S::noFetchYet, std::nullopt, {"Config fetch timeout"}},
+        { S::success, std::nullopt, { "Config fetched" } },
+        { S::failure, QStringLiteral("Could not connect"), { "Config not fetched", "Error: Could not connect" } },
+        { S::failure, std::nullopt, { "Config not fetched", "Error: No error available." } },
+        { S::throttled, QStringLiteral("Slow down"), { "Config fetch throttled" } },
+        { S::noFetchYet, std::nullopt, { "Config fetch timeout" } },
     };
     for (const auto& entry : cases) {
         auto source = std::make_shared<FakeRemoteConfigSource>();
@@ -52,7 +54,8 @@ TEST(RemoteService, FetchPrintsTheStatusRequestsActivationAndReturnsTheError)
 TEST(RemoteService, ReadsOnlyActivatedValuesAndDecodesOnEveryRead)
 {
     auto source = std::make_shared<FakeRemoteConfigSource>();
-    source->nextValues = {{QStringLiteral("app_config"), QStringLiteral(R"({"numberOfImages": 5, "timeout": 30})")}};
+    source->nextValues
+        = { { QStringLiteral("app_config"), QStringLiteral(R"({"numberOfImages": 5, "timeout": 30})") } };
     RemoteService service(source);
     {
         ConsoleCapture console;
@@ -62,7 +65,7 @@ TEST(RemoteService, ReadsOnlyActivatedValuesAndDecodesOnEveryRead)
             QStringLiteral("Decode failed for type: RemoteConfig from json key: app_config. ")));
     }
     QCoro::waitFor(service.fetch());
-    EXPECT_EQ(service.remoteAppConfig(), (RemoteConfig{5, 30, std::nullopt}));
+    EXPECT_EQ(service.remoteAppConfig(), (RemoteConfig { 5, 30, std::nullopt }));
 
     source->activated[QStringLiteral("app_config")] = QStringLiteral(R"({"numberOfImages": 2, "timeout": 1})");
     EXPECT_EQ(service.remoteAppConfig()->numberOfImages, 2);
@@ -70,7 +73,7 @@ TEST(RemoteService, ReadsOnlyActivatedValuesAndDecodesOnEveryRead)
 
 TEST(RemoteService, BadDocumentsReadAsAbsentWithTheDecodeLine)
 {
-    const char* documents[] = {"", "{", "null", R"({"numberOfImages": 5})", "<html></html>"};
+    const char* documents[] = { "", "{", "null", R"({"numberOfImages": 5})", "<html></html>" };
     for (const char* document : documents) {
         auto source = std::make_shared<FakeRemoteConfigSource>();
         source->activated[QStringLiteral("app_config")] = QString::fromUtf8(document);
@@ -94,4 +97,15 @@ TEST(RemoteService, FailedFetchKeepsWhatWasActivatedBefore)
     ConsoleCapture console;
     EXPECT_EQ(QCoro::waitFor(service.fetch()), QStringLiteral("offline"));
     EXPECT_EQ(service.remoteAppConfig()->numberOfImages, 3);
+}
+
+TEST(RemoteService, InAppDefaultsAreRegisteredButNeverRead)
+{
+    auto source = std::make_shared<HttpRemoteConfig>(std::nullopt, QString());
+    RemoteService service(source);
+    const auto defaults = source->defaultValue(QStringLiteral("app_config")).toUtf8();
+    EXPECT_NO_THROW(
+        nlohmann::json::parse(defaults.constData(), defaults.constData() + defaults.size()).get<RemoteConfig>());
+    ConsoleCapture console;
+    EXPECT_FALSE(service.remoteAppConfig()) << "nothing fetched and activated yet";
 }
