@@ -27,7 +27,6 @@ Item {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: -2
-        width: undefined
         text: root.title
         wrapMode: Text.NoWrap
         font.family: "Onest"

@@ -15,11 +15,7 @@ QString rawValue(Tab tab)
 
 std::optional<Tab> tabFromRawValue(const QString& value)
 {
-    for (Tab tab : allTabs) {
-        if (rawValue(tab) == value)
-            return tab;
-    }
-    return std::nullopt;
+    return fromRawValue<Tab>(value);
 }
 
 QString title(Tab tab)

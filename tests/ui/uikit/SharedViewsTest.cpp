@@ -59,7 +59,8 @@ TEST_F(SharedViews, PopupFadesInStaysFadesOutAndCompletesOnce)
     EXPECT_TRUE(QmlHarness::waitFor([&] { return popup->opacity() < 0.9; }, 700));
     EXPECT_EQ(popup->property("completions").toInt(), 0);
     EXPECT_TRUE(QmlHarness::waitFor([&] { return popup->property("completions").toInt() == 1; }));
-    EXPECT_GE(popup->property("completedAfter").toDouble(), 1100);
+    // Coarse timers may fire up to 5% early.
+    EXPECT_GE(popup->property("completedAfter").toDouble(), 1100 * 0.95);
     QmlHarness::wait(400);
     EXPECT_EQ(popup->property("completions").toInt(), 1);
 }

@@ -1,0 +1,6 @@
+#include "OnboardingRouter.h"
+
+OnboardingRouter::OnboardingRouter(PlatformViewController* root)
+    : Router(root)
+{
+}

@@ -1,0 +1,104 @@
+#include "OnboardingViewModel.h"
+
+#include "platform/Haptics.h"
+#include "platform/StoreReview.h"
+#include "services/AnalyticsService.h"
+#include "services/Storage.h"
+
+#include <QVariantMap>
+
+OnboardingViewModel::OnboardingViewModel(const RemoteConfig& config, QObject* parent)
+    : QObject(parent)
+    , config_(config)
+{
+    // Every page change reaches pageChanged, the current page at once.
+    connect(this, &OnboardingViewModel::pageIndexChanged, this, [this] { pageChanged(page_); });
+    pageChanged(page_);
+    logOnboardingPage(page_);
+}
+
+OnboardingViewModel::~OnboardingViewModel() = default;
+
+const std::vector<OnboardingPage>& OnboardingViewModel::onboardingPages()
+{
+    static const std::vector<OnboardingPage> pages{
+        {QStringLiteral("Welcome to Quendra!"),
+         QStringLiteral("Your Supercharged Avatar Maker and AI Tools\nfor everyday fun and creativity"),
+         QStringLiteral("onb.bg.1")},
+        {QStringLiteral("Photo to Magic"), QStringLiteral("Transform any picture into\nsomething unforgettable with AI"),
+         QStringLiteral("onb.bg.2")},
+        {QStringLiteral("Professional AI Tools"),
+         QStringLiteral("Enhance image quality, exapnd edges,\nremove backgrounds and more"), QStringLiteral("onb.bg.3")},
+        {QStringLiteral("Re-dress on Fly"), QStringLiteral("Try new outfits fast, transform your\nlook in few seconds"),
+         QStringLiteral("onb.bg.5")},
+        {QStringLiteral("Don't waste Time"),
+         QStringLiteral("Customize your look, change hairstyle,\nhair color and makeup instantly"),
+         QStringLiteral("onb.bg.6")},
+    };
+    return pages;
+}
+
+QVariantList OnboardingViewModel::pageList() const
+{
+    QVariantList list;
+    for (const auto& entry : pages()) {
+        list.append(QVariantMap{{QStringLiteral("title"), entry.title},
+            {QStringLiteral("subtitle"), entry.subtitle}, {QStringLiteral("image"), entry.image}});
+    }
+    return list;
+}
+
+void OnboardingViewModel::setPage(int page)
+{
+    if (page == page_)
+        return;
+    page_ = page;
+    emit pageIndexChanged();
+}
+
+void OnboardingViewModel::setRouter(std::unique_ptr<OnboardingRouter> router)
+{
+    router_ = std::move(router);
+}
+
+void OnboardingViewModel::setRootSwitch(RootSwitch rootSwitch)
+{
+    rootSwitch_ = std::move(rootSwitch);
+}
+
+void OnboardingViewModel::nextPage()
+{
+    setPage(page_ + 1);
+}
+
+void OnboardingViewModel::pageChanged(int page)
+{
+    if (page == 1 && isRatingMode() && router_ && !router_->rateRequested) {
+        StoreReview::shared().requestReview();
+        router_->rateRequested = true;
+    }
+    logOnboardingPage(page);
+}
+
+void OnboardingViewModel::logOnboardingPage(int page)
+{
+    AnalyticsService::shared().log(AnalyticsEvent::screen_view,
+        {{AnalyticsParam::screen_name, QStringLiteral("Onboarding_") + QString::number(page + 1)}});
+}
+
+void OnboardingViewModel::continueTapped()
+{
+    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    if (page_ < static_cast<int>(pages().size()) - 1)
+        nextPage();
+    else
+        finishOnboarding();
+}
+
+void OnboardingViewModel::finishOnboarding()
+{
+    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    // The switch releases this screen, so it is the last thing done here.
+    if (const RootSwitch rootSwitch = rootSwitch_)
+        rootSwitch(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "OnboardingRouter.h"
+#include "models/RemoteConfig.h"
+#include "models/StyleOptions.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The five onboarding pages, the screen views they log and the one review request of the
+// rating mode (`numberOfImages` 5). Finishing stores "isOnboardingViewed" and asks the
+// application to replace the root.
+class OnboardingViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application delegate")
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageIndexChanged)
+    Q_PROPERTY(QVariantList pages READ pageList CONSTANT)
+    Q_PROPERTY(bool isRatingMode READ isRatingMode CONSTANT)
+
+public:
+    // Replaces the window's root; `animated` slides the new root in.
+    using RootSwitch = std::function<void(bool animated)>;
+
+    explicit OnboardingViewModel(const RemoteConfig& config, QObject* parent = nullptr);
+    ~OnboardingViewModel() override;
+
+    static const std::vector<OnboardingPage>& onboardingPages();
+
+    int page() const { return page_; }
+    void setPage(int page);
+    const std::vector<OnboardingPage>& pages() const { return onboardingPages(); }
+    QVariantList pageList() const;
+    bool isRatingMode() const { return config_.numberOfImages == 5; }
+
+    OnboardingRouter* router() const { return router_.get(); }
+    void setRouter(std::unique_ptr<OnboardingRouter> router);
+    void setRootSwitch(RootSwitch rootSwitch);
+
+    void nextPage();
+    void pageChanged(int page);
+    void logOnboardingPage(int page);
+    // The "Continue" tap: the next page, or the end of onboarding on the last one.
+    Q_INVOKABLE void continueTapped();
+    void finishOnboarding();
+
+signals:
+    void pageIndexChanged();
+
+private:
+    int page_ = 0;
+    RemoteConfig config_;
+    std::unique_ptr<OnboardingRouter> router_;
+    RootSwitch rootSwitch_;
+};
