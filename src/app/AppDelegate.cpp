@@ -3,10 +3,13 @@
 #include "app/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RemoteNotificationRegistration.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
 #include "services/OutsideServices.h"
+#include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "ui/RootViewModel.h"
@@ -31,6 +34,8 @@ AppDelegate::AppDelegate(Window* window, QObject* parent)
         if (state == Qt::ApplicationActive)
             didBecomeActive();
     });
+    connect(&RemoteNotificationRegistration::shared(), &RemoteNotificationRegistration::didRegisterForRemoteNotifications,
+        this, &AppDelegate::didRegisterForRemoteNotifications);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -67,6 +72,11 @@ void AppDelegate::didBecomeActive()
     OutsideServices::becameActive();
 }
 
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken)
+{
+    PushService::shared().setDeviceToken(deviceToken);
+}
+
 bool AppDelegate::open(const QUrl& url, const QVariantMap& options)
 {
     return OutsideServices::openUrl(url, options);
@@ -79,6 +89,8 @@ void AppDelegate::configureServices()
     AnalyticsService::shared();
     Storage::shared().createOutputFolder();
     OutsideServices::configureAttribution();
+    // Creating the push service also makes it the messaging client's delegate.
+    NotificationCenter::current().setDelegate(&PushService::shared());
     OutsideServices::initializeAds();
     // The start task runs on the main thread once the launch has been handled.
     QTimer::singleShot(0, this, [this] { m_startTask = start(); });

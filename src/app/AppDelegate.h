@@ -36,6 +36,7 @@ public:
     // Platform events.
     bool didFinishLaunching(const QVariantMap& launchOptions = {});
     void didBecomeActive();
+    void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
     bool open(const QUrl& url, const QVariantMap& options = {});
 
     void configureServices();

@@ -2,9 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "platform/InstallAttribution.h"
+#include "platform/Messaging.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RemoteNotificationRegistration.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
+#include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/RootViewModel.h"
 
@@ -179,4 +183,17 @@ TEST_F(StartupTest, EveryActivationRestartsAttributionAndSocialEvents)
     EXPECT_EQ(count(InstallAttribution::shared().recorded().calls(), QStringLiteral("start")), attributionBefore + 2);
     EXPECT_EQ(count(SocialSdk::shared().recorded().calls(), QStringLiteral("activateApp")), socialBefore + 2);
     EXPECT_EQ(AppDelegate::shared(), &delegate);
+}
+
+TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
+{
+    setOnboardingViewed(true);
+    AppDelegate delegate(window.get());
+    delegate.configureServices();
+    EXPECT_EQ(NotificationCenter::current().delegate(), &PushService::shared());
+    const QByteArray token = QByteArray::fromHex("0badc0ffee");
+    emit RemoteNotificationRegistration::shared().didRegisterForRemoteNotifications(token);
+    EXPECT_EQ(PushService::shared().pushToken(), QStringLiteral("0badc0ffee"));
+    EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
 }
