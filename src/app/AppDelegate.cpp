@@ -5,6 +5,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "screens/onboarding/OnboardingRouter.h"
+#include "screens/onboarding/OnboardingViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -20,8 +22,7 @@
 namespace {
 
 const QUrl rootViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml")};
-// Shown in place of the onboarding pages until their screen is part of the application.
-const QUrl onboardingViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/App/LaunchView.qml")};
+const QUrl onboardingViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml")};
 
 } // namespace
 
@@ -139,5 +140,16 @@ NavigationController* AppDelegate::makeMainController()
 
 HostingController* AppDelegate::makeOnboardingController()
 {
-    return new HostingController(onboardingViewUrl, nullptr, QString());
+    const RemoteConfig config = RemoteService::shared().remoteAppConfig().value_or(RemoteConfig::fallback());
+    auto* viewModel = new OnboardingViewModel(config);
+    // Onboarding is the root itself: no navigation controller around it.
+    auto* controller = new HostingController(onboardingViewUrl, viewModel, QString());
+    auto router = std::make_unique<OnboardingRouter>(controller);
+    router->rateRequested = false;
+    viewModel->setRouter(std::move(router));
+    viewModel->setRootSwitch([](bool animated) {
+        if (AppDelegate* delegate = AppDelegate::shared())
+            delegate->setRoot(animated);
+    });
+    return controller;
 }

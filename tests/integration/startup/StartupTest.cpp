@@ -8,6 +8,7 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
+#include "screens/onboarding/OnboardingViewModel.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/RootViewModel.h"
@@ -196,4 +197,22 @@ TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
     EXPECT_EQ(PushService::shared().pushToken(), QStringLiteral("0badc0ffee"));
     EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
     QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
+}
+
+TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
+{
+    setOnboardingViewed(std::nullopt);
+    AppDelegate delegate(window.get());
+    delegate.setRoot(false);
+    auto* onboarding = qobject_cast<HostingController*>(window->rootViewController());
+    ASSERT_NE(onboarding, nullptr);
+    auto* viewModel = qobject_cast<OnboardingViewModel*>(onboarding->viewModel());
+    ASSERT_NE(viewModel, nullptr);
+    EXPECT_EQ(viewModel->router()->root(), onboarding);
+    EXPECT_FALSE(viewModel->router()->rateRequested);
+
+    viewModel->finishOnboarding();
+    QTRY_VERIFY(qobject_cast<NavigationController*>(window->rootViewController()) != nullptr);
+    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
+    EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
 }
