@@ -100,7 +100,7 @@ void AppDelegate::configureServices()
 QCoro::Task<> AppDelegate::start()
 {
     QPointer<AppDelegate> self(this);
-    // Named tasks, not temporaries of the co_await expressions: GCC 12 destroys those twice.
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QCoro::Task<> catalogue = API::fetchHomeContent();
     co_await catalogue;
     QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();

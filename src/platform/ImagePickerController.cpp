@@ -13,7 +13,7 @@
 
 QCoro::Task<QImage> loadImageFile(QString path)
 {
-    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run([path] {
         QImageReader reader(path);
         reader.setAutoTransform(true);

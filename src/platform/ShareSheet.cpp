@@ -17,7 +17,7 @@ namespace {
 
 QCoro::Task<bool> writeImage(QImage image, QString path)
 {
-    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<bool> writing = QtConcurrent::run([image, path] { return image.save(path); });
     co_return co_await writing;
 }

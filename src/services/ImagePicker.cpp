@@ -46,7 +46,7 @@ ImagePicker::~ImagePicker()
 QCoro::Task<std::optional<QImage>> ImagePicker::pickImage(ImagePickerController::SourceType source,
     QPointer<PlatformViewController> root)
 {
-    // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     Wait wait{this, source, std::move(root)};
     co_return co_await wait;
 }
