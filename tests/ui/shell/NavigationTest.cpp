@@ -182,5 +182,7 @@ TEST_F(NavigationTest, LoadingAViewMakesItsControllerTheNavigationDelegate)
 
 TEST(HostingControllerDeathTest, ArchivedCreationStopsTheProcess)
 {
+    // The process already runs Qt's threads: the child starts afresh instead of forking them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(HostingController{Coder{}}, "init\\(coder:\\) has not been implemented");
 }
