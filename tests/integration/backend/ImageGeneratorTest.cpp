@@ -52,6 +52,7 @@ protected:
     {
         StandinBackend::shared().reset();
         KeychainStorage::shared().setKeychain(keychain);
+        IdleTimer::shared().setInhibitor(nullptr); // the flag alone; the desktop's screen saver stays untouched
         processEventsFor(0ms);
     }
 

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -27,8 +29,9 @@ private:
     std::shared_ptr<InhibitorLog> m_log;
 };
 
-// Plays the desktop's screen-saver service on the session bus.
-class FakeScreenSaver : public QObject {
+// Plays the desktop's screen-saver service on the session bus. Other test programs may share
+// the bus, so only this process's calls are recorded.
+class FakeScreenSaver : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
@@ -38,10 +41,18 @@ public:
 public slots:
     uint Inhibit(const QString& application, const QString& reason)
     {
-        calls.append(QStringLiteral("Inhibit %1 (%2)").arg(application, reason.isEmpty() ? "" : "reason"));
+        if (isOwnCall())
+            calls.append(QStringLiteral("Inhibit %1 (%2)").arg(application, reason.isEmpty() ? "" : "reason"));
         return 42;
     }
-    void UnInhibit(uint cookie) { calls.append(QStringLiteral("UnInhibit %1").arg(cookie)); }
+    void UnInhibit(uint cookie)
+    {
+        if (isOwnCall())
+            calls.append(QStringLiteral("UnInhibit %1").arg(cookie));
+    }
+
+private:
+    bool isOwnCall() const { return message().service() == connection().baseService(); }
 };
 
 } // namespace
@@ -111,7 +122,7 @@ TEST(IdleTimer, SessionBusInhibitIsReleasedEvenWhenReleasedBeforeTheReply)
     bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
     const auto inhibit = QStringLiteral("Inhibit QuendraTests (reason)");
-    EXPECT_EQ(service.calls, (QStringList {inhibit, "UnInhibit 42", inhibit, "UnInhibit 42"}));
+    EXPECT_EQ(service.calls.join(QLatin1Char('|')), QStringList({inhibit, "UnInhibit 42", inhibit, "UnInhibit 42"}).join(QLatin1Char('|')));
 }
 
 #include "PlatformStandInsTest.moc"
