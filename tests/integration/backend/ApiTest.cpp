@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -146,4 +147,28 @@ TEST_F(ApiTest, ConsoleLinesOfAnswersAndFailures)
                        "<body><h1>502 Bad Gateway</h1></body></html>\")")
             .arg(backend.url(QStringLiteral("/aitool"))));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Request execution error: "))) << lines[1].toStdString();
+
+    testing::internal::CaptureStdout();
+    backend.answerNextWith("invalid-base64");
+    runTask(API::send(AppAPI::aiTool(enhanceTool(), pngBase64(2, 2), std::nullopt, 0)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "Request " + backend.url(QStringLiteral("/aitool")).toStdString()
+            + " done: Optional(\"{\\\"base64\\\":\\\"not*base64!\\\"}\")\n");
+}
+
+TEST_F(ApiTest, StandinServesItsPicturesAndTheRemoteConfiguration)
+{
+    httplib::Client client("127.0.0.1", backend.port());
+    const auto config = client.Get("/remote-config");
+    ASSERT_TRUE(config);
+    const auto appConfig = nlohmann::json::parse(config->body).at("app_config").get<std::string>();
+    EXPECT_EQ(nlohmann::json::parse(appConfig),
+        (nlohmann::json {{"numberOfImages", 1}, {"timeout", 60}, {"showWaterMark", true}}));
+
+    const auto catalogue = nlohmann::json::parse(client.Get("/v3/styles")->body).get<HomeContent>();
+    const QUrl picture(catalogue.ai_tools.front().image);
+    EXPECT_EQ(picture.port(), backend.port());
+    const auto served = client.Get(picture.path().toStdString());
+    ASSERT_TRUE(served);
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(served->body)).isNull());
 }
