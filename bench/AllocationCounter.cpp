@@ -11,10 +11,11 @@ void* __libc_realloc(void* pointer, size_t size);
 void __libc_free(void* pointer);
 }
 
-namespace {
+namespace
+{
 
-std::atomic<std::ptrdiff_t> live {0};
-std::atomic<std::ptrdiff_t> peak {0};
+std::atomic<std::ptrdiff_t> live { 0 };
+std::atomic<std::ptrdiff_t> peak { 0 };
 
 void added(void* pointer)
 {
@@ -70,7 +71,8 @@ void free(void* pointer)
 
 } // extern "C"
 
-namespace allocations {
+namespace allocations
+{
 
 std::ptrdiff_t liveBytes()
 {

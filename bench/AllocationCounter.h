@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // Live heap bytes of this process, counted by replacing malloc and friends.
-namespace allocations {
+namespace allocations
+{
 
 std::ptrdiff_t liveBytes();
 // Starts a new peak at the current live bytes; peakBytes() then reports the highest since.

@@ -25,7 +25,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int photoWidth = 4032;
 constexpr int photoHeight = 3024;
@@ -131,7 +132,8 @@ Figures cppFigures()
     figures.downscale = medianMilliseconds([] { benchmark::DoNotOptimize(downscaledForUpload(photo())); });
     figures.jpeg = medianMilliseconds([] { benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8)); });
     figures.base64Form = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto())); });
-    figures.total = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
+    figures.total = medianMilliseconds(
+        [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
     return figures;
 }
 
@@ -149,14 +151,15 @@ std::optional<Figures> pythonFigures()
 
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(QUENDRA_UPLOAD_BODY_SCRIPT), QString::number(photoWidth), QString::number(photoHeight), rawPath});
+        { QStringLiteral(QUENDRA_UPLOAD_BODY_SCRIPT), QString::number(photoWidth), QString::number(photoHeight),
+            rawPath });
     if (!python.waitForFinished(300000) || python.exitCode() != 0) {
         std::fprintf(stderr, "%s", python.readAllStandardError().constData());
         return std::nullopt;
     }
     const auto result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    return Figures {result[QStringLiteral("downscale")].toDouble(), result[QStringLiteral("jpeg")].toDouble(),
-        result[QStringLiteral("base64_form")].toDouble(), result[QStringLiteral("total")].toDouble()};
+    return Figures { result[QStringLiteral("downscale")].toDouble(), result[QStringLiteral("jpeg")].toDouble(),
+        result[QStringLiteral("base64_form")].toDouble(), result[QStringLiteral("total")].toDouble() };
 }
 
 void reportMemory()
@@ -172,7 +175,8 @@ void reportMemory()
     // The JPEG bytes were alive before the measurement started, so they count too.
     const auto peak = peakAbove + jpegSize;
     const auto beyondTwoCopies = peak - (base64Size + body.size());
-    std::printf("payload: JPEG %.2f MB, base64 %.2f MB, body %.2f MB\n", jpegSize / 1e6, base64Size / 1e6, body.size() / 1e6);
+    std::printf(
+        "payload: JPEG %.2f MB, base64 %.2f MB, body %.2f MB\n", jpegSize / 1e6, base64Size / 1e6, body.size() / 1e6);
     std::printf("peak payload bytes alive while building the body: %.2f MB = base64 text + body %+.1f KB "
                 "(the JPEG bytes are released first; target: at most two copies)\n",
         peak / 1e6, beyondTwoCopies / 1e3);
@@ -190,7 +194,8 @@ void reportComparison()
     row("JPEG, quality 0.8", cpp.jpeg, &Figures::jpeg);
     row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
     row("whole pipeline", cpp.total, &Figures::total);
-    std::printf("steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
+    std::printf(
+        "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
     if (python)
         std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
     else

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 bool isHttpStatusError(QNetworkReply::NetworkError code)
 {
