@@ -2,7 +2,8 @@
 
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 
 QString itemKey(const QString& service, const QString& account)
 {
@@ -15,11 +16,11 @@ KeychainRead InMemoryKeychain::read(const QString& service, const QString& accou
 {
     QMutexLocker lock(&m_mutex);
     if (m_readError)
-        return {std::nullopt, m_readError};
+        return { std::nullopt, m_readError };
     const auto found = m_items.constFind(itemKey(service, account));
     if (found == m_items.cend())
         return {};
-    return {*found, std::nullopt};
+    return { *found, std::nullopt };
 }
 
 std::optional<QString> InMemoryKeychain::write(const QString& service, const QString& account, const QByteArray& data)

@@ -14,7 +14,8 @@ struct KeychainRead {
 };
 
 // Generic-password items, each found by a service name and an account.
-class Keychain {
+class Keychain
+{
 public:
     virtual ~Keychain() = default;
 
@@ -24,7 +25,8 @@ public:
 };
 
 // Test double: items in memory; a read error can be injected.
-class InMemoryKeychain final : public Keychain {
+class InMemoryKeychain final : public Keychain
+{
 public:
     KeychainRead read(const QString& service, const QString& account) const override;
     std::optional<QString> write(const QString& service, const QString& account, const QByteArray& data) override;

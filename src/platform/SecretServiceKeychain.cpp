@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const SecretSchema* itemSchema()
 {
@@ -16,9 +17,8 @@ const SecretSchema* itemSchema()
     static const SecretSchema schema = {
         .name = "app.quendra.GenericPassword",
         .flags = SECRET_SCHEMA_DONT_MATCH_NAME,
-        .attributes = {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                       {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        .attributes = { { "service", SECRET_SCHEMA_ATTRIBUTE_STRING }, { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING } },
         .reserved = 0,
         .reserved1 = nullptr,
         .reserved2 = nullptr,
@@ -31,12 +31,10 @@ const SecretSchema* itemSchema()
     return &schema;
 }
 
-template <class T>
-struct GObjectDeleter {
+template <class T> struct GObjectDeleter {
     void operator()(T* object) const { g_object_unref(object); }
 };
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+template <class T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
 struct HashTableDeleter {
     void operator()(GHashTable* table) const { g_hash_table_unref(table); }
@@ -77,14 +75,14 @@ Connection connect()
     GError* error = nullptr;
     GObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error));
     if (!service)
-        return {nullptr, takeMessage(error, "The Secret Service is not reachable")};
+        return { nullptr, takeMessage(error, "The Secret Service is not reachable") };
     GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
         service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
     if (!collection)
-        return {nullptr, takeMessage(error, "The Secret Service has no default keyring")};
+        return { nullptr, takeMessage(error, "The Secret Service has no default keyring") };
     if (secret_collection_get_locked(collection.get()))
-        return {nullptr, QStringLiteral("The default keyring is locked")};
-    return {std::move(service), {}};
+        return { nullptr, QStringLiteral("The default keyring is locked") };
+    return { std::move(service), {} };
 }
 
 } // namespace
@@ -93,32 +91,34 @@ KeychainRead SecretServiceKeychain::read(const QString& service, const QString& 
 {
     const auto connection = connect();
     if (!connection.service)
-        return {std::nullopt, connection.error};
+        return { std::nullopt, connection.error };
     GError* error = nullptr;
     const auto attributes = itemAttributes(service, account);
     // Without SECRET_SEARCH_UNLOCK: items of locked collections stay out of reach, no prompt.
-    const std::unique_ptr<GList, ItemListDeleter> items(secret_service_search_sync(connection.service.get(),
-        itemSchema(), attributes.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr, &error));
+    const std::unique_ptr<GList, ItemListDeleter> items(secret_service_search_sync(
+        connection.service.get(), itemSchema(), attributes.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr, &error));
     if (error)
-        return {std::nullopt, takeMessage(error, "")};
+        return { std::nullopt, takeMessage(error, "") };
     if (!items)
         return {};
     const std::unique_ptr<SecretValue, SecretValueDeleter> secret(
         secret_item_get_secret(static_cast<SecretItem*>(items->data)));
     if (!secret)
-        return {std::nullopt, QStringLiteral("The keychain item has no readable data")};
+        return { std::nullopt, QStringLiteral("The keychain item has no readable data") };
     gsize length = 0;
     const auto* bytes = secret_value_get(secret.get(), &length);
-    return {QByteArray(bytes, static_cast<qsizetype>(length)), std::nullopt};
+    return { QByteArray(bytes, static_cast<qsizetype>(length)), std::nullopt };
 }
 
-std::optional<QString> SecretServiceKeychain::write(const QString& service, const QString& account, const QByteArray& data)
+std::optional<QString> SecretServiceKeychain::write(
+    const QString& service, const QString& account, const QByteArray& data)
 {
     const auto connection = connect();
     if (!connection.service)
         return connection.error;
     const auto attributes = itemAttributes(service, account);
-    const std::unique_ptr<SecretValue, SecretValueDeleter> value(secret_value_new(data.constData(), data.size(), "text/plain"));
+    const std::unique_ptr<SecretValue, SecretValueDeleter> value(
+        secret_value_new(data.constData(), data.size(), "text/plain"));
     const auto label = (service + QLatin1Char(' ') + account).toUtf8();
     GError* error = nullptr;
     // Storing with the same attributes in the same collection replaces the item's data.

@@ -6,7 +6,8 @@
 // libsecret's synchronous calls, with the attributes "service" and "account". Items go into
 // the default collection. When no Secret Service is reachable or the default collection is
 // missing or locked, reads report an error and writes fail: nothing ever waits for a prompt.
-class SecretServiceKeychain final : public Keychain {
+class SecretServiceKeychain final : public Keychain
+{
 public:
     KeychainRead read(const QString& service, const QString& account) const override;
     std::optional<QString> write(const QString& service, const QString& account, const QByteArray& data) override;

@@ -2,7 +2,8 @@
 
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 
 QMutex standardMutex;
 

@@ -9,7 +9,8 @@
 #include <memory>
 
 // The application's key-value preferences, kept across launches.
-class UserDefaults {
+class UserDefaults
+{
 public:
     virtual ~UserDefaults() = default;
 
@@ -28,7 +29,8 @@ public:
 };
 
 // The standard defaults: the QSettings file of the organisation and application.
-class SettingsUserDefaults final : public UserDefaults {
+class SettingsUserDefaults final : public UserDefaults
+{
 public:
     SettingsUserDefaults();
     // A settings file of its own, in INI format.
@@ -44,7 +46,8 @@ private:
 };
 
 // Test double: values in memory, synchronisations counted.
-class InMemoryUserDefaults final : public UserDefaults {
+class InMemoryUserDefaults final : public UserDefaults
+{
 public:
     QVariant object(const QString& key) const override;
     void setObject(const QVariant& value, const QString& key) override;

@@ -4,7 +4,8 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QMutex folderMutex;
 QString folderOverride;

@@ -11,7 +11,8 @@
 
 // The secure store: each value's JSON bytes as the data of one keychain item under the
 // service name, with the key as the account.
-class KeychainStorage {
+class KeychainStorage
+{
 public:
     KeychainStorage(std::shared_ptr<Keychain> keychain, QString service);
 
@@ -23,16 +24,14 @@ public:
     const QString& service() const { return m_service; }
 
     // Adds or replaces the item; a failure is dropped.
-    template <class T>
-    void storeValue(const T& value, const QString& key)
+    template <class T> void storeValue(const T& value, const QString& key)
     {
         if (const auto bytes = stored_value::encode(value))
             m_keychain->write(m_service, key, *bytes);
     }
 
     // Absent and silent for a missing item; a failed read or decode prints one line.
-    template <class T>
-    std::optional<T> storedValue(const QString& key) const
+    template <class T> std::optional<T> storedValue(const QString& key) const
     {
         const auto bytes = storedData(key);
         if (!bytes)

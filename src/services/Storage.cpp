@@ -8,7 +8,8 @@
 #include <iostream>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 // A result's file name must stay inside the documents folder, whatever a record holds.
 bool isPlainFileName(const QString& name)
@@ -66,7 +67,8 @@ void Storage::createOutputFolder()
     if (documents.isEmpty())
         return;
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path((documents + QStringLiteral("/output")).toStdString()), error);
+    std::filesystem::create_directories(
+        std::filesystem::path((documents + QStringLiteral("/output")).toStdString()), error);
     if (error)
         std::cout << error.message() << std::endl;
 }

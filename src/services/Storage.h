@@ -8,14 +8,21 @@
 #include <memory>
 #include <optional>
 
-enum class StorageKey { isOnboardingViewed, isRateRequestedAfterGen, rateRequestCount, pushToken, homeContent,
-    isUserConfirmUploading };
+enum class StorageKey {
+    isOnboardingViewed,
+    isRateRequestedAfterGen,
+    rateRequestCount,
+    pushToken,
+    homeContent,
+    isUserConfirmUploading
+};
 
 QString rawValue(StorageKey key);
 
 // The settings store: each value's JSON bytes as a data object of the user defaults, under
 // the key's raw value. Failures are silent: a value that cannot be read is absent.
-class Storage {
+class Storage
+{
 public:
     // Creates the "output" folder in the documents folder.
     explicit Storage(std::shared_ptr<UserDefaults> userDefaults);
@@ -25,27 +32,20 @@ public:
     void setUserDefaults(std::shared_ptr<UserDefaults> userDefaults);
 
     // Stores and writes to disk at once.
-    template <class T>
-    void storeValue(const T& value, StorageKey key)
+    template <class T> void storeValue(const T& value, StorageKey key)
     {
         storeData(stored_value::encode(value), rawValue(key), true);
     }
     // A name outside StorageKey ("gender"): stored the same way, without the immediate write
     // to disk.
-    template <class T>
-    void storeValue(const T& value, const QString& key)
+    template <class T> void storeValue(const T& value, const QString& key)
     {
         storeData(stored_value::encode(value), key, false);
     }
 
-    template <class T>
-    std::optional<T> storedValue(StorageKey key) const
-    {
-        return storedValue<T>(rawValue(key));
-    }
+    template <class T> std::optional<T> storedValue(StorageKey key) const { return storedValue<T>(rawValue(key)); }
     // Absent when the key is missing, holds no data object, or holds JSON of another type.
-    template <class T>
-    std::optional<T> storedValue(const QString& key) const
+    template <class T> std::optional<T> storedValue(const QString& key) const
     {
         const auto bytes = storedData(key);
         if (!bytes)

@@ -12,17 +12,15 @@
 
 // The stored form of both key-value stores: a value's JSON text in UTF-8. Decoding is
 // strict: a value of another JSON type (5 read as a Boolean, 5.5 read as an integer) fails.
-namespace stored_value {
+namespace stored_value
+{
 
-template <class T>
-struct IsOptional : std::false_type {
+template <class T> struct IsOptional : std::false_type {
 };
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {
 };
 
-template <class T>
-nlohmann::json toJson(const T& value)
+template <class T> nlohmann::json toJson(const T& value)
 {
     if constexpr (IsOptional<T>::value)
         return value ? toJson(*value) : nlohmann::json(nullptr);
@@ -32,8 +30,7 @@ nlohmann::json toJson(const T& value)
         return nlohmann::json(value);
 }
 
-template <class T>
-T integerFromJson(const nlohmann::json& json)
+template <class T> T integerFromJson(const nlohmann::json& json)
 {
     if (!json.is_number_integer())
         throw std::runtime_error("Expected an integer, found " + std::string(json.type_name()));
@@ -50,8 +47,7 @@ T integerFromJson(const nlohmann::json& json)
     return static_cast<T>(number);
 }
 
-template <class T>
-T fromJson(const nlohmann::json& json)
+template <class T> T fromJson(const nlohmann::json& json)
 {
     if constexpr (IsOptional<T>::value) {
         if (json.is_null())
@@ -73,8 +69,7 @@ T fromJson(const nlohmann::json& json)
 }
 
 // The JSON bytes of the value; absent when it cannot be encoded (text that is not UTF-8).
-template <class T>
-std::optional<QByteArray> encode(const T& value)
+template <class T> std::optional<QByteArray> encode(const T& value)
 {
     try {
         return QByteArray::fromStdString(toJson(value).dump());
@@ -84,8 +79,7 @@ std::optional<QByteArray> encode(const T& value)
 }
 
 // Throws when the bytes are not JSON of the expected type.
-template <class T>
-T decode(const QByteArray& bytes)
+template <class T> T decode(const QByteArray& bytes)
 {
     return fromJson<T>(nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size()));
 }

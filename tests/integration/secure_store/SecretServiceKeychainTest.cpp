@@ -11,15 +11,16 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-namespace {
+namespace
+{
 
 const SecretSchema* anySchema()
 {
     static const SecretSchema schema = {
         .name = "app.quendra.tests.Any",
         .flags = SECRET_SCHEMA_DONT_MATCH_NAME,
-        .attributes = {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        .attributes = { { "service", SECRET_SCHEMA_ATTRIBUTE_STRING }, { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING } },
         .reserved = 0,
         .reserved1 = nullptr,
         .reserved2 = nullptr,
@@ -34,7 +35,8 @@ const SecretSchema* anySchema()
 
 // Runs against the Secret Service of the session; scripts/test provides a throw-away one
 // and sets QUENDRA_REQUIRE_SECRET_SERVICE so that these tests cannot skip there.
-class SecretServiceKeychainTest : public ::testing::Test {
+class SecretServiceKeychainTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -69,7 +71,7 @@ protected:
 
     const QString service = QStringLiteral("app.quendra.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray serviceText = service.toUtf8();
-    KeychainStorage storage {std::make_shared<SecretServiceKeychain>(), service};
+    KeychainStorage storage { std::make_shared<SecretServiceKeychain>(), service };
 };
 
 TEST_F(SecretServiceKeychainTest, WritesReadsBackAndReplacesOneItemPerKey)

@@ -1,9 +1,10 @@
-#include "platform/Keychain.h"
 #include "services/KeychainStorage.h"
+#include "platform/Keychain.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString service = QStringLiteral("app.quendra.tests");
 

@@ -1,6 +1,8 @@
+#include "services/Storage.h"
+#include "models/Catalogue.h"
+#include "models/StyleOptions.h"
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
-#include "services/Storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include <string>
 #include <variant>
 
-namespace {
+namespace
+{
 
-class StorageTest : public ::testing::Test {
+class StorageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -35,15 +41,15 @@ TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
     storage.storeValue(true, StorageKey::isOnboardingViewed);
     storage.storeValue(5, StorageKey::rateRequestCount);
     storage.storeValue(QStringLiteral("0a1b\"ç"), StorageKey::pushToken);
-    storage.storeValue(nlohmann::json{{"slider", nlohmann::json::array()}}, StorageKey::homeContent);
-    storage.storeValue(std::optional<QString>(), QStringLiteral("gender"));
+    storage.storeValue(HomeContent {}, StorageKey::homeContent);
+    storage.storeValue(std::optional<Gender>(Gender::cat), QStringLiteral("gender"));
 
     const std::pair<QString, QByteArray> expected[] = {
-        {QStringLiteral("isOnboardingViewed"), "true"},
-        {QStringLiteral("rateRequestCount"), "5"},
-        {QStringLiteral("pushToken"), "\"0a1b\\\"\xc3\xa7\""},
-        {QStringLiteral("homeContent"), "{\"slider\":[]}"},
-        {QStringLiteral("gender"), "null"},
+        { QStringLiteral("isOnboardingViewed"), "true" },
+        { QStringLiteral("rateRequestCount"), "5" },
+        { QStringLiteral("pushToken"), "\"0a1b\\\"\xc3\xa7\"" },
+        { QStringLiteral("homeContent"), "{\"ai_tools\":[],\"slider\":[],\"styles\":[]}" },
+        { QStringLiteral("gender"), "\"cat\"" },
     };
     for (const auto& [key, bytes] : expected) {
         const auto object = defaults->object(key);
@@ -54,8 +60,25 @@ TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
     EXPECT_EQ(storage.storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(storage.storedValue<int>(StorageKey::rateRequestCount), 5);
     EXPECT_EQ(storage.storedValue<QString>(StorageKey::pushToken), QStringLiteral("0a1b\"ç"));
-    EXPECT_FALSE(storage.storedValue<QString>(QStringLiteral("gender")));
+    EXPECT_EQ(storage.storedValue<Gender>(QStringLiteral("gender")), Gender::cat);
     EXPECT_FALSE(storage.storedValue<bool>(StorageKey::isUserConfirmUploading));
+}
+
+TEST_F(StorageTest, CatalogueAndAbsentCharacterRoundTrip)
+{
+    Storage storage(defaults);
+    const auto catalogue
+        = nlohmann::json::parse(readFixture(QStringLiteral("catalogue/home_content.json"))).get<HomeContent>();
+    storage.storeValue(catalogue, StorageKey::homeContent);
+    const auto stored = storage.storedValue<HomeContent>(StorageKey::homeContent);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json(*stored), nlohmann::json(catalogue));
+
+    storage.storeValue(std::optional<Gender>(), QStringLiteral("gender"));
+    EXPECT_EQ(defaults->object(QStringLiteral("gender")).toByteArray(), "null");
+    EXPECT_FALSE(storage.storedValue<Gender>(QStringLiteral("gender")));
+    defaults->setObject(QByteArray("\"robot\""), QStringLiteral("gender"));
+    EXPECT_FALSE(storage.storedValue<Gender>(QStringLiteral("gender")));
 }
 
 TEST_F(StorageTest, KeyedWritesSynchroniseAndNamedWritesDoNot)
@@ -76,21 +99,21 @@ TEST_F(StorageTest, WrongTypesAndForeignObjectsReadAsAbsent)
         std::variant<bool, int, QString, double> readAs;
     };
     const Case cases[] = {
-        {"integer as Boolean", QByteArray("5"), false},
-        {"Boolean as integer", QByteArray("true"), 0},
-        {"Boolean as text", QByteArray("true"), QString()},
-        {"text as integer", QByteArray("\"5\""), 0},
-        {"fraction as integer", QByteArray("5.5"), 0},
-        {"integer beyond int", QByteArray("4294967296"), 0},
-        {"negative beyond int", QByteArray("-4294967296"), 0},
-        {"Boolean as number", QByteArray("true"), 0.0},
-        {"null as text", QByteArray("null"), QString()},
-        {"corrupt JSON", QByteArray("{\"slider\":"), QString()},
-        {"trailing garbage", QByteArray("true false"), false},
-        {"empty data", QByteArray(), false},
-        {"plain Boolean", QVariant(true), false},
-        {"plain text", QVariant(QStringLiteral("true")), QString()},
-        {"plain integer", QVariant(5), 0},
+        { "integer as Boolean", QByteArray("5"), false },
+        { "Boolean as integer", QByteArray("true"), 0 },
+        { "Boolean as text", QByteArray("true"), QString() },
+        { "text as integer", QByteArray("\"5\""), 0 },
+        { "fraction as integer", QByteArray("5.5"), 0 },
+        { "integer beyond int", QByteArray("4294967296"), 0 },
+        { "negative beyond int", QByteArray("-4294967296"), 0 },
+        { "Boolean as number", QByteArray("true"), 0.0 },
+        { "null as text", QByteArray("null"), QString() },
+        { "corrupt JSON", QByteArray("{\"slider\":"), QString() },
+        { "trailing garbage", QByteArray("true false"), false },
+        { "empty data", QByteArray(), false },
+        { "plain Boolean", QVariant(true), false },
+        { "plain text", QVariant(QStringLiteral("true")), QString() },
+        { "plain integer", QVariant(5), 0 },
     };
     Storage storage(defaults);
     for (const auto& testCase : cases) {
@@ -110,13 +133,13 @@ TEST_F(StorageTest, AttributionSwitchIsAPlainBooleanFalseWhenUnset)
     Storage storage(defaults);
     EXPECT_FALSE(storage.skanAttributionDisabled());
     const std::pair<QVariant, bool> cases[] = {
-        {QVariant(true), true},
-        {QVariant(false), false},
-        {QVariant(QStringLiteral("true")), true},
-        {QVariant(QStringLiteral("1")), true},
-        {QVariant(QStringLiteral("false")), false},
-        {QVariant(QStringLiteral("no")), false},
-        {QVariant(QByteArray("true")), false},
+        { QVariant(true), true },
+        { QVariant(false), false },
+        { QVariant(QStringLiteral("true")), true },
+        { QVariant(QStringLiteral("1")), true },
+        { QVariant(QStringLiteral("false")), false },
+        { QVariant(QStringLiteral("no")), false },
+        { QVariant(QByteArray("true")), false },
     };
     for (const auto& [stored, disabled] : cases) {
         defaults->setObject(stored, QStringLiteral("skan_attribution_disabled"));
