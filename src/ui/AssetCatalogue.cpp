@@ -53,16 +53,19 @@ const QHash<QString, Asset>& catalogue()
 
 QSize boundedSize(QSize natural, QSize requested)
 {
-    QSize size = natural;
+    if (natural.isEmpty())
+        return requested.expandedTo(QSize(1, 1)).boundedTo(QSize(maximumSide, maximumSide));
+    const double widthFactor = double(requested.width()) / natural.width();
+    const double heightFactor = double(requested.height()) / natural.height();
+    double factor = 1.0;
     if (requested.width() > 0 && requested.height() > 0)
-        size = natural.scaled(requested, Qt::KeepAspectRatioByExpanding);
+        factor = std::max(widthFactor, heightFactor);
     else if (requested.width() > 0)
-        size = natural.scaled(requested.width(), maximumSide * 4, Qt::KeepAspectRatio);
+        factor = widthFactor;
     else if (requested.height() > 0)
-        size = natural.scaled(maximumSide * 4, requested.height(), Qt::KeepAspectRatio);
-    if (size.width() > maximumSide || size.height() > maximumSide)
-        size.scale(maximumSide, maximumSide, Qt::KeepAspectRatio);
-    return size.expandedTo(QSize(1, 1));
+        factor = heightFactor;
+    factor = std::min(factor, double(maximumSide) / std::max(natural.width(), natural.height()));
+    return QSize(std::max(1, qRound(natural.width() * factor)), std::max(1, qRound(natural.height() * factor)));
 }
 
 QImage transparentImage(QSize size)

@@ -4,6 +4,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,21 @@ TEST(AssetImageProvider, TintsFromTheQuery)
     const QImage image = provider.requestImage(u"star?tint=ff00ff00"_qs, &size, QSize(24, 24));
     EXPECT_EQ(size, QSize(24, 24));
     EXPECT_EQ(QColor(image.pixel(12, 12)), QColor(Qt::green));
+}
+
+TEST(AssetImageProvider, DrawsOffTheMainThreadForAsynchronousImages)
+{
+    QQmlEngine engine;
+    registerAssetImageProvider(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\n"
+                      "Item {\n"
+                      "  property int ready: (pictogram.status === Image.Ready) + (drawing.status === Image.Ready)\n"
+                      "  Image { id: pictogram; asynchronous: true; source: \"image://asset/item.pumpkin\" }\n"
+                      "  Image { id: drawing; asynchronous: true; source: \"image://asset/onb.bg.3\" }\n"
+                      "}",
+        QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("ready").toInt() == 2; }, 5000));
 }
