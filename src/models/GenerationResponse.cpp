@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 std::optional<QString> optionalText(const nlohmann::json& json, const char* key)
 {

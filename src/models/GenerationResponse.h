@@ -8,9 +8,9 @@
 
 // The backend's answer to a generation request.
 struct GenerationResponse {
-    std::optional<QString> url;    // address of the finished image
+    std::optional<QString> url; // address of the finished image
     std::optional<QString> base64; // the finished image's encoded bytes
-    std::optional<QString> error;  // the backend's message for the user
+    std::optional<QString> error; // the backend's message for the user
 
     friend bool operator==(const GenerationResponse&, const GenerationResponse&) = default;
 };

@@ -12,7 +12,8 @@
 
 // The options of one style generation. One instance is shared (std::shared_ptr) by the
 // screens of a style's flow, each writing its answer into it.
-class GeneratorPayload {
+class GeneratorPayload
+{
 public:
     GeneratorPayload();
 

@@ -2,7 +2,8 @@
 
 #include <QLoggingCategory>
 
-namespace {
+namespace
+{
 Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks", QtInfoMsg)
 }
 
@@ -12,10 +13,11 @@ BackgroundTasks& BackgroundTasks::shared()
     return instance;
 }
 
-BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler)
+BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
+    const QString& name, std::function<void()> expirationHandler)
 {
     const auto identifier = ++m_lastIdentifier;
-    m_tasks.emplace(identifier, Task {name, std::move(expirationHandler)});
+    m_tasks.emplace(identifier, Task { name, std::move(expirationHandler) });
     qCDebug(backgroundTasksLog) << "begin" << identifier << name;
     return identifier;
 }

@@ -13,7 +13,8 @@ inline constexpr BackgroundTaskIdentifier invalidBackgroundTask = 0;
 // Background running time asked of the system. A desktop process is never suspended, so a
 // task is only an identifier that is ended explicitly; its expiration handler runs when the
 // system (or a test) expires the outstanding tasks. Main thread only.
-class BackgroundTasks {
+class BackgroundTasks
+{
 public:
     static BackgroundTasks& shared();
 

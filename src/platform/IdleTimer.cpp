@@ -8,14 +8,16 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-namespace {
+namespace
+{
 
 Q_LOGGING_CATEGORY(idleTimerLog, "quendra.platform.idletimer", QtInfoMsg)
 
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
-class SessionBusScreenSaverInhibitor : public ScreenSaverInhibitor {
+class SessionBusScreenSaverInhibitor : public ScreenSaverInhibitor
+{
 public:
     ~SessionBusScreenSaverInhibitor() override
     {
@@ -33,7 +35,8 @@ public:
         auto bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return;
-        auto call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
+        auto call = QDBusMessage::createMethodCall(
+            screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
         call << QCoreApplication::applicationName() << QStringLiteral("Generating an image");
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
         m_pending = watcher;
@@ -56,7 +59,8 @@ public:
         m_wanted = false;
         if (!m_cookie) // a pending inhibit is released when its reply arrives
             return;
-        auto call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
+        auto call = QDBusMessage::createMethodCall(
+            screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
         call << *m_cookie;
         QDBusConnection::sessionBus().asyncCall(call);
         m_cookie.reset();

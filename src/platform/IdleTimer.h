@@ -5,7 +5,8 @@
 #include <memory>
 
 // Keeps the screen saver away while asked to.
-class ScreenSaverInhibitor {
+class ScreenSaverInhibitor
+{
 public:
     virtual ~ScreenSaverInhibitor() = default;
     virtual void inhibit() = 0;
@@ -18,9 +19,11 @@ std::unique_ptr<ScreenSaverInhibitor> makeSessionBusScreenSaverInhibitor();
 
 // The application's idle-timer switch: while disabled, the screen does not dim or lock.
 // One application-wide flag. Main thread only.
-class IdleTimer : public QObject {
+class IdleTimer : public QObject
+{
     Q_OBJECT
-    Q_PROPERTY(bool idleTimerDisabled READ isIdleTimerDisabled WRITE setIdleTimerDisabled NOTIFY idleTimerDisabledChanged)
+    Q_PROPERTY(
+        bool idleTimerDisabled READ isIdleTimerDisabled WRITE setIdleTimerDisabled NOTIFY idleTimerDisabledChanged)
 
 public:
     explicit IdleTimer(std::unique_ptr<ScreenSaverInhibitor> inhibitor, QObject* parent = nullptr);

@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 void printLine(const QString& line)
 {
@@ -32,12 +33,24 @@ QString quoted(const QString& text)
     result.reserve(text.size() + 2);
     for (const QChar character : text) {
         switch (character.unicode()) {
-        case '"': result += QStringLiteral("\\\""); break;
-        case '\\': result += QStringLiteral("\\\\"); break;
-        case '\n': result += QStringLiteral("\\n"); break;
-        case '\r': result += QStringLiteral("\\r"); break;
-        case '\t': result += QStringLiteral("\\t"); break;
-        case 0: result += QStringLiteral("\\0"); break;
+        case '"':
+            result += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            result += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            result += QStringLiteral("\\n");
+            break;
+        case '\r':
+            result += QStringLiteral("\\r");
+            break;
+        case '\t':
+            result += QStringLiteral("\\t");
+            break;
+        case 0:
+            result += QStringLiteral("\\0");
+            break;
         default:
             if (character.unicode() < 0x20 || character.unicode() == 0x7F)
                 result += QStringLiteral("\\u{%1}").arg(character.unicode(), 0, 16);

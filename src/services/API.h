@@ -18,7 +18,8 @@
 
 // Requests to the backend and the catalogue caches. Static members only. Requests are sent and
 // answered on the main thread; the caches may be read from any thread.
-class API {
+class API
+{
 public:
     API() = delete;
 
@@ -27,8 +28,7 @@ public:
 
     // Sends the request and decodes its JSON answer whatever the HTTP status. Throws
     // AppError::general for an answer that does not decode and NetworkError when there is none.
-    template <class Answer>
-    static QCoro::Task<Answer> execute(AppAPI endpoint);
+    template <class Answer> static QCoro::Task<Answer> execute(AppAPI endpoint);
 
     // Refreshes the catalogue from the backend; never throws.
     static QCoro::Task<> fetchHomeContent();
@@ -53,15 +53,15 @@ private:
     static void printExecutionError(const QString& description);
 };
 
-namespace detail {
+namespace detail
+{
 
-template <class T>
-struct IsOptional : std::false_type { };
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type { };
+template <class T> struct IsOptional : std::false_type {
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+};
 
-template <class Answer>
-Answer decodedJson(const nlohmann::json& json)
+template <class Answer> Answer decodedJson(const nlohmann::json& json)
 {
     if constexpr (IsOptional<Answer>::value) {
         if (json.is_null())
@@ -74,8 +74,7 @@ Answer decodedJson(const nlohmann::json& json)
 
 } // namespace detail
 
-template <class Answer>
-QCoro::Task<Answer> API::execute(AppAPI endpoint)
+template <class Answer> QCoro::Task<Answer> API::execute(AppAPI endpoint)
 {
     const QByteArray body = co_await send(std::move(endpoint));
     std::optional<Answer> answer;

@@ -2,19 +2,19 @@
 
 #include "models/Links.h"
 
-namespace {
+namespace
+{
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
+template <class... Handlers> struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
 FormFields aiToolFields(const AppAPI::AiTool& request)
 {
     FormFields fields {
-        {"tool", request.tool.id.toUtf8()},
-        {"image", request.image},
-        {"number_of_gens", request.count},
+        { "tool", request.tool.id.toUtf8() },
+        { "image", request.image },
+        { "number_of_gens", request.count },
     };
     if (request.prompt)
         fields["prompt"] = request.prompt->toUtf8();
@@ -23,7 +23,7 @@ FormFields aiToolFields(const AppAPI::AiTool& request)
 
 FormFields aiclothesFields(const AppAPI::Aiclothes& request)
 {
-    FormFields fields {{"number_of_gens", request.count}};
+    FormFields fields { { "number_of_gens", request.count } };
     // An empty list carries no photo; the backend then refuses the request.
     if (!request.images.isEmpty()) {
         fields["personal_image"] = request.images.first();
@@ -36,27 +36,27 @@ FormFields aiclothesFields(const AppAPI::Aiclothes& request)
 
 AppAPI AppAPI::generate(std::shared_ptr<const GeneratorPayload> payload)
 {
-    return AppAPI(Generate {std::move(payload)});
+    return AppAPI(Generate { std::move(payload) });
 }
 
 AppAPI AppAPI::aiTool(AITool tool, QByteArray image, std::optional<QString> prompt, int count)
 {
-    return AppAPI(AiTool {std::move(tool), std::move(image), std::move(prompt), count});
+    return AppAPI(AiTool { std::move(tool), std::move(image), std::move(prompt), count });
 }
 
 AppAPI AppAPI::aiCreate(QByteArrayList images, QString prompt, int count)
 {
-    return AppAPI(AiCreate {std::move(images), std::move(prompt), count});
+    return AppAPI(AiCreate { std::move(images), std::move(prompt), count });
 }
 
 AppAPI AppAPI::aiclothes(QByteArrayList images, int count)
 {
-    return AppAPI(Aiclothes {std::move(images), count});
+    return AppAPI(Aiclothes { std::move(images), count });
 }
 
 AppAPI AppAPI::sendPushToken(QString token)
 {
-    return AppAPI(SendPushToken {std::move(token)});
+    return AppAPI(SendPushToken { std::move(token) });
 }
 
 AppAPI AppAPI::home()
@@ -94,24 +94,25 @@ QUrl AppAPI::url() const
 
 std::optional<FormFields> AppAPI::fields() const
 {
-    return std::visit(Overloaded {
-                          [](const Generate& request) -> std::optional<FormFields> {
-                              return request.payload ? request.payload->parameters() : FormFields {};
-                          },
-                          [](const AiTool& request) -> std::optional<FormFields> { return aiToolFields(request); },
-                          [](const AiCreate& request) -> std::optional<FormFields> {
-                              return FormFields {
-                                  {"images", request.images},
-                                  {"prompt", request.prompt.toUtf8()},
-                                  {"number_of_gens", request.count},
-                              };
-                          },
-                          [](const Aiclothes& request) -> std::optional<FormFields> { return aiclothesFields(request); },
-                          [](const SendPushToken& request) -> std::optional<FormFields> {
-                              return FormFields {{"token", request.token.toUtf8()}};
-                          },
-                          [](const Home&) -> std::optional<FormFields> { return std::nullopt; },
-                      },
+    return std::visit(
+        Overloaded {
+            [](const Generate& request) -> std::optional<FormFields> {
+                return request.payload ? request.payload->parameters() : FormFields {};
+            },
+            [](const AiTool& request) -> std::optional<FormFields> { return aiToolFields(request); },
+            [](const AiCreate& request) -> std::optional<FormFields> {
+                return FormFields {
+                    { "images", request.images },
+                    { "prompt", request.prompt.toUtf8() },
+                    { "number_of_gens", request.count },
+                };
+            },
+            [](const Aiclothes& request) -> std::optional<FormFields> { return aiclothesFields(request); },
+            [](const SendPushToken& request) -> std::optional<FormFields> {
+                return FormFields { { "token", request.token.toUtf8() } };
+            },
+            [](const Home&) -> std::optional<FormFields> { return std::nullopt; },
+        },
         m_endpoint);
 }
 

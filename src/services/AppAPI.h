@@ -14,7 +14,8 @@
 #include <variant>
 
 // The backend's endpoints. Images travel as base64 text.
-class AppAPI {
+class AppAPI
+{
 public:
     struct Generate {
         std::shared_ptr<const GeneratorPayload> payload;
@@ -37,7 +38,8 @@ public:
     struct SendPushToken {
         QString token;
     };
-    struct Home { };
+    struct Home {
+    };
     using Endpoint = std::variant<Generate, AiTool, AiCreate, Aiclothes, SendPushToken, Home>;
 
     static AppAPI generate(std::shared_ptr<const GeneratorPayload> payload);

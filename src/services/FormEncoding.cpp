@@ -4,12 +4,13 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr bool isUnreserved(unsigned char byte)
 {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-        || byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/' || byte == '?';
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-'
+        || byte == '.' || byte == '_' || byte == '~' || byte == '/' || byte == '?';
 }
 
 constexpr std::array<bool, 256> unreservedTable = [] {
@@ -21,8 +22,8 @@ constexpr std::array<bool, 256> unreservedTable = [] {
 
 qsizetype encodedSize(const QByteArray& text)
 {
-    const auto kept = std::count_if(text.cbegin(), text.cend(),
-        [](char byte) { return unreservedTable[static_cast<unsigned char>(byte)]; });
+    const auto kept = std::count_if(
+        text.cbegin(), text.cend(), [](char byte) { return unreservedTable[static_cast<unsigned char>(byte)]; });
     return kept + 3 * (text.size() - kept);
 }
 
@@ -54,12 +55,12 @@ std::vector<Pair> pairsInOrder(const FormFields& fields)
     std::vector<Pair> pairs;
     for (const auto& [key, value] : fields) {
         if (const auto* text = std::get_if<QByteArray>(&value)) {
-            pairs.push_back({key, *text});
+            pairs.push_back({ key, *text });
         } else if (const auto* number = std::get_if<int>(&value)) {
-            pairs.push_back({key, QByteArray::number(*number)});
+            pairs.push_back({ key, QByteArray::number(*number) });
         } else {
             for (const auto& element : std::get<QByteArrayList>(value))
-                pairs.push_back({key + "[]", element});
+                pairs.push_back({ key + "[]", element });
         }
     }
     return pairs;

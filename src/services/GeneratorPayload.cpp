@@ -3,7 +3,8 @@
 #include "services/ImageHelpers.h"
 #include "services/UploadEncoding.h"
 
-namespace {
+namespace
+{
 
 const QString fullSizePngStyle = QStringLiteral("flashlight");
 

@@ -30,7 +30,8 @@ struct ImageGenerator::State {
     }
 };
 
-namespace {
+namespace
+{
 
 using State = ImageGenerator::State;
 // Builds the request off the main thread from the stored count; absent when nothing can be sent.
@@ -99,7 +100,7 @@ QByteArrayList encodedEach(const QList<QImage>& images, const std::function<QByt
 } // namespace
 
 ImageGenerator::ImageGenerator(std::chrono::milliseconds endStepDelay)
-    : m_state(std::make_shared<State>(State {invalidBackgroundTask, endStepDelay}))
+    : m_state(std::make_shared<State>(State { invalidBackgroundTask, endStepDelay }))
 {
 }
 

@@ -17,7 +17,8 @@
 // Runs one generation on the backend. Around each request the idle timer is off and a
 // background task "network-request" is held; both are released a few seconds after the answer.
 // Create one per generation; the release outlives the instance when needed.
-class ImageGenerator {
+class ImageGenerator
+{
 public:
     explicit ImageGenerator(std::chrono::milliseconds endStepDelay = std::chrono::seconds(5));
 

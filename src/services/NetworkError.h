@@ -8,7 +8,8 @@
 
 // A request that failed without an answer (no connection, time-out, cancellation). Its
 // description is the network layer's own text.
-class NetworkError : public std::exception {
+class NetworkError : public std::exception
+{
 public:
     NetworkError(QNetworkReply::NetworkError code, QString description)
         : m_code(code)

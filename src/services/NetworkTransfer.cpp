@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 bool isHttpStatusError(QNetworkReply::NetworkError code)
 {
@@ -16,18 +17,19 @@ bool isHttpStatusError(QNetworkReply::NetworkError code)
         || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-} // namespace
-
+// Whether the reply carries an HTTP answer (any status), as opposed to a transport failure.
 bool hasAnswer(const QNetworkReply& reply)
 {
     if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return false;
     return reply.error() == QNetworkReply::NoError || isHttpStatusError(reply.error());
 }
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+} // namespace
 
 QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply)
 {

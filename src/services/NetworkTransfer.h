@@ -8,11 +8,8 @@
 #include <chrono>
 
 // Time-outs of the shared session: a generation answer can take minutes.
-inline constexpr std::chrono::seconds requestTimeout {600};  // longest wait without any data
-inline constexpr std::chrono::seconds resourceTimeout {600}; // longest whole transfer
-
-// Whether the reply carries an HTTP answer (any status), as opposed to a transport failure.
-bool hasAnswer(const QNetworkReply& reply);
+inline constexpr std::chrono::seconds requestTimeout { 600 }; // longest wait without any data
+inline constexpr std::chrono::seconds resourceTimeout { 600 }; // longest whole transfer
 
 // Waits for the reply and returns its body whatever the HTTP status; throws NetworkError when
 // the transfer failed without an answer. Takes ownership of the reply.

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QByteArray encoded(const QImage& image, const char* format, int quality)
 {

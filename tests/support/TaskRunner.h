@@ -11,8 +11,7 @@
 #include <stdexcept>
 
 // Runs a coroutine to its end on a local event loop and returns its value or rethrows its error.
-template <class T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+template <class T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     QEventLoop loop;
     bool finished = false;

@@ -7,21 +7,22 @@
 #include <array>
 #include <utility>
 
-namespace {
+namespace
+{
 
-constexpr std::array<std::pair<AnswerMode, const char*>, 11> modeNames {{
-    {AnswerMode::base64, "base64"},
-    {AnswerMode::url, "url"},
-    {AnswerMode::error, "error"},
-    {AnswerMode::html, "html"},
-    {AnswerMode::status500Url, "status500-url"},
-    {AnswerMode::emptyObject, "empty"},
-    {AnswerMode::invalidBase64, "invalid-base64"},
-    {AnswerMode::notImage, "not-image"},
-    {AnswerMode::fileUrl, "file-url"},
-    {AnswerMode::null, "null"},
-    {AnswerMode::drop, "drop"},
-}};
+constexpr std::array<std::pair<AnswerMode, const char*>, 11> modeNames { {
+    { AnswerMode::base64, "base64" },
+    { AnswerMode::url, "url" },
+    { AnswerMode::error, "error" },
+    { AnswerMode::html, "html" },
+    { AnswerMode::status500Url, "status500-url" },
+    { AnswerMode::emptyObject, "empty" },
+    { AnswerMode::invalidBase64, "invalid-base64" },
+    { AnswerMode::notImage, "not-image" },
+    { AnswerMode::fileUrl, "file-url" },
+    { AnswerMode::null, "null" },
+    { AnswerMode::drop, "drop" },
+} };
 
 QByteArray encoded(const QImage& image, const char* format)
 {
@@ -62,7 +63,8 @@ QByteArray placeholderPicture(const QString& path)
         for (int x = 0; x < image.width(); ++x) {
             const int mix = 255 * (x + y) / (image.width() + image.height());
             line[x] = qRgb((channel(0) * (255 - mix) + channel(3) * mix) / 255,
-                (channel(1) * (255 - mix) + channel(4) * mix) / 255, (channel(2) * (255 - mix) + channel(5) * mix) / 255);
+                (channel(1) * (255 - mix) + channel(4) * mix) / 255,
+                (channel(2) * (255 - mix) + channel(5) * mix) / 255);
         }
     }
     const bool jpeg = path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg"));

@@ -8,17 +8,17 @@
 // How the stand-in answers a request. The switches let tests reach every branch of the
 // application's answer handling.
 enum class AnswerMode {
-    base64,        // {"base64": result}
-    url,           // {"url": address of the result served here}
-    error,         // {"error": text, "base64": result}: the text must win
-    html,          // status 502 with an HTML page
-    status500Url,  // status 500 with a valid {"url": ...}
-    emptyObject,   // {}
+    base64, // {"base64": result}
+    url, // {"url": address of the result served here}
+    error, // {"error": text, "base64": result}: the text must win
+    html, // status 502 with an HTML page
+    status500Url, // status 500 with a valid {"url": ...}
+    emptyObject, // {}
     invalidBase64, // {"base64": text that is not base64}
-    notImage,      // {"base64": bytes that are no picture}
-    fileUrl,       // {"url": "file:///..."}: must never be read
-    null,          // the JSON null
-    drop,          // the connection closes in the middle of the answer
+    notImage, // {"base64": bytes that are no picture}
+    fileUrl, // {"url": "file:///..."}: must never be read
+    null, // the JSON null
+    drop, // the connection closes in the middle of the answer
 };
 
 std::optional<AnswerMode> answerModeNamed(const QString& name);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 bool isStrictBase64(const std::string& text)
 {
@@ -84,7 +85,8 @@ std::optional<FormParams> parsedForm(const std::string& body)
             continue;
         const auto separator = field.find('=');
         auto key = decodedComponent(field.substr(0, separator));
-        auto value = decodedComponent(separator == std::string_view::npos ? std::string_view() : field.substr(separator + 1));
+        auto value
+            = decodedComponent(separator == std::string_view::npos ? std::string_view() : field.substr(separator + 1));
         if (!key || !value)
             return std::nullopt;
         params.emplace(std::move(*key), std::move(*value));
@@ -95,10 +97,11 @@ std::optional<FormParams> parsedForm(const std::string& body)
 const std::vector<FormRule>& generationRules()
 {
     static const std::vector<FormRule> rules {
-        {"/3dbox/v2/generate", {"style", "image"}, {"image"}},
-        {"/aitool", {"tool", "image", "number_of_gens"}, {"image"}},
-        {"/aicreate", {"images[]", "prompt", "number_of_gens"}, {"images[]"}},
-        {"/aiclothes", {"personal_image", "clothes_image", "number_of_gens"}, {"personal_image", "clothes_image"}},
+        { "/3dbox/v2/generate", { "style", "image" }, { "image" } },
+        { "/aitool", { "tool", "image", "number_of_gens" }, { "image" } },
+        { "/aicreate", { "images[]", "prompt", "number_of_gens" }, { "images[]" } },
+        { "/aiclothes", { "personal_image", "clothes_image", "number_of_gens" },
+            { "personal_image", "clothes_image" } },
     };
     return rules;
 }

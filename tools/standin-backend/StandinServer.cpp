@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
+namespace
+{
 
 const std::string htmlPage = "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head>"
                              "<body><h1>502 Bad Gateway</h1></body></html>";
@@ -116,7 +117,7 @@ void StandinServer::installRoutes()
             record(request, body);
             const auto form = parsedForm(body);
             const bool hasToken = form && form->count("token") > 0;
-            reply(response, {hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})"});
+            reply(response, { hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})" });
         });
     m_server.Get("/remote-config", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(remoteConfig, "application/json");
@@ -135,9 +136,8 @@ void StandinServer::installRoutes()
         }
         response.set_content(it->second.toStdString(), "image/png");
     });
-    m_server.Post("/control", [this](const httplib::Request& request, httplib::Response& response) {
-        handleControl(request, response);
-    });
+    m_server.Post("/control",
+        [this](const httplib::Request& request, httplib::Response& response) { handleControl(request, response); });
     m_server.Get("/requests", [this](const httplib::Request&, httplib::Response& response) {
         const std::lock_guard lock(m_mutex);
         response.set_content(jsonText(m_requests), "application/json");
@@ -155,7 +155,8 @@ void StandinServer::record(const httplib::Request& request, const std::string& b
     for (const auto& [name, value] : request.headers)
         headers[name] = value;
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back({{"method", request.method}, {"path", request.path}, {"headers", headers}, {"body", body}});
+    m_requests.push_back(
+        { { "method", request.method }, { "path", request.path }, { "headers", headers }, { "body", body } });
 }
 
 AnswerMode StandinServer::takeMode()
@@ -187,39 +188,39 @@ void StandinServer::reply(httplib::Response& response, const Answer& answer) con
         return;
     }
     // Announces a body and closes the connection before sending any of it.
-    response.set_content_provider(
-        1024, answer.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+    response.set_content_provider(1024, answer.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
 StandinServer::Answer StandinServer::catalogueAnswer(AnswerMode mode) const
 {
     switch (mode) {
     case AnswerMode::null:
-        return {200, "null"};
+        return { 200, "null" };
     case AnswerMode::html:
-        return {502, htmlPage, "text/html"};
+        return { 502, htmlPage, "text/html" };
     case AnswerMode::drop:
-        return {200, {}, "application/json", true};
+        return { 200, {}, "application/json", true };
     case AnswerMode::emptyObject:
-        return {200, "{}"};
+        return { 200, "{}" };
     default:
-        return {200, jsonText(m_catalogue)};
+        return { 200, jsonText(m_catalogue) };
     }
 }
 
-StandinServer::Answer StandinServer::generationAnswer(const httplib::Request& request, const std::string& body, AnswerMode mode)
+StandinServer::Answer StandinServer::generationAnswer(
+    const httplib::Request& request, const std::string& body, AnswerMode mode)
 {
     if (request.get_header_value("Content-Type") != "application/x-www-form-urlencoded")
-        return {415, R"({"error":"The body must be form-encoded"})"};
+        return { 415, R"({"error":"The body must be form-encoded"})" };
     const auto rule = std::find_if(generationRules().cbegin(), generationRules().cend(),
         [&request](const FormRule& candidate) { return candidate.path == request.path; });
     const auto form = parsedForm(body);
     if (!form)
-        return {400, R"({"error":"The form body is malformed"})"};
+        return { 400, R"({"error":"The form body is malformed"})" };
     QString message;
     const auto upload = checkedUpload(*rule, *form, message);
     if (!upload)
-        return {400, jsonText({{"error", message.toStdString()}})};
+        return { 400, jsonText({ { "error", message.toStdString() } }) };
     return resultAnswer(mode, *upload);
 }
 
@@ -229,29 +230,29 @@ StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteAr
     const auto base64 = picture.toBase64().toStdString();
     switch (mode) {
     case AnswerMode::base64:
-        return {200, jsonText({{"base64", base64}})};
+        return { 200, jsonText({ { "base64", base64 } }) };
     case AnswerMode::url:
-        return {200, jsonText({{"url", storeResult(picture)}})};
+        return { 200, jsonText({ { "url", storeResult(picture) } }) };
     case AnswerMode::error:
-        return {200, jsonText({{"error", refusalText}, {"base64", base64}})};
+        return { 200, jsonText({ { "error", refusalText }, { "base64", base64 } }) };
     case AnswerMode::html:
-        return {502, htmlPage, "text/html"};
+        return { 502, htmlPage, "text/html" };
     case AnswerMode::status500Url:
-        return {500, jsonText({{"url", storeResult(picture)}})};
+        return { 500, jsonText({ { "url", storeResult(picture) } }) };
     case AnswerMode::emptyObject:
-        return {200, "{}"};
+        return { 200, "{}" };
     case AnswerMode::invalidBase64:
-        return {200, R"({"base64":"not*base64!"})"};
+        return { 200, R"({"base64":"not*base64!"})" };
     case AnswerMode::notImage:
-        return {200, jsonText({{"base64", QByteArray("plain text, no picture").toBase64().toStdString()}})};
+        return { 200, jsonText({ { "base64", QByteArray("plain text, no picture").toBase64().toStdString() } }) };
     case AnswerMode::fileUrl:
-        return {200, R"({"url":"file:///etc/hostname"})"};
+        return { 200, R"({"url":"file:///etc/hostname"})" };
     case AnswerMode::null:
-        return {200, "null"};
+        return { 200, "null" };
     case AnswerMode::drop:
-        return {200, {}, "application/json", true};
+        return { 200, {}, "application/json", true };
     }
-    return {500, "{}"};
+    return { 500, "{}" };
 }
 
 std::string StandinServer::storeResult(QByteArray picture)
@@ -272,7 +273,8 @@ void StandinServer::handleControl(const httplib::Request& request, httplib::Resp
     }
     const std::lock_guard lock(m_mutex);
     if (const auto it = command.find("mode"); it != command.end()) {
-        const auto mode = it->is_string() ? answerModeNamed(QString::fromStdString(it->get<std::string>())) : std::nullopt;
+        const auto mode
+            = it->is_string() ? answerModeNamed(QString::fromStdString(it->get<std::string>())) : std::nullopt;
         if (!mode) {
             response.status = 400;
             response.set_content(R"({"error":"unknown mode"})", "application/json");
@@ -291,6 +293,7 @@ void StandinServer::handleControl(const httplib::Request& request, httplib::Resp
         m_onceModes.clear();
         m_requests = nlohmann::json::array();
     }
-    response.set_content(jsonText({{"mode", nameOf(m_options.mode).toStdString()}, {"delay_ms", m_options.delayMilliseconds}}),
+    response.set_content(
+        jsonText({ { "mode", nameOf(m_options.mode).toStdString() }, { "delay_ms", m_options.delayMilliseconds } }),
         "application/json");
 }

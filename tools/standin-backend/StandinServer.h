@@ -14,7 +14,8 @@
 
 // A small local backend: the catalogue and its pictures, the four generation requests, the
 // push token, a remote-config document, and switches that choose how it answers.
-class StandinServer {
+class StandinServer
+{
 public:
     struct Options {
         int port = 0; // 0: any free port

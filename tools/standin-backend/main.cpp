@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
         QStringLiteral("milliseconds"), QStringLiteral("0"));
     const QCommandLineOption catalogue(QStringLiteral("catalogue"), QStringLiteral("Catalogue document to serve."),
         QStringLiteral("file"), QStringLiteral(":/default_styles.json"));
-    parser.addOptions({port, mode, delay, catalogue});
+    parser.addOptions({ port, mode, delay, catalogue });
     parser.process(application);
 
     StandinServer::Options options;

@@ -10,14 +10,16 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
-namespace {
+namespace
+{
 
 const QString general = QStringLiteral("Something went wrong. Try again later.");
 
 AITool enhanceTool()
 {
-    return AITool {QStringLiteral("enhance"), QStringLiteral("Enhance"), QStringLiteral("https://x/y.jpg"), false};
+    return AITool { QStringLiteral("enhance"), QStringLiteral("Enhance"), QStringLiteral("https://x/y.jpg"), false };
 }
 
 QCoro::Task<QImage> generatedImage(AppAPI endpoint)
@@ -40,7 +42,8 @@ QString outcome(AppAPI endpoint)
     }
 }
 
-class ApiTest : public testing::Test {
+class ApiTest : public testing::Test
+{
 protected:
     void SetUp() override { StandinBackend::shared().reset(); }
     StandinBackend& backend = StandinBackend::shared();
@@ -50,7 +53,7 @@ protected:
 
 TEST_F(ApiTest, EveryRequestCarriesTheFormTypeAndTheApplicationVersion)
 {
-    const std::pair<QString, const char*> versions[] = {{QStringLiteral("3.2.1"), "3.2.1"}, {QString(), "1.0"}};
+    const std::pair<QString, const char*> versions[] = { { QStringLiteral("3.2.1"), "3.2.1" }, { QString(), "1.0" } };
     for (const auto& [version, header] : versions) {
         QCoreApplication::setApplicationVersion(version);
         runTask(API::send(AppAPI::home()));
@@ -73,8 +76,8 @@ TEST_F(ApiTest, BodiesArriveByteExactAndTheServerParsesThem)
     const auto a = pngBase64(3, 3, Qt::red);
     const auto b = pngBase64(4, 2, Qt::blue);
     const AppAPI endpoints[] = {
-        AppAPI::aiCreate({a, b}, QStringLiteral("two friends, smiling"), 4),
-        AppAPI::aiclothes({b}, 0),
+        AppAPI::aiCreate({ a, b }, QStringLiteral("two friends, smiling"), 4),
+        AppAPI::aiclothes({ b }, 0),
         AppAPI::aiTool(enhanceTool(), a, QStringLiteral("1:1"), 2),
     };
     for (const auto& endpoint : endpoints) {
@@ -84,29 +87,29 @@ TEST_F(ApiTest, BodiesArriveByteExactAndTheServerParsesThem)
     }
 
     const auto created = formPairs(bodyOf(backend.requests()[0]));
-    const QList<std::pair<QByteArray, QByteArray>> expectedCreate {
-        {"images[]", a}, {"images[]", b}, {"number_of_gens", "4"}, {"prompt", "two friends, smiling"}};
+    const QList<std::pair<QByteArray, QByteArray>> expectedCreate { { "images[]", a }, { "images[]", b },
+        { "number_of_gens", "4" }, { "prompt", "two friends, smiling" } };
     EXPECT_EQ(created, expectedCreate);
     const auto clothes = formPairs(bodyOf(backend.requests()[1]));
-    const QList<std::pair<QByteArray, QByteArray>> expectedClothes {
-        {"clothes_image", b}, {"number_of_gens", "0"}, {"personal_image", b}};
+    const QList<std::pair<QByteArray, QByteArray>> expectedClothes { { "clothes_image", b }, { "number_of_gens", "0" },
+        { "personal_image", b } };
     EXPECT_EQ(clothes, expectedClothes);
 }
 
 TEST_F(ApiTest, AnswerRuleOverRealAnswers)
 {
     const std::pair<const char*, QString> cases[] = {
-        {"base64", QStringLiteral("image 5x5")},
-        {"url", QStringLiteral("image 5x5")},
-        {"status500-url", QStringLiteral("image 5x5")},
-        {"error", QStringLiteral("The stand-in backend refused this photo.")},
-        {"html", general},
-        {"empty", general},
-        {"null", general},
-        {"invalid-base64", general},
-        {"not-image", general},
-        {"file-url", general},
-        {"drop", QStringLiteral("network error")},
+        { "base64", QStringLiteral("image 5x5") },
+        { "url", QStringLiteral("image 5x5") },
+        { "status500-url", QStringLiteral("image 5x5") },
+        { "error", QStringLiteral("The stand-in backend refused this photo.") },
+        { "html", general },
+        { "empty", general },
+        { "null", general },
+        { "invalid-base64", general },
+        { "not-image", general },
+        { "file-url", general },
+        { "drop", QStringLiteral("network error") },
     };
     const auto photo = pngBase64(5, 5);
     for (const auto& [mode, expected] : cases) {
@@ -137,7 +140,8 @@ TEST_F(ApiTest, ConsoleLinesOfAnswersAndFailures)
 
     testing::internal::CaptureStdout();
     backend.answerNextWith("html");
-    EXPECT_THROW(runTask(API::execute<GenerationResponse>(AppAPI::aiTool(enhanceTool(), pngBase64(2, 2), std::nullopt, 0))),
+    EXPECT_THROW(
+        runTask(API::execute<GenerationResponse>(AppAPI::aiTool(enhanceTool(), pngBase64(2, 2), std::nullopt, 0))),
         AppError);
     const auto lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
@@ -146,4 +150,28 @@ TEST_F(ApiTest, ConsoleLinesOfAnswersAndFailures)
                        "<body><h1>502 Bad Gateway</h1></body></html>\")")
             .arg(backend.url(QStringLiteral("/aitool"))));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Request execution error: "))) << lines[1].toStdString();
+
+    testing::internal::CaptureStdout();
+    backend.answerNextWith("invalid-base64");
+    runTask(API::send(AppAPI::aiTool(enhanceTool(), pngBase64(2, 2), std::nullopt, 0)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "Request " + backend.url(QStringLiteral("/aitool")).toStdString()
+            + " done: Optional(\"{\\\"base64\\\":\\\"not*base64!\\\"}\")\n");
+}
+
+TEST_F(ApiTest, StandinServesItsPicturesAndTheRemoteConfiguration)
+{
+    httplib::Client client("127.0.0.1", backend.port());
+    const auto config = client.Get("/remote-config");
+    ASSERT_TRUE(config);
+    const auto appConfig = nlohmann::json::parse(config->body).at("app_config").get<std::string>();
+    EXPECT_EQ(nlohmann::json::parse(appConfig),
+        (nlohmann::json { { "numberOfImages", 1 }, { "timeout", 60 }, { "showWaterMark", true } }));
+
+    const auto catalogue = nlohmann::json::parse(client.Get("/v3/styles")->body).get<HomeContent>();
+    const QUrl picture(catalogue.ai_tools.front().image);
+    EXPECT_EQ(picture.port(), backend.port());
+    const auto served = client.Get(picture.path().toStdString());
+    ASSERT_TRUE(served);
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(served->body)).isNull());
 }

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 nlohmann::json json(const std::optional<HomeContent>& content)
 {
@@ -26,12 +27,13 @@ nlohmann::json catalogueFile()
 
 HomeContent smallCatalogue(const char* sectionId)
 {
-    StyleSection section {QString::fromLatin1(sectionId), QStringLiteral("Title"), QStringLiteral("About"), {}};
-    return HomeContent {{}, {section}, {}};
+    StyleSection section { QString::fromLatin1(sectionId), QStringLiteral("Title"), QStringLiteral("About"), {} };
+    return HomeContent { {}, { section }, {} };
 }
 
 // Each test is a fresh launch with its own settings store.
-class CatalogueTest : public testing::Test {
+class CatalogueTest : public testing::Test
+{
 protected:
     void SetUp() override
     {

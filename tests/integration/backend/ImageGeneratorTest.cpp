@@ -15,11 +15,12 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 AITool tool()
 {
-    return AITool {QStringLiteral("enhance"), QStringLiteral("Enhance"), QStringLiteral("https://x/y.jpg"), false};
+    return AITool { QStringLiteral("enhance"), QStringLiteral("Enhance"), QStringLiteral("https://x/y.jpg"), false };
 }
 
 QList<std::pair<QByteArray, QByteArray>> lastForm()
@@ -46,12 +47,14 @@ bool isRunning(BackgroundTaskIdentifier identifier)
     return BackgroundTasks::shared().runningTasks().contains(identifier);
 }
 
-class ImageGeneratorTest : public testing::Test {
+class ImageGeneratorTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
         StandinBackend::shared().reset();
         KeychainStorage::shared().setKeychain(keychain);
+        IdleTimer::shared().setInhibitor(nullptr); // the flag alone; the desktop's screen saver stays untouched
         processEventsFor(0ms);
     }
 
@@ -61,7 +64,7 @@ protected:
         processEventsFor(shortDelay + 100ms);
     }
 
-    static constexpr std::chrono::milliseconds shortDelay {300};
+    static constexpr std::chrono::milliseconds shortDelay { 300 };
     std::shared_ptr<InMemoryKeychain> keychain = std::make_shared<InMemoryKeychain>();
     StandinBackend& backend = StandinBackend::shared();
 };
@@ -70,7 +73,7 @@ protected:
 
 TEST_F(ImageGeneratorTest, EndStepRunsAfterTheDelayOnSuccessAndFailure)
 {
-    for (const char* mode : {"base64", "drop"}) {
+    for (const char* mode : { "base64", "drop" }) {
         backend.answerNextWith(mode);
         ImageGenerator generator(shortDelay);
         try {
@@ -137,14 +140,14 @@ TEST_F(ImageGeneratorTest, EncodingsAndCountOfEachKind)
     EXPECT_EQ(uploaded(field(form, "image"), "JPEG").size(), QSize(960, 720)); // downscaled
 
     keychain->write(KeychainStorage::shared().service(), QStringLiteral("generationCount"), "7");
-    runTask(generator.generateCreate({photo, QImage(), filledImage(30, 20)}, QStringLiteral("beach")));
+    runTask(generator.generateCreate({ photo, QImage(), filledImage(30, 20) }, QStringLiteral("beach")));
     form = lastForm();
     ASSERT_EQ(form.size(), 4); // the image that does not encode is skipped
     EXPECT_EQ(uploaded(form[0].second, "JPEG").size(), QSize(1200, 900)); // full size
     EXPECT_EQ(uploaded(form[1].second, "JPEG").size(), QSize(30, 20));
     EXPECT_EQ(field(form, "number_of_gens"), "7");
 
-    runTask(generator.generateClothes({photo, photo}));
+    runTask(generator.generateClothes({ photo, photo }));
     form = lastForm();
     EXPECT_EQ(field(form, "personal_image"), field(form, "clothes_image"));
     EXPECT_EQ(uploaded(field(form, "personal_image"), "PNG").size(), QSize(1200, 900));
@@ -172,7 +175,7 @@ TEST_F(ImageGeneratorTest, NothingToUploadFailsWithoutARequest)
         return QString();
     };
     EXPECT_EQ(failure(generator.generateTool(QImage(), tool(), std::nullopt)), unsupported);
-    EXPECT_EQ(failure(generator.generateClothes({QImage(), QImage()})), unsupported);
+    EXPECT_EQ(failure(generator.generateClothes({ QImage(), QImage() })), unsupported);
     EXPECT_TRUE(backend.requests().empty());
 }
 
@@ -181,7 +184,7 @@ TEST_F(ImageGeneratorTest, BackendErrorTextReachesTheCaller)
     backend.answerNextWith("error");
     ImageGenerator generator(shortDelay);
     try {
-        runTask(generator.generateClothes({filledImage(10, 10), filledImage(12, 12)}));
+        runTask(generator.generateClothes({ filledImage(10, 10), filledImage(12, 12) }));
         ADD_FAILURE() << "an error answer must throw";
     } catch (const AppError& error) {
         EXPECT_EQ(error.kind(), AppError::Kind::custom);

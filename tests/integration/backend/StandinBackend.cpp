@@ -13,9 +13,11 @@
 
 #include <sys/prctl.h>
 
-namespace {
+namespace
+{
 
-class StandinEnvironment : public testing::Environment {
+class StandinEnvironment : public testing::Environment
+{
 public:
     void SetUp() override { StandinBackend::shared().start(); }
     void TearDown() override { StandinBackend::shared().stop(); }
@@ -38,7 +40,7 @@ void StandinBackend::start()
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
-    m_process->setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    m_process->setArguments({ QStringLiteral("--port"), QStringLiteral("0") });
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Ends with the test even when the test crashes.
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -77,22 +79,22 @@ void StandinBackend::control(const nlohmann::json& command) const
 
 void StandinBackend::answerNextWith(const char* mode)
 {
-    control({{"mode", mode}, {"once", true}});
+    control({ { "mode", mode }, { "once", true } });
 }
 
 void StandinBackend::answerAllWith(const char* mode)
 {
-    control({{"mode", mode}});
+    control({ { "mode", mode } });
 }
 
 void StandinBackend::delayAnswers(int milliseconds)
 {
-    control({{"delay_ms", milliseconds}});
+    control({ { "delay_ms", milliseconds } });
 }
 
 void StandinBackend::reset()
 {
-    control({{"reset", true}});
+    control({ { "reset", true } });
 }
 
 nlohmann::json StandinBackend::requests() const
@@ -115,8 +117,8 @@ QList<std::pair<QByteArray, QByteArray>> formPairs(const QByteArray& body)
     QList<std::pair<QByteArray, QByteArray>> pairs;
     for (const auto& field : body.split('&')) {
         const auto separator = field.indexOf('=');
-        pairs.append({QByteArray::fromPercentEncoding(field.left(separator)),
-            QByteArray::fromPercentEncoding(field.mid(separator + 1))});
+        pairs.append({ QByteArray::fromPercentEncoding(field.left(separator)),
+            QByteArray::fromPercentEncoding(field.mid(separator + 1)) });
     }
     return pairs;
 }

@@ -14,7 +14,8 @@ class QProcess;
 
 // The stand-in backend process of this test run, on a free loopback port. The application's
 // backend base URL points at it for the whole run.
-class StandinBackend {
+class StandinBackend
+{
 public:
     StandinBackend();
     ~StandinBackend();

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QImage photo(int width, int height)
 {
@@ -39,15 +40,15 @@ TEST(GeneratorPayload, FreshPayloadWithAPhotoSendsStyleAndImageOnly)
     payload.image = photo(40, 30);
     payload.prompt = QStringLiteral("never sent");
     const auto fields = payload.parameters();
-    EXPECT_EQ(keysOf(fields), (QList<QByteArray> {"image", "style"}));
+    EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "image", "style" }));
     EXPECT_EQ(text(fields, "style"), "babe");
 }
 
 TEST(GeneratorPayload, FlashlightSendsFullSizePngOthersDownscaledJpeg)
 {
     const std::tuple<const char*, const char*, QSize> cases[] = {
-        {"flashlight", "PNG", QSize(3000, 12)},
-        {"babe", "JPEG", QSize(1500, 6)},
+        { "flashlight", "PNG", QSize(3000, 12) },
+        { "babe", "JPEG", QSize(1500, 6) },
     };
     for (const auto& [style, format, size] : cases) {
         GeneratorPayload payload;
@@ -64,7 +65,7 @@ TEST(GeneratorPayload, FlashlightSendsFullSizePngOthersDownscaledJpeg)
 
 TEST(GeneratorPayload, PayloadWithoutPixelsLeavesImageOut)
 {
-    for (const auto style : {"flashlight", "babe"}) {
+    for (const auto style : { "flashlight", "babe" }) {
         GeneratorPayload payload;
         payload.style.id = QString::fromLatin1(style);
         EXPECT_EQ(payload.parameters().count("image"), 0u) << style;
@@ -74,10 +75,10 @@ TEST(GeneratorPayload, PayloadWithoutPixelsLeavesImageOut)
 TEST(GeneratorPayload, ColourCodeWinsOverCardName)
 {
     const std::tuple<std::optional<Card>, std::optional<ItemColor>, std::optional<QByteArray>> cases[] = {
-        {Card::card1, std::nullopt, QByteArray("orange")},
-        {std::nullopt, ItemColor::aqua, QByteArray("#40C8E0")},
-        {Card::card1, ItemColor::white, QByteArray("#F6F6F6")},
-        {std::nullopt, std::nullopt, std::nullopt},
+        { Card::card1, std::nullopt, QByteArray("orange") },
+        { std::nullopt, ItemColor::aqua, QByteArray("#40C8E0") },
+        { Card::card1, ItemColor::white, QByteArray("#F6F6F6") },
+        { std::nullopt, std::nullopt, std::nullopt },
     };
     for (const auto& [card, color, expected] : cases) {
         GeneratorPayload payload;
@@ -98,10 +99,10 @@ TEST(GeneratorPayload, OptionalFieldsAreSentOnlyWhenPresent)
     EXPECT_EQ(text(fields, "items"), "");
     EXPECT_EQ(std::get<int>(fields.at("number_of_gens")), 0);
 
-    payload.items = std::vector {AttributeItem::spider_web, AttributeItem::bastekball};
+    payload.items = std::vector { AttributeItem::spider_web, AttributeItem::bastekball };
     payload.number_of_gens.reset();
     payload.section.id = QStringLiteral("figures");
     fields = payload.parameters();
     EXPECT_EQ(text(fields, "items"), "Spider web,Bastekball");
-    EXPECT_EQ(keysOf(fields), (QList<QByteArray> {"items", "style"}));
+    EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "items", "style" }));
 }

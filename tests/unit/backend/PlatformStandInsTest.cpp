@@ -4,17 +4,21 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct InhibitorLog {
     QStringList calls;
 };
 
-class RecordingInhibitor : public ScreenSaverInhibitor {
+class RecordingInhibitor : public ScreenSaverInhibitor
+{
 public:
     explicit RecordingInhibitor(std::shared_ptr<InhibitorLog> log)
         : m_log(std::move(log))
@@ -27,8 +31,10 @@ private:
     std::shared_ptr<InhibitorLog> m_log;
 };
 
-// Plays the desktop's screen-saver service on the session bus.
-class FakeScreenSaver : public QObject {
+// Plays the desktop's screen-saver service on the session bus. Other test programs may share
+// the bus, so only this process's calls are recorded.
+class FakeScreenSaver : public QObject, protected QDBusContext
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
@@ -38,10 +44,18 @@ public:
 public slots:
     uint Inhibit(const QString& application, const QString& reason)
     {
-        calls.append(QStringLiteral("Inhibit %1 (%2)").arg(application, reason.isEmpty() ? "" : "reason"));
+        if (isOwnCall())
+            calls.append(QStringLiteral("Inhibit %1 (%2)").arg(application, reason.isEmpty() ? "" : "reason"));
         return 42;
     }
-    void UnInhibit(uint cookie) { calls.append(QStringLiteral("UnInhibit %1").arg(cookie)); }
+    void UnInhibit(uint cookie)
+    {
+        if (isOwnCall())
+            calls.append(QStringLiteral("UnInhibit %1").arg(cookie));
+    }
+
+private:
+    bool isOwnCall() const { return message().service() == connection().baseService(); }
 };
 
 } // namespace
@@ -58,7 +72,7 @@ TEST(BackgroundTasks, IdentifiersEndExplicitlyAndExpireThroughTheirHandlers)
     });
     const auto third = tasks.beginBackgroundTask(QStringLiteral("network-request"), {});
     EXPECT_NE(first, invalidBackgroundTask);
-    EXPECT_EQ(QSet<BackgroundTaskIdentifier>({first, second, third}).size(), 3);
+    EXPECT_EQ(QSet<BackgroundTaskIdentifier>({ first, second, third }).size(), 3);
     EXPECT_EQ(tasks.name(second), QStringLiteral("ImageGeneration"));
 
     tasks.endBackgroundTask(third);
@@ -66,8 +80,8 @@ TEST(BackgroundTasks, IdentifiersEndExplicitlyAndExpireThroughTheirHandlers)
     tasks.endBackgroundTask(invalidBackgroundTask);
     tasks.expireBackgroundTasks();
 
-    EXPECT_EQ(expired, (QStringList {"first", "second"}));
-    EXPECT_EQ(tasks.runningTasks(), QList<BackgroundTaskIdentifier> {first}); // its handler did not end it
+    EXPECT_EQ(expired, (QStringList { "first", "second" }));
+    EXPECT_EQ(tasks.runningTasks(), QList<BackgroundTaskIdentifier> { first }); // its handler did not end it
     EXPECT_FALSE(tasks.name(third));
 }
 
@@ -85,8 +99,8 @@ TEST(IdleTimer, FlagDrivesTheInhibitOncePerChange)
     timer.setInhibitor(std::make_unique<RecordingInhibitor>(replacement));
     timer.setIdleTimerDisabled(false);
 
-    EXPECT_EQ(log->calls, (QStringList {"inhibit", "release"}));
-    EXPECT_EQ(replacement->calls, (QStringList {"inhibit", "release"}));
+    EXPECT_EQ(log->calls, (QStringList { "inhibit", "release" }));
+    EXPECT_EQ(replacement->calls, (QStringList { "inhibit", "release" }));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_FALSE(timer.isIdleTimerDisabled());
 }
@@ -95,7 +109,9 @@ TEST(IdleTimer, SessionBusInhibitIsReleasedEvenWhenReleasedBeforeTheReply)
 {
     auto bus = QDBusConnection::sessionBus();
     FakeScreenSaver service;
-    if (!bus.isConnected() || !bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service, QDBusConnection::ExportAllSlots)
+    if (!bus.isConnected()
+        || !bus.registerObject(
+            QStringLiteral("/org/freedesktop/ScreenSaver"), &service, QDBusConnection::ExportAllSlots)
         || !bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")))
         GTEST_SKIP() << "no private session bus with a free screen-saver name";
 
@@ -111,7 +127,8 @@ TEST(IdleTimer, SessionBusInhibitIsReleasedEvenWhenReleasedBeforeTheReply)
     bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
     const auto inhibit = QStringLiteral("Inhibit QuendraTests (reason)");
-    EXPECT_EQ(service.calls, (QStringList {inhibit, "UnInhibit 42", inhibit, "UnInhibit 42"}));
+    EXPECT_EQ(service.calls.join(QLatin1Char('|')),
+        QStringList({ inhibit, "UnInhibit 42", inhibit, "UnInhibit 42" }).join(QLatin1Char('|')));
 }
 
 #include "PlatformStandInsTest.moc"
