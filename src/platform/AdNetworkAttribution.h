@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+enum class CoarseConversionValue { low, medium, high };
+
+QString rawValue(CoarseConversionValue value);
+
+struct PostbackUpdate {
+    int fineValue = 0;
+    CoarseConversionValue coarseValue = CoarseConversionValue::low;
+    bool lockWindow = false;
+
+    bool operator==(const PostbackUpdate& other) const = default;
+};
+
+// The ad network's install attribution.
+class AdNetworkAttribution
+{
+public:
+    virtual ~AdNetworkAttribution() = default;
+
+    // The error's description on failure.
+    virtual QCoro::Task<std::optional<QString>> updatePostbackConversionValue(PostbackUpdate update) = 0;
+
+    static std::shared_ptr<AdNetworkAttribution> shared();
+    static void setShared(std::shared_ptr<AdNetworkAttribution> attribution);
+};
+
+// No ad network on the desktop: each update is recorded and logged, and reported as done
+// unless a test set a failure.
+class RecordingAdNetworkAttribution final : public AdNetworkAttribution
+{
+public:
+    QCoro::Task<std::optional<QString>> updatePostbackConversionValue(PostbackUpdate update) override;
+
+    QList<PostbackUpdate> updates() const;
+    void failWith(std::optional<QString> error);
+
+private:
+    mutable QMutex m_mutex;
+    QList<PostbackUpdate> m_updates;
+    std::optional<QString> m_error;
+};

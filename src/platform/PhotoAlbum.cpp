@@ -1,0 +1,114 @@
+#include "platform/PhotoAlbum.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QImageWriter>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace
+{
+
+QMutex sharedMutex;
+
+std::shared_ptr<PhotoAlbum>& sharedSlot()
+{
+    static std::shared_ptr<PhotoAlbum> slot;
+    return slot;
+}
+
+QString newPhotoName()
+{
+    const auto stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const auto unique = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+    return QStringLiteral("Quendra_%1_%2.jpg").arg(stamp, unique);
+}
+
+std::optional<QString> writePhoto(const QImage& image, const QString& folder)
+{
+    if (image.isNull())
+        return QStringLiteral("The image has no pixels");
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Cannot create the folder %1").arg(folder);
+    QSaveFile file(QDir(folder).filePath(newPhotoName()));
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(95);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return writer.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void completeOnMainThread(PhotoAlbum::Completion completion, std::optional<QString> error)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion = std::move(completion), error] { completion(error); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+std::shared_ptr<PhotoAlbum> PhotoAlbum::shared()
+{
+    QMutexLocker lock(&sharedMutex);
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<PicturesFolderPhotoAlbum>();
+    return slot;
+}
+
+void PhotoAlbum::setShared(std::shared_ptr<PhotoAlbum> album)
+{
+    QMutexLocker lock(&sharedMutex);
+    sharedSlot() = std::move(album);
+}
+
+PicturesFolderPhotoAlbum::PicturesFolderPhotoAlbum(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString PicturesFolderPhotoAlbum::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Quendra");
+}
+
+void PicturesFolderPhotoAlbum::writeImage(const QImage& image, Completion completion)
+{
+    [[maybe_unused]] auto future = QtConcurrent::run([image, folder = m_folder, completion = std::move(completion)] {
+        completeOnMainThread(completion, writePhoto(image, folder));
+    });
+}
+
+void RecordingPhotoAlbum::writeImage(const QImage& image, Completion completion)
+{
+    std::optional<QString> error;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.append(image);
+        error = m_error;
+    }
+    completion(error);
+}
+
+void RecordingPhotoAlbum::failWith(std::optional<QString> error)
+{
+    QMutexLocker lock(&m_mutex);
+    m_error = std::move(error);
+}
+
+QList<QImage> RecordingPhotoAlbum::images() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_images;
+}

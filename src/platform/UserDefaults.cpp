@@ -1,0 +1,108 @@
+#include "platform/UserDefaults.h"
+
+#include <QMutexLocker>
+
+namespace
+{
+
+QMutex standardMutex;
+
+std::shared_ptr<UserDefaults>& standardSlot()
+{
+    static std::shared_ptr<UserDefaults> slot;
+    return slot;
+}
+
+bool plainTextIsTrue(const QString& text)
+{
+    const auto lowered = text.trimmed().toLower();
+    return lowered == QLatin1String("true") || lowered == QLatin1String("yes") || lowered.toLongLong() != 0;
+}
+
+} // namespace
+
+bool UserDefaults::boolValue(const QString& key) const
+{
+    const auto value = object(key);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toBool();
+    case QMetaType::QString:
+        // INI files keep no types: a plain Boolean reads back as its text.
+        return plainTextIsTrue(value.toString());
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard()
+{
+    QMutexLocker lock(&standardMutex);
+    auto& slot = standardSlot();
+    if (!slot)
+        slot = std::make_shared<SettingsUserDefaults>();
+    return slot;
+}
+
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
+{
+    QMutexLocker lock(&standardMutex);
+    standardSlot() = std::move(defaults);
+}
+
+SettingsUserDefaults::SettingsUserDefaults()
+    : m_settings(std::make_unique<QSettings>())
+{
+}
+
+SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+QVariant SettingsUserDefaults::object(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->value(key);
+}
+
+void SettingsUserDefaults::setObject(const QVariant& value, const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->setValue(key, value);
+}
+
+void SettingsUserDefaults::synchronize()
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->sync();
+}
+
+QVariant InMemoryUserDefaults::object(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+void InMemoryUserDefaults::setObject(const QVariant& value, const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(key, value);
+}
+
+void InMemoryUserDefaults::synchronize()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_synchronizeCount;
+}
+
+int InMemoryUserDefaults::synchronizeCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_synchronizeCount;
+}

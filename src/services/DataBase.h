@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/HistoryDatabase.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The history database's shared configuration and its write operation.
+class DataBase
+{
+public:
+    using ErrorHandler = std::function<void(std::optional<DatabaseError>)>;
+
+    // <application data>/history.sqlite, schema version 1. Made once, on first use, when it
+    // prints "Database path:" and the file's URL.
+    static const DatabaseConfiguration& makeConfiguration();
+
+    // Opens the history with the shared configuration; when it cannot be opened the process
+    // ends with "No db config: " and the error.
+    static std::unique_ptr<HistoryDatabase> open();
+
+    // Runs the block in one write transaction of the database, one transaction at a time in
+    // this process. When the block or the commit fails the transaction is rolled back,
+    // onError (when given) receives the database error (absent for any other error) and one
+    // line is printed; nothing is thrown.
+    static void update(const std::function<void()>& block, const ErrorHandler& onError, HistoryDatabase& database);
+};
+
+// Every record, newest first, as copies that outlive the database connection. A history
+// that cannot be opened or read ends the process as DataBase::open() does.
+QList<HistoryObject> allHistory();

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+#include "services/StoredValueCoding.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+enum class StorageKey {
+    isOnboardingViewed,
+    isRateRequestedAfterGen,
+    rateRequestCount,
+    pushToken,
+    homeContent,
+    isUserConfirmUploading
+};
+
+QString rawValue(StorageKey key);
+
+// The settings store: each value's JSON bytes as a data object of the user defaults, under
+// the key's raw value. Failures are silent: a value that cannot be read is absent.
+class Storage
+{
+public:
+    // Creates the "output" folder in the documents folder.
+    explicit Storage(std::shared_ptr<UserDefaults> userDefaults);
+
+    static Storage& shared();
+    // Points the store at other user defaults (tests).
+    void setUserDefaults(std::shared_ptr<UserDefaults> userDefaults);
+
+    // Stores and writes to disk at once.
+    template <class T> void storeValue(const T& value, StorageKey key)
+    {
+        storeData(stored_value::encode(value), rawValue(key), true);
+    }
+    // A name outside StorageKey ("gender"): stored the same way, without the immediate write
+    // to disk.
+    template <class T> void storeValue(const T& value, const QString& key)
+    {
+        storeData(stored_value::encode(value), key, false);
+    }
+
+    template <class T> std::optional<T> storedValue(StorageKey key) const { return storedValue<T>(rawValue(key)); }
+    // Absent when the key is missing, holds no data object, or holds JSON of another type.
+    template <class T> std::optional<T> storedValue(const QString& key) const
+    {
+        const auto bytes = storedData(key);
+        if (!bytes)
+            return std::nullopt;
+        try {
+            return stored_value::decode<T>(*bytes);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // The plain Boolean "skan_attribution_disabled"; false unless set from outside.
+    bool skanAttributionDisabled() const;
+
+    void createOutputFolder();
+    // Removes <documents>/<named>.jpg; a missing file is no failure and nothing is reported.
+    void deleteImage(const QString& named);
+
+private:
+    void storeData(const std::optional<QByteArray>& bytes, const QString& key, bool synchronize);
+    std::optional<QByteArray> storedData(const QString& key) const;
+
+    std::shared_ptr<UserDefaults> m_userDefaults;
+};

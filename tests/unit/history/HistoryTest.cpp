@@ -1,0 +1,252 @@
+#include "services/DataBase.h"
+#include "services/DocumentsFolder.h"
+#include "services/ImageSaveService.h"
+#include "services/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace
+{
+
+// The shared configuration is made once per process: it points into this folder.
+class HistoryEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        setApplicationDataFolder(folder.path());
+        testing::internal::CaptureStdout();
+        DataBase::makeConfiguration();
+        DataBase::makeConfiguration();
+        printedOnFirstUse = testing::internal::GetCapturedStdout();
+    }
+
+    QTemporaryDir folder;
+    std::string printedOnFirstUse;
+};
+
+auto* const environment = static_cast<HistoryEnvironment*>(::testing::AddGlobalTestEnvironment(new HistoryEnvironment));
+
+QString databasePath()
+{
+    return DataBase::makeConfiguration().filePath;
+}
+
+QString resultPath(const QString& fileName)
+{
+    return documentsFolder() + QLatin1Char('/') + fileName + QStringLiteral(".jpg");
+}
+
+QImage filled(Qt::GlobalColor color)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+void makeSqliteFile(const QString& path, const QStringList& statements)
+{
+    {
+        auto database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        database.setDatabaseName(path);
+        database.open();
+        for (const auto& statement : statements)
+            QSqlQuery(database).exec(statement);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+class HistoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(databasePath());
+        QDir(documentsFolder()).removeRecursively();
+    }
+};
+
+TEST_F(HistoryTest, ConfigurationIsMadeOnceAndPrintsTheFileUrl)
+{
+    const auto expected = "Database path:\nfile://" + environment->folder.path().toStdString() + "/history.sqlite\n";
+    EXPECT_EQ(environment->printedOnFirstUse, expected);
+}
+
+TEST_F(HistoryTest, EmptyHistoryHasNoRecordsAndRecordsItsSchemaVersion)
+{
+    EXPECT_TRUE(allHistory().isEmpty());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+        { databasePath(), QStringLiteral("PRAGMA user_version; SELECT count(*) FROM HistoryObject;") });
+    ASSERT_TRUE(sqlite.waitForFinished());
+    EXPECT_EQ(sqlite.readAllStandardOutput(), "1\n0\n");
+}
+
+TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
+{
+    const Qt::GlobalColor colours[] = { Qt::red, Qt::green, Qt::blue };
+    for (const auto colour : colours)
+        ImageSaveService::saveToHistory(filled(colour)).waitForFinished();
+
+    const auto history = allHistory();
+    ASSERT_EQ(history.size(), 3);
+    const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    QSet<QString> names;
+    for (qsizetype index = 0; index < history.size(); ++index) {
+        const auto& record = history[index];
+        EXPECT_TRUE(uuid.match(record.fileName).hasMatch()) << record.fileName.toStdString();
+        names.insert(record.fileName);
+        const QImage stored(resultPath(record.fileName), "JPEG");
+        ASSERT_FALSE(stored.isNull());
+        // JPEG keeps the colour well enough to tell which save this was.
+        EXPECT_LT(std::abs(stored.pixelColor(10, 10).hue() - QColor(colours[2 - index]).hue()), 10);
+        if (index > 0) {
+            EXPECT_GE(history[index - 1].date, record.date);
+        }
+    }
+    EXPECT_EQ(names.size(), 3);
+}
+
+TEST_F(HistoryTest, ImageWithoutPixelsWritesNothing)
+{
+    ImageSaveService::saveToHistory(QImage()).waitForFinished();
+    EXPECT_TRUE(allHistory().isEmpty());
+    EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(HistoryTest, DeletedRecordsLeaveTheListAndMissingFilesStayListed)
+{
+    ImageSaveService::saveToHistory(filled(Qt::red)).waitForFinished();
+    ImageSaveService::saveToHistory(filled(Qt::blue)).waitForFinished();
+    const auto before = allHistory();
+    ASSERT_EQ(before.size(), 2);
+
+    const auto removed = before[0];
+    Storage::shared().deleteImage(removed.fileName);
+    const auto database = DataBase::open();
+    DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
+    DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
+    EXPECT_FALSE(QFile::exists(resultPath(removed.fileName)));
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
+
+    QFile::remove(resultPath(before[1].fileName));
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
+}
+
+TEST_F(HistoryTest, RecordsSurviveClosingAndReopening)
+{
+    QTemporaryDir folder;
+    const DatabaseConfiguration configuration { folder.filePath(QStringLiteral("own/history.sqlite")), 1 };
+    auto record = HistoryObject::make();
+    record.fileName = QStringLiteral("NAME");
+    QList<HistoryObject> copies;
+    {
+        HistoryDatabase database(configuration);
+        DataBase::update([&] { database.add(record); }, nullptr, database);
+        copies = database.objectsNewestFirst();
+    }
+    EXPECT_EQ(copies, QList<HistoryObject> { record });
+    HistoryDatabase reopened(configuration);
+    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> { record });
+}
+
+TEST_F(HistoryTest, FailedTransactionIsRolledBackReportedAndPrinted)
+{
+    const auto database = DataBase::open();
+    const auto first = HistoryObject::make();
+    auto duplicate = HistoryObject::make();
+    duplicate.id = first.id;
+
+    std::vector<std::optional<DatabaseError>> reported;
+    testing::internal::CaptureStdout();
+    DataBase::update(
+        [&] {
+            database->add(HistoryObject::make());
+            database->add(first);
+            database->add(duplicate);
+        },
+        [&](std::optional<DatabaseError> error) { reported.push_back(std::move(error)); }, *database);
+    DataBase::update([] { throw std::runtime_error("not the database"); },
+        [&](std::optional<DatabaseError> error) { reported.push_back(std::move(error)); }, *database);
+    const auto printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(reported[0].has_value());
+    EXPECT_FALSE(reported[1].has_value());
+    EXPECT_TRUE(printed.contains(QStringLiteral("UNIQUE constraint failed")));
+    EXPECT_TRUE(printed.endsWith(QStringLiteral("Write transaction failed:\nnot the database\n")));
+    EXPECT_TRUE(database->objectsNewestFirst().isEmpty());
+}
+
+TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessWithItsError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "not SQLite", [] { writeFile(databasePath(), QByteArray(4096, 'x')); }, "No db config: .*not a database" },
+        { "newer schema", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 2") }); },
+            "No db config: .*schema version 2, newer than 1" },
+        { "foreign database", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 1") }); },
+            "No db config: .*no HistoryObject table" },
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_DEATH(
+            {
+                testCase.prepare();
+                allHistory();
+            },
+            testCase.message)
+            << testCase.name;
+    }
+}
+
+TEST_F(HistoryTest, KilledWriteLeavesAValidDatabaseWithoutTheRecord)
+{
+    QTemporaryDir folder;
+    const DatabaseConfiguration configuration { folder.filePath(QStringLiteral("history.sqlite")), 1 };
+    auto kept = HistoryObject::make();
+    HistoryDatabase(configuration).add(kept);
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            HistoryDatabase database(configuration);
+            database.beginWrite();
+            database.add(HistoryObject::make());
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+
+    HistoryDatabase reopened(configuration);
+    EXPECT_EQ(reopened.objectsNewestFirst(), QList<HistoryObject> { kept });
+}
+
+} // namespace
