@@ -1,0 +1,4 @@
+#pragma once
+
+// Holds nothing yet: the place for filter bookkeeping shared between screens.
+class FilterManager {};

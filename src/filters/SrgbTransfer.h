@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The sRGB transfer function and the tables the renderer uses for it.
+float srgbToLinear(float encoded);
+float linearToSrgb(float linear);
+
+// Decoding tables for 8- and 16-bit channels, built once per process.
+const std::array<float, 256>& srgbDecodeTable8();
+const std::vector<float>& srgbDecodeTable16();
+
+// Encoding to 8 bits through a table indexed by the clamped linear value. Fine enough that
+// every 8-bit value survives decode then encode unchanged.
+class SrgbEncoder8 {
+public:
+    static const SrgbEncoder8& shared();
+
+    // Clamps to 0…1; NaN gives 0.
+    uint8_t encode(float linear) const
+    {
+        const float clamped = linear > 0.0f ? (linear < 1.0f ? linear : 1.0f) : 0.0f;
+        return m_table[static_cast<std::size_t>(clamped * kScale + 0.5f)];
+    }
+
+private:
+    static constexpr std::size_t kSize = 16384;
+    static constexpr float kScale = kSize - 1;
+    SrgbEncoder8();
+    std::vector<uint8_t> m_table;
+};
+
+// Exact encoding to 16 bits, clamped like SrgbEncoder8.
+uint16_t encodeSrgb16(float linear);
