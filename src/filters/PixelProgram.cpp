@@ -4,6 +4,14 @@
 
 #include <cmath>
 
+// GCC builds the per-pixel code twice on x86-64, for AVX2 machines and for the baseline, and
+// picks one at load time. Without contraction to FMA both give the same results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define PIXEL_CLONES
+#endif
+
 namespace {
 
 std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
@@ -15,7 +23,7 @@ std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
 
 // Each stage is a loop of its own over the run, which stays in the first-level cache.
 template<typename Stage>
-void forEachPixel(float* r, float* g, float* b, int count, Stage stage)
+void forEachPixel(float* __restrict r, float* __restrict g, float* __restrict b, int count, Stage stage)
 {
     for (int i = 0; i < count; ++i)
         stage(r[i], g[i], b[i]);
@@ -58,7 +66,7 @@ bool PixelProgram::isIdentity() const
     return !m_before && !m_highlightShadow && !m_after && !m_vibrance && !m_curve && !m_vignette;
 }
 
-void PixelProgram::run(float* r, float* g, float* b, int count, Span span) const
+PIXEL_CLONES void PixelProgram::run(float* r, float* g, float* b, int count, Span span) const
 {
     if (m_before)
         forEachPixel(r, g, b, count, [m = *m_before](float& x, float& y, float& z) { m.apply(x, y, z); });
@@ -89,7 +97,8 @@ void PixelProgram::run(float* r, float* g, float* b, int count, Span span) const
         applyVignette(r, g, b, count, span);
 }
 
-void PixelProgram::applyVignette(float* r, float* g, float* b, int count, Span span) const
+PIXEL_CLONES void PixelProgram::applyVignette(float* __restrict r, float* __restrict g, float* __restrict b, int count,
+                                              Span span) const
 {
     const float halfDiagonal = 0.5f * std::hypot(static_cast<float>(span.imageWidth), static_cast<float>(span.imageHeight));
     const float scale = 1.0f / (m_vignette->radius * halfDiagonal);

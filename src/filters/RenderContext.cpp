@@ -3,6 +3,7 @@
 #include "PixelProgram.h"
 #include "SrgbTransfer.h"
 
+#include <QSysInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -38,31 +39,65 @@ bool hasWideChannels(QImage::Format format)
     }
 }
 
-// The unpremultiplied working format an image is converted to before rendering.
+// The unpremultiplied working format an image is converted to before rendering; the common
+// 8-bit formats are used as they are.
 QImage::Format workingFormat(const QImage& image)
 {
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+        return image.format();
+    default:
+        break;
+    }
     if (hasWideChannels(image.format()))
         return image.hasAlphaChannel() ? QImage::Format_RGBA64 : QImage::Format_RGBX64;
-    return image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
+// Byte (or 16-bit word) positions of the channels within a pixel.
+struct Layout {
+    int red = 0;
+    int green = 1;
+    int blue = 2;
+    int alpha = 3;
+};
+
+Layout layoutOf(QImage::Format format)
+{
+    // 32-bit ARGB words are stored little-end first: blue, green, red, alpha.
+    const bool wordOrder = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    if (wordOrder && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return {2, 1, 0, 3};
+    if (wordOrder)
+        return {1, 2, 3, 0};
+    return {};
+}
+
+// The tables are looked up once per row, not per pixel.
 struct Channels8 {
     using Type = uint8_t;
-    static float decode(uint8_t value) { return srgbDecodeTable8()[value]; }
-    static uint8_t encode(float value) { return SrgbEncoder8::shared().encode(value); }
+    const float* decodeTable = srgbDecodeTable8().data();
+    const uint8_t* encodeTable = SrgbEncoder8::shared().table();
+    float decode(uint8_t value) const { return decodeTable[value]; }
+    uint8_t encode(float value) const { return SrgbEncoder8::encode(encodeTable, value); }
 };
 
 struct Channels16 {
     using Type = uint16_t;
-    static float decode(uint16_t value) { return srgbDecodeTable16()[value]; }
+    const float* decodeTable = srgbDecodeTable16().data();
+    float decode(uint16_t value) const { return decodeTable[value]; }
     static uint16_t encode(float value) { return encodeSrgb16(value); }
 };
 
 // One row: decode a run into float planes, run the chain, encode; alpha is copied.
 template<typename Channels>
 void renderRow(const PixelProgram& program, const typename Channels::Type* in, typename Channels::Type* out,
-               PixelProgram::Span span)
+               Layout layout, PixelProgram::Span span)
 {
+    const Channels channels;
     alignas(64) float r[kRunLength];
     alignas(64) float g[kRunLength];
     alignas(64) float b[kRunLength];
@@ -70,17 +105,17 @@ void renderRow(const PixelProgram& program, const typename Channels::Type* in, t
         const int count = std::min(kRunLength, span.imageWidth - start);
         const auto* source = in + 4 * start;
         for (int i = 0; i < count; ++i) {
-            r[i] = Channels::decode(source[4 * i]);
-            g[i] = Channels::decode(source[4 * i + 1]);
-            b[i] = Channels::decode(source[4 * i + 2]);
+            r[i] = channels.decode(source[4 * i + layout.red]);
+            g[i] = channels.decode(source[4 * i + layout.green]);
+            b[i] = channels.decode(source[4 * i + layout.blue]);
         }
         program.run(r, g, b, count, {start, span.y, span.imageWidth, span.imageHeight});
         auto* target = out + 4 * start;
         for (int i = 0; i < count; ++i) {
-            target[4 * i] = Channels::encode(r[i]);
-            target[4 * i + 1] = Channels::encode(g[i]);
-            target[4 * i + 2] = Channels::encode(b[i]);
-            target[4 * i + 3] = source[4 * i + 3];
+            target[4 * i + layout.red] = channels.encode(r[i]);
+            target[4 * i + layout.green] = channels.encode(g[i]);
+            target[4 * i + layout.blue] = channels.encode(b[i]);
+            target[4 * i + layout.alpha] = source[4 * i + layout.alpha];
         }
     }
 }
@@ -107,11 +142,12 @@ void renderImage(QThreadPool* pool, const PixelProgram& program, const QImage& i
     using Type = typename Channels::Type;
     const int width = in.width();
     const int height = in.height();
+    const Layout layout = layoutOf(in.format());
     auto bands = bandsFor(height, pool->maxThreadCount());
     QtConcurrent::blockingMap(pool, bands, [&](const Band& band) {
         for (int y = band.firstRow; y < band.endRow; ++y) {
             renderRow<Channels>(program, reinterpret_cast<const Type*>(in.constScanLine(y)),
-                                reinterpret_cast<Type*>(out.scanLine(y)), {0, y, width, height});
+                                reinterpret_cast<Type*>(out.scanLine(y)), layout, {0, y, width, height});
         }
     });
 }

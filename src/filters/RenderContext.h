@@ -10,8 +10,9 @@ class QThreadPool;
 
 // Renders images through a prepared chain on the CPU: decodes sRGB to linear floats once,
 // runs the chain on bands of rows across the context's own worker threads, and encodes back
-// to sRGB once. Alpha is carried through unpremultiplied. 16-bit images stay 16-bit; all
-// others come back as 8-bit RGBA (RGBX without alpha).
+// to sRGB once. Alpha is carried through unpremultiplied. RGB32, ARGB32, RGBX8888 and
+// RGBA8888 images keep their format, other deep images come back as RGBA64 (RGBX64 without
+// alpha), all others as ARGB32 (RGB32 without alpha).
 class RenderContext {
 public:
     RenderContext();

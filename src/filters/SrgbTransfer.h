@@ -18,16 +18,19 @@ class SrgbEncoder8 {
 public:
     static const SrgbEncoder8& shared();
 
-    // Clamps to 0…1; NaN gives 0.
-    uint8_t encode(float linear) const
-    {
-        const float clamped = linear > 0.0f ? (linear < 1.0f ? linear : 1.0f) : 0.0f;
-        return m_table[static_cast<std::size_t>(clamped * kScale + 0.5f)];
-    }
-
-private:
     static constexpr std::size_t kSize = 16384;
     static constexpr float kScale = kSize - 1;
+
+    // Clamps to 0…1; NaN gives 0.
+    static uint8_t encode(const uint8_t* table, float linear)
+    {
+        const float clamped = linear > 0.0f ? (linear < 1.0f ? linear : 1.0f) : 0.0f;
+        return table[static_cast<std::size_t>(clamped * kScale + 0.5f)];
+    }
+    uint8_t encode(float linear) const { return encode(m_table.data(), linear); }
+    const uint8_t* table() const { return m_table.data(); }
+
+private:
     SrgbEncoder8();
     std::vector<uint8_t> m_table;
 };

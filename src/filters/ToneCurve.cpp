@@ -60,14 +60,13 @@ double ToneCurveSpline::operator()(double x) const
     return std::clamp(y, 0.0, 1.0);
 }
 
-ToneCurveTable::ToneCurveTable(const std::vector<FilterStages::CurvePoint>& points) : m_table(kEntries + 1)
+ToneCurveTable::ToneCurveTable(const std::vector<FilterStages::CurvePoint>& points) : m_table(kEntries)
 {
     const ToneCurveSpline spline(points);
     for (int i = 0; i < kEntries; ++i) {
         const double value = spline(static_cast<double>(i) / (kEntries - 1));
         m_table[static_cast<std::size_t>(i)] = static_cast<float>(value * value);
     }
-    m_table[kEntries] = m_table[kEntries - 1];
 }
 
 bool ToneCurveTable::isIdentity(const std::vector<FilterStages::CurvePoint>& points)

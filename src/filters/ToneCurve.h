@@ -20,10 +20,11 @@ private:
 };
 
 // The tone curve stage: out = S(√max(x, 0))², per channel, where S is the spline. The table
-// samples the gamma-2 input 0…1 and interpolates linearly between entries.
+// samples the gamma-2 input 0…1 finely enough that the nearest entry is within a few
+// hundredths of an 8-bit level.
 class ToneCurveTable {
 public:
-    static constexpr int kEntries = 4096;
+    static constexpr int kEntries = 8192;
 
     explicit ToneCurveTable(const std::vector<FilterStages::CurvePoint>& points);
 
@@ -34,13 +35,10 @@ public:
     {
         // Written so that NaN lands on entry 0 rather than on an index out of range.
         const float root = std::sqrt(linear > 0.0f ? linear : 0.0f);
-        const float position = (root < 1.0f ? root : 1.0f) * (kEntries - 1);
-        const int index = static_cast<int>(position);
-        const float fraction = position - static_cast<float>(index);
-        return m_table[index] + (m_table[index + 1] - m_table[index]) * fraction;
+        const float position = (root < 1.0f ? root : 1.0f) * (kEntries - 1) + 0.5f;
+        return m_table[static_cast<std::size_t>(position)];
     }
 
 private:
-    // kEntries samples plus a copy of the last, so that index + 1 is always valid.
     std::vector<float> m_table;
 };
