@@ -86,12 +86,8 @@ PIXEL_CLONES void PixelProgram::run(float* r, float* g, float* b, int count, Spa
         });
     }
     if (m_curve) {
-        const ToneCurveTable& curve = *m_curve;
-        forEachPixel(r, g, b, count, [&curve](float& x, float& y, float& z) {
-            x = curve.apply(x);
-            y = curve.apply(y);
-            z = curve.apply(z);
-        });
+        for (float* plane : {r, g, b})
+            m_curve->applyTo(plane, count);
     }
     if (m_vignette)
         applyVignette(r, g, b, count, span);

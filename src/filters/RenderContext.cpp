@@ -76,47 +76,91 @@ Layout layoutOf(QImage::Format format)
     return {};
 }
 
-// The tables are looked up once per row, not per pixel.
-struct Channels8 {
-    using Type = uint8_t;
-    const float* decodeTable = srgbDecodeTable8().data();
-    const uint8_t* encodeTable = SrgbEncoder8::shared().table();
-    float decode(uint8_t value) const { return decodeTable[value]; }
-    uint8_t encode(float value) const { return SrgbEncoder8::encode(encodeTable, value); }
+// 8-bit pixels, read and written as whole 32-bit words; the tables are looked up once.
+class Codec8 {
+public:
+    using Pixel = uint32_t;
+
+    explicit Codec8(Layout layout)
+        : m_red(shiftOf(layout.red)), m_green(shiftOf(layout.green)), m_blue(shiftOf(layout.blue)),
+          m_alphaMask(0xFFu << shiftOf(layout.alpha))
+    {
+    }
+
+    void decode(const Pixel* in, int count, float* r, float* g, float* b) const
+    {
+        for (int i = 0; i < count; ++i) {
+            r[i] = m_decode[(in[i] >> m_red) & 0xFF];
+            g[i] = m_decode[(in[i] >> m_green) & 0xFF];
+            b[i] = m_decode[(in[i] >> m_blue) & 0xFF];
+        }
+    }
+
+    void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b) const
+    {
+        for (int i = 0; i < count; ++i) {
+            out[i] = (in[i] & m_alphaMask) | (Pixel(SrgbEncoder8::encode(m_encode, r[i])) << m_red)
+                | (Pixel(SrgbEncoder8::encode(m_encode, g[i])) << m_green)
+                | (Pixel(SrgbEncoder8::encode(m_encode, b[i])) << m_blue);
+        }
+    }
+
+private:
+    static unsigned shiftOf(int bytePosition)
+    {
+        const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+        return static_cast<unsigned>(little ? 8 * bytePosition : 24 - 8 * bytePosition);
+    }
+
+    const float* m_decode = srgbDecodeTable8().data();
+    const uint8_t* m_encode = SrgbEncoder8::shared().table();
+    unsigned m_red;
+    unsigned m_green;
+    unsigned m_blue;
+    Pixel m_alphaMask;
 };
 
-struct Channels16 {
-    using Type = uint16_t;
-    const float* decodeTable = srgbDecodeTable16().data();
-    float decode(uint16_t value) const { return decodeTable[value]; }
-    static uint16_t encode(float value) { return encodeSrgb16(value); }
+// 16-bit pixels as four 16-bit words in RGBA order.
+class Codec16 {
+public:
+    struct Pixel {
+        uint16_t red, green, blue, alpha;
+    };
+
+    explicit Codec16(Layout) {}
+
+    void decode(const Pixel* in, int count, float* r, float* g, float* b) const
+    {
+        for (int i = 0; i < count; ++i) {
+            r[i] = m_decode[in[i].red];
+            g[i] = m_decode[in[i].green];
+            b[i] = m_decode[in[i].blue];
+        }
+    }
+
+    static void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = {encodeSrgb16(r[i]), encodeSrgb16(g[i]), encodeSrgb16(b[i]), in[i].alpha};
+    }
+
+private:
+    const float* m_decode = srgbDecodeTable16().data();
 };
 
 // One row: decode a run into float planes, run the chain, encode; alpha is copied.
-template<typename Channels>
-void renderRow(const PixelProgram& program, const typename Channels::Type* in, typename Channels::Type* out,
-               Layout layout, PixelProgram::Span span)
+template<typename Codec>
+void renderRow(const PixelProgram& program, const Codec& codec, const typename Codec::Pixel* in,
+               typename Codec::Pixel* out, PixelProgram::Span span)
 {
-    const Channels channels;
     alignas(64) float r[kRunLength];
     alignas(64) float g[kRunLength];
     alignas(64) float b[kRunLength];
     for (int start = 0; start < span.imageWidth; start += kRunLength) {
         const int count = std::min(kRunLength, span.imageWidth - start);
-        const auto* source = in + 4 * start;
-        for (int i = 0; i < count; ++i) {
-            r[i] = channels.decode(source[4 * i + layout.red]);
-            g[i] = channels.decode(source[4 * i + layout.green]);
-            b[i] = channels.decode(source[4 * i + layout.blue]);
-        }
+        codec.decode(in + start, count, r, g, b);
         program.run(r, g, b, count, {start, span.y, span.imageWidth, span.imageHeight});
-        auto* target = out + 4 * start;
-        for (int i = 0; i < count; ++i) {
-            target[4 * i + layout.red] = channels.encode(r[i]);
-            target[4 * i + layout.green] = channels.encode(g[i]);
-            target[4 * i + layout.blue] = channels.encode(b[i]);
-            target[4 * i + layout.alpha] = source[4 * i + layout.alpha];
-        }
+        codec.encode(in + start, out + start, count, r, g, b);
     }
 }
 
@@ -136,18 +180,18 @@ std::vector<Band> bandsFor(int height, int workers)
     return bands;
 }
 
-template<typename Channels>
+template<typename Codec>
 void renderImage(QThreadPool* pool, const PixelProgram& program, const QImage& in, QImage& out)
 {
-    using Type = typename Channels::Type;
+    using Pixel = typename Codec::Pixel;
     const int width = in.width();
     const int height = in.height();
-    const Layout layout = layoutOf(in.format());
+    const Codec codec(layoutOf(in.format()));
     auto bands = bandsFor(height, pool->maxThreadCount());
     QtConcurrent::blockingMap(pool, bands, [&](const Band& band) {
         for (int y = band.firstRow; y < band.endRow; ++y) {
-            renderRow<Channels>(program, reinterpret_cast<const Type*>(in.constScanLine(y)),
-                                reinterpret_cast<Type*>(out.scanLine(y)), layout, {0, y, width, height});
+            renderRow(program, codec, reinterpret_cast<const Pixel*>(in.constScanLine(y)),
+                      reinterpret_cast<Pixel*>(out.scanLine(y)), {0, y, width, height});
         }
     });
 }
@@ -173,9 +217,9 @@ std::optional<QImage> RenderContext::render(const PixelProgram& program, const Q
     if (output.isNull())
         return std::nullopt;
     if (format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64)
-        renderImage<Channels16>(m_pool.get(), program, input, output);
+        renderImage<Codec16>(m_pool.get(), program, input, output);
     else
-        renderImage<Channels8>(m_pool.get(), program, input, output);
+        renderImage<Codec8>(m_pool.get(), program, input, output);
     output.setDevicePixelRatio(1.0);
     return output;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     // Clamps to 0…1; NaN gives 0.
     static uint8_t encode(const uint8_t* table, float linear)
     {
-        const float clamped = linear > 0.0f ? (linear < 1.0f ? linear : 1.0f) : 0.0f;
+        // max(0, NaN) is 0: the comparison is false and the first operand wins.
+        const float clamped = std::min(std::max(0.0f, linear), 1.0f);
         return table[static_cast<std::size_t>(clamped * kScale + 0.5f)];
     }
     uint8_t encode(float linear) const { return encode(m_table.data(), linear); }

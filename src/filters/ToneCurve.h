@@ -39,6 +39,23 @@ public:
         return m_table[static_cast<std::size_t>(position)];
     }
 
+    // The same over a run: indices first (a loop that vectorises), then the lookups.
+    void applyTo(float* __restrict values, int count) const
+    {
+        constexpr int kBlock = 64;
+        int index[kBlock];
+        for (int start = 0; start < count; start += kBlock) {
+            const int length = std::min(kBlock, count - start);
+            float* block = values + start;
+            for (int i = 0; i < length; ++i) {
+                const float root = std::sqrt(block[i] > 0.0f ? block[i] : 0.0f);
+                index[i] = static_cast<int>((root < 1.0f ? root : 1.0f) * (kEntries - 1) + 0.5f);
+            }
+            for (int i = 0; i < length; ++i)
+                block[i] = m_table[static_cast<std::size_t>(index[i])];
+        }
+    }
+
 private:
     std::vector<float> m_table;
 };
