@@ -1,6 +1,6 @@
 #include "FilterViewViewModel.h"
 
-#include "UploadDownscale.h"
+#include "services/ImageHelpers.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -54,7 +54,7 @@ void FilterViewViewModel::imagePickerController(ImagePickerPresentation& picker,
     if (!picked)
         return;
     setImage(*picked);
-    m_orgImage = filtersDownscaledForUpload(*picked);
+    m_orgImage = downscaledForUpload(*picked);
     m_filterImage = m_preset ? m_service.applyPreset(*m_preset, *picked) : std::nullopt;
 }
 
