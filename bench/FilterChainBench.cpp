@@ -13,7 +13,8 @@
 
 #include <malloc.h>
 
-namespace {
+namespace
+{
 
 // The same pattern as the numpy peer builds.
 QImage testPhoto(int width, int height)

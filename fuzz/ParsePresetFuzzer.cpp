@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 QImage smallImage()
 {
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ImageEditorService service;
     static const QImage image = smallImage();
-    const auto parsed = service.parsePreset(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const auto parsed
+        = service.parsePreset(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const auto rendered = service.applyPreset(parsed.first, image);
     if (!rendered || rendered->size() != image.size())
         __builtin_trap();

@@ -4,8 +4,8 @@
 
 // A 3 × 4 affine map on linear RGB: out = linear · rgb + offset.
 struct ColorMatrix {
-    std::array<std::array<float, 3>, 3> linear{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    std::array<float, 3> offset{0, 0, 0};
+    std::array<std::array<float, 3>, 3> linear { { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } } };
+    std::array<float, 3> offset { 0, 0, 0 };
 
     static ColorMatrix scale(float factor);
     bool isIdentity() const;

@@ -1,4 +1,6 @@
 #pragma once
 
 // Holds nothing yet: the place for filter bookkeeping shared between screens.
-class FilterManager {};
+class FilterManager
+{
+};

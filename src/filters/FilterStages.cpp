@@ -1,13 +1,14 @@
 #include "FilterStages.h"
 
-namespace {
+namespace
+{
 
 std::optional<FilterStages::TemperatureAndTint> temperatureAndTint(const ImageEditorService::XMPPreset& preset)
 {
     if (!preset.temperature || !preset.tint)
         return std::nullopt;
     FilterStages::TemperatureAndTint stage;
-    stage.targetNeutral = {*preset.temperature * 100.0f + 6500.0f, *preset.tint};
+    stage.targetNeutral = { *preset.temperature * 100.0f + 6500.0f, *preset.tint };
     return stage;
 }
 
@@ -37,7 +38,7 @@ std::optional<FilterStages::ColorControls> colorControls(const ImageEditorServic
 
 FilterStages::CurvePoint curvePoint(const ImageEditorService::ToneCurvePoint& point)
 {
-    return {static_cast<double>(point.x) / 255.0, static_cast<double>(point.y) / 255.0};
+    return { static_cast<double>(point.x) / 255.0, static_cast<double>(point.y) / 255.0 };
 }
 
 // Two points set the ends of the five-point curve; four or more set points 0 to 3 and the
@@ -48,7 +49,7 @@ std::optional<std::vector<FilterStages::CurvePoint>> toneCurve(const ImageEditor
         return std::nullopt;
     const auto& points = *preset.toneCurve;
     if (points.size() == 3)
-        return std::vector{curvePoint(points[0]), curvePoint(points[1]), curvePoint(points[2])};
+        return std::vector { curvePoint(points[0]), curvePoint(points[1]), curvePoint(points[2]) };
     std::vector<FilterStages::CurvePoint> curve(FilterStages::defaultCurve.begin(), FilterStages::defaultCurve.end());
     curve[0] = curvePoint(points.front());
     curve[4] = curvePoint(points.back());
@@ -72,6 +73,6 @@ FilterStages filterStagesForPreset(const ImageEditorService::XMPPreset& preset)
         stages.vibrance = *preset.vibrance / 100.0f;
     stages.toneCurve = toneCurve(preset);
     if (preset.vignette)
-        stages.vignette = FilterStages::Vignette{*preset.vignette / -100.0f, 2.0f};
+        stages.vignette = FilterStages::Vignette { *preset.vignette / -100.0f, 2.0f };
     return stages;
 }

@@ -37,8 +37,8 @@ struct FilterStages {
         float radius = 1;
     };
 
-    static constexpr std::array<CurvePoint, 5> defaultCurve{
-        {{0, 0}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 1}}};
+    static constexpr std::array<CurvePoint, 5> defaultCurve { { { 0, 0 }, { 0.25, 0.25 }, { 0.5, 0.5 }, { 0.75, 0.75 },
+        { 1, 1 } } };
 
     std::optional<TemperatureAndTint> temperatureAndTint;
     std::optional<float> exposure;

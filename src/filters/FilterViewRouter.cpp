@@ -1,7 +1,8 @@
 #include "FilterViewRouter.h"
 
 FilterViewRouter::FilterViewRouter(QObject* root, ImagePicking pickImage)
-    : m_root(root), m_pickImage(std::move(pickImage))
+    : m_root(root)
+    , m_pickImage(std::move(pickImage))
 {
 }
 

@@ -9,7 +9,8 @@
 
 // Router of the filter screen: knows the controller hosting the screen (weakly) and shows
 // the image picker over it through the picking function it is given.
-class FilterViewRouter {
+class FilterViewRouter
+{
 public:
     using ImagePicking = std::function<void(QObject* root, ImagePickerDelegate& delegate)>;
 

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-namespace {
+namespace
+{
 
 Q_LOGGING_CATEGORY(lcFilters, "quendra.filters")
 
@@ -29,7 +30,8 @@ std::optional<QByteArray> readPresetFile(const QString& path)
 } // namespace
 
 FilterViewViewModel::FilterViewViewModel(QString presetFolder, QObject* parent)
-    : QObject(parent), m_presetFolder(std::move(presetFolder))
+    : QObject(parent)
+    , m_presetFolder(std::move(presetFolder))
 {
     loadPreset(1);
 }
@@ -46,7 +48,8 @@ void FilterViewViewModel::loadPreset(int number)
     setImage(m_filterImage);
 }
 
-void FilterViewViewModel::imagePickerController(ImagePickerPresentation& picker, const PickedMediaInfo& info)
+void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
+    ImagePickerPresentation& picker, const PickedMediaInfo& info)
 {
     const std::optional<QImage>& picked = info.editedImage ? info.editedImage : info.originalImage;
     picker.dismiss(true);

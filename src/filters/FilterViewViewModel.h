@@ -13,7 +13,8 @@
 
 // Model of the filter screen: a preset from the application's resources applied to a picked
 // photo. Rendering runs synchronously on the caller's thread.
-class FilterViewViewModel : public QObject, public ImagePickerDelegate {
+class FilterViewViewModel : public QObject, public ImagePickerDelegate
+{
     Q_OBJECT
     // A null image when absent.
     Q_PROPERTY(QImage image READ imageOrNull NOTIFY imageChanged)
@@ -37,7 +38,8 @@ public:
     // A missing or unreadable file is logged and leaves the model as it was.
     void loadPreset(int number);
 
-    void imagePickerController(ImagePickerPresentation& picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerPresentation& picker, const PickedMediaInfo& info) override;
     void imagePickerControllerDidCancel(ImagePickerPresentation& picker) override;
 
 signals:

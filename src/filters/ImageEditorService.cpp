@@ -10,7 +10,8 @@
 #include <array>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 using XMPPreset = ImageEditorService::XMPPreset;
 
@@ -19,21 +20,21 @@ struct AttributeField {
     std::optional<float> XMPPreset::*field;
 };
 
-constexpr std::array<AttributeField, 13> kAttributeFields{{
-    {"IncrementalTemperature", &XMPPreset::temperature},
-    {"IncrementalTint", &XMPPreset::tint},
-    {"Exposure2012", &XMPPreset::exposure},
-    {"Contrast2012", &XMPPreset::contrast},
-    {"Highlights2012", &XMPPreset::highlights},
-    {"Shadows2012", &XMPPreset::shadows},
-    {"Whites2012", &XMPPreset::whites},
-    {"Blacks2012", &XMPPreset::blacks},
-    {"Vibrance", &XMPPreset::vibrance},
-    {"Saturation", &XMPPreset::saturation},
-    {"Dehaze", &XMPPreset::dehaze},
-    {"LuminanceSmoothing", &XMPPreset::noiseReduction},
-    {"PostCropVignetteAmount", &XMPPreset::vignette},
-}};
+constexpr std::array<AttributeField, 13> kAttributeFields { {
+    { "IncrementalTemperature", &XMPPreset::temperature },
+    { "IncrementalTint", &XMPPreset::tint },
+    { "Exposure2012", &XMPPreset::exposure },
+    { "Contrast2012", &XMPPreset::contrast },
+    { "Highlights2012", &XMPPreset::highlights },
+    { "Shadows2012", &XMPPreset::shadows },
+    { "Whites2012", &XMPPreset::whites },
+    { "Blacks2012", &XMPPreset::blacks },
+    { "Vibrance", &XMPPreset::vibrance },
+    { "Saturation", &XMPPreset::saturation },
+    { "Dehaze", &XMPPreset::dehaze },
+    { "LuminanceSmoothing", &XMPPreset::noiseReduction },
+    { "PostCropVignetteAmount", &XMPPreset::vignette },
+} };
 
 const QString kToneCurveNotFound = QStringLiteral("ToneCurvePV2012 (not found or invalid)");
 
@@ -62,7 +63,7 @@ void readAttributes(std::string_view text, XMPPreset& preset, QStringList& unrea
     attributePattern().forEachMatch(text, [&](const Pcre2Pattern::Groups& groups) {
         const std::string_view name = groups[1];
         const auto known = std::find_if(kAttributeFields.begin(), kAttributeFields.end(),
-                                        [name](const AttributeField& entry) { return entry.name == name; });
+            [name](const AttributeField& entry) { return entry.name == name; });
         if (known == kAttributeFields.end())
             unread.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         else
@@ -84,7 +85,7 @@ void readToneCurve(std::string_view text, XMPPreset& preset, QStringList& unread
         const auto x = parseDecimalNumber(groups[1]);
         const auto y = parseDecimalNumber(groups[2]);
         if (x && y)
-            points.push_back({*x, *y});
+            points.push_back({ *x, *y });
     });
     if (!points.empty())
         preset.toneCurve = std::move(points);
@@ -92,7 +93,10 @@ void readToneCurve(std::string_view text, XMPPreset& preset, QStringList& unread
 
 } // namespace
 
-ImageEditorService::ImageEditorService(QObject* parent) : QObject(parent) {}
+ImageEditorService::ImageEditorService(QObject* parent)
+    : QObject(parent)
+{
+}
 
 ImageEditorService::ParsedPreset ImageEditorService::parsePreset(const QByteArray& data) const
 {

@@ -13,7 +13,8 @@
 
 // Reads develop presets (XMP packets with "crs:" settings) and renders photos through the
 // fixed chain of filters those settings configure.
-class ImageEditorService : public QObject {
+class ImageEditorService : public QObject
+{
     Q_OBJECT
 
 public:

@@ -11,15 +11,19 @@ struct PickedMediaInfo {
 };
 
 // The picker as its delegate sees it.
-class ImagePickerPresentation {
+class ImagePickerPresentation
+{
 public:
     virtual ~ImagePickerPresentation() = default;
     virtual void dismiss(bool animated) = 0;
 };
 
-class ImagePickerDelegate {
+class ImagePickerDelegate
+{
 public:
     virtual ~ImagePickerDelegate() = default;
-    virtual void imagePickerController(ImagePickerPresentation& picker, const PickedMediaInfo& info) = 0;
+    virtual void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerPresentation& picker, const PickedMediaInfo& info)
+        = 0;
     virtual void imagePickerControllerDidCancel(ImagePickerPresentation& picker) = 0;
 };

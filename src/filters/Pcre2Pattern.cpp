@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Bounds for one match call; enough for tone curves of many thousands of points.
 constexpr uint32_t kMatchLimit = 50'000'000;
@@ -26,15 +27,16 @@ struct Pcre2Pattern::Compiled {
     std::unique_ptr<pcre2_match_context, ContextDeleter> context;
 };
 
-Pcre2Pattern::Pcre2Pattern(std::string_view pattern, Option option) : m_compiled(std::make_unique<Compiled>())
+Pcre2Pattern::Pcre2Pattern(std::string_view pattern, Option option)
+    : m_compiled(std::make_unique<Compiled>())
 {
     uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (option == Option::dotMatchesLineBreaks)
         flags |= PCRE2_DOTALL;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    m_compiled->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags,
-                                         &errorCode, &errorOffset, nullptr));
+    m_compiled->code.reset(pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &errorCode, &errorOffset, nullptr));
     if (!m_compiled->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(errorCode, message, sizeof message);
@@ -51,9 +53,8 @@ bool Pcre2Pattern::matchAt(std::string_view subject, std::size_t offset, Groups&
 {
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
         pcre2_match_data_create_from_pattern(m_compiled->code.get(), nullptr), &pcre2_match_data_free);
-    const int count = pcre2_match(m_compiled->code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                                  subject.size(), offset, PCRE2_NO_UTF_CHECK, data.get(),
-                                  m_compiled->context.get());
+    const int count = pcre2_match(m_compiled->code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+        offset, PCRE2_NO_UTF_CHECK, data.get(), m_compiled->context.get());
     if (count <= 0)
         return false;
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data.get());

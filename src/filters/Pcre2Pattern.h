@@ -8,7 +8,8 @@
 // A compiled PCRE2 pattern over UTF-8 text with Unicode character classes (\w, \d match
 // every script). Subjects must already be valid UTF-8: matching skips PCRE2's own check,
 // which would otherwise rescan the rest of the text on every call.
-class Pcre2Pattern {
+class Pcre2Pattern
+{
 public:
     enum class Option { none, dotMatchesLineBreaks };
     using Groups = std::vector<std::string_view>;

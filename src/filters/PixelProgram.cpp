@@ -12,7 +12,8 @@
 #define PIXEL_CLONES
 #endif
 
-namespace {
+namespace
+{
 
 std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
 {
@@ -22,7 +23,7 @@ std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
 }
 
 // Each stage is a loop of its own over the run, which stays in the first-level cache.
-template<typename Stage>
+template <typename Stage>
 void forEachPixel(float* __restrict r, float* __restrict g, float* __restrict b, int count, Stage stage)
 {
     for (int i = 0; i < count; ++i)
@@ -57,8 +58,8 @@ PixelProgram::PixelProgram(const FilterStages& stages)
     if (stages.toneCurve && !ToneCurveTable::isIdentity(*stages.toneCurve))
         m_curve.emplace(*stages.toneCurve);
     if (stages.vignette && stages.vignette->intensity != 0)
-        m_vignette = FilterStages::Vignette{std::clamp(stages.vignette->intensity, -1.0f, 1.0f),
-                                            std::max(stages.vignette->radius, 1e-3f)};
+        m_vignette = FilterStages::Vignette { std::clamp(stages.vignette->intensity, -1.0f, 1.0f),
+            std::max(stages.vignette->radius, 1e-3f) };
 }
 
 bool PixelProgram::isIdentity() const
@@ -71,32 +72,31 @@ PIXEL_CLONES void PixelProgram::run(float* r, float* g, float* b, int count, Spa
     if (m_before)
         forEachPixel(r, g, b, count, [m = *m_before](float& x, float& y, float& z) { m.apply(x, y, z); });
     if (m_highlightShadow) {
-        forEachPixel(r, g, b, count, [w = *m_highlightShadow](float& x, float& y, float& z) {
-            PixelStages::highlightShadow(x, y, z, w);
-        });
+        forEachPixel(r, g, b, count,
+            [w = *m_highlightShadow](float& x, float& y, float& z) { PixelStages::highlightShadow(x, y, z, w); });
     }
     if (m_after)
         forEachPixel(r, g, b, count, [m = *m_after](float& x, float& y, float& z) { m.apply(x, y, z); });
     if (m_vibrance && *m_vibrance > 0) {
         forEachPixel(r, g, b, count,
-                     [a = *m_vibrance](float& x, float& y, float& z) { PixelStages::vibranceBoost(x, y, z, a); });
+            [a = *m_vibrance](float& x, float& y, float& z) { PixelStages::vibranceBoost(x, y, z, a); });
     } else if (m_vibrance) {
-        forEachPixel(r, g, b, count, [a = *m_vibrance](float& x, float& y, float& z) {
-            PixelStages::vibranceDesaturate(x, y, z, a);
-        });
+        forEachPixel(r, g, b, count,
+            [a = *m_vibrance](float& x, float& y, float& z) { PixelStages::vibranceDesaturate(x, y, z, a); });
     }
     if (m_curve) {
-        for (float* plane : {r, g, b})
+        for (float* plane : { r, g, b })
             m_curve->applyTo(plane, count);
     }
     if (m_vignette)
         applyVignette(r, g, b, count, span);
 }
 
-PIXEL_CLONES void PixelProgram::applyVignette(float* __restrict r, float* __restrict g, float* __restrict b, int count,
-                                              Span span) const
+PIXEL_CLONES void PixelProgram::applyVignette(
+    float* __restrict r, float* __restrict g, float* __restrict b, int count, Span span) const
 {
-    const float halfDiagonal = 0.5f * std::hypot(static_cast<float>(span.imageWidth), static_cast<float>(span.imageHeight));
+    const float halfDiagonal
+        = 0.5f * std::hypot(static_cast<float>(span.imageWidth), static_cast<float>(span.imageHeight));
     const float scale = 1.0f / (m_vignette->radius * halfDiagonal);
     const float centreX = 0.5f * static_cast<float>(span.imageWidth);
     const float dy = static_cast<float>(span.y) + 0.5f - 0.5f * static_cast<float>(span.imageHeight);

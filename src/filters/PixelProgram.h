@@ -10,7 +10,8 @@
 // One preset's chain, prepared for rendering: affine stages folded into matrices, the curve
 // turned into a table, stages at their identity dropped. Runs on planar float channels in
 // linear light; holds no per-render state, so threads may share it.
-class PixelProgram {
+class PixelProgram
+{
 public:
     explicit PixelProgram(const FilterStages& stages);
 

@@ -1,17 +1,18 @@
 #include "PixelStages.h"
 
-namespace PixelStages {
+namespace PixelStages
+{
 
 HighlightShadowWeights highlightShadowWeights(const FilterStages::HighlightShadowAdjust& stage)
 {
-    return {std::clamp(stage.highlightAmount - 1.0f, -1.0f, 1.0f), std::clamp(stage.shadowAmount, -1.0f, 1.0f)};
+    return { std::clamp(stage.highlightAmount - 1.0f, -1.0f, 1.0f), std::clamp(stage.shadowAmount, -1.0f, 1.0f) };
 }
 
 ColorMatrix colorControlsMatrix(const FilterStages::ColorControls& stage)
 {
     const float sat = stage.saturation;
     const float k = stage.contrast;
-    const float weights[3] = {kGreyR, kGreyG, kGreyB};
+    const float weights[3] = { kGreyR, kGreyG, kGreyB };
     ColorMatrix matrix;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)

@@ -8,7 +8,8 @@
 
 // The per-pixel models of the chain's non-affine stages, on linear RGB. They are written
 // without branches on pixel values so that loops over them vectorise.
-namespace PixelStages {
+namespace PixelStages
+{
 
 inline float select(bool condition, float whenTrue, float whenFalse)
 {

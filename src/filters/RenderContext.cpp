@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Pixels per run: three float planes of this length stay in the first-level cache.
 constexpr int kRunLength = 256;
@@ -70,20 +71,23 @@ Layout layoutOf(QImage::Format format)
     // 32-bit ARGB words are stored little-end first: blue, green, red, alpha.
     const bool wordOrder = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
     if (wordOrder && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return {2, 1, 0, 3};
+        return { 2, 1, 0, 3 };
     if (wordOrder)
-        return {1, 2, 3, 0};
+        return { 1, 2, 3, 0 };
     return {};
 }
 
 // 8-bit pixels, read and written as whole 32-bit words; the tables are looked up once.
-class Codec8 {
+class Codec8
+{
 public:
     using Pixel = uint32_t;
 
     explicit Codec8(Layout layout)
-        : m_red(shiftOf(layout.red)), m_green(shiftOf(layout.green)), m_blue(shiftOf(layout.blue)),
-          m_alphaMask(0xFFu << shiftOf(layout.alpha))
+        : m_red(shiftOf(layout.red))
+        , m_green(shiftOf(layout.green))
+        , m_blue(shiftOf(layout.blue))
+        , m_alphaMask(0xFFu << shiftOf(layout.alpha))
     {
     }
 
@@ -121,13 +125,14 @@ private:
 };
 
 // 16-bit pixels as four 16-bit words in RGBA order.
-class Codec16 {
+class Codec16
+{
 public:
     struct Pixel {
         uint16_t red, green, blue, alpha;
     };
 
-    explicit Codec16(Layout) {}
+    explicit Codec16(Layout) { }
 
     void decode(const Pixel* in, int count, float* r, float* g, float* b) const
     {
@@ -141,7 +146,7 @@ public:
     static void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b)
     {
         for (int i = 0; i < count; ++i)
-            out[i] = {encodeSrgb16(r[i]), encodeSrgb16(g[i]), encodeSrgb16(b[i]), in[i].alpha};
+            out[i] = { encodeSrgb16(r[i]), encodeSrgb16(g[i]), encodeSrgb16(b[i]), in[i].alpha };
     }
 
 private:
@@ -149,9 +154,9 @@ private:
 };
 
 // One row: decode a run into float planes, run the chain, encode; alpha is copied.
-template<typename Codec>
+template <typename Codec>
 void renderRow(const PixelProgram& program, const Codec& codec, const typename Codec::Pixel* in,
-               typename Codec::Pixel* out, PixelProgram::Span span)
+    typename Codec::Pixel* out, PixelProgram::Span span)
 {
     alignas(64) float r[kRunLength];
     alignas(64) float g[kRunLength];
@@ -159,7 +164,7 @@ void renderRow(const PixelProgram& program, const Codec& codec, const typename C
     for (int start = 0; start < span.imageWidth; start += kRunLength) {
         const int count = std::min(kRunLength, span.imageWidth - start);
         codec.decode(in + start, count, r, g, b);
-        program.run(r, g, b, count, {start, span.y, span.imageWidth, span.imageHeight});
+        program.run(r, g, b, count, { start, span.y, span.imageWidth, span.imageHeight });
         codec.encode(in + start, out + start, count, r, g, b);
     }
 }
@@ -176,11 +181,11 @@ std::vector<Band> bandsFor(int height, int workers)
     std::vector<Band> bands;
     bands.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        bands.push_back({height * i / count, height * (i + 1) / count});
+        bands.push_back({ height * i / count, height * (i + 1) / count });
     return bands;
 }
 
-template<typename Codec>
+template <typename Codec>
 void renderImage(QThreadPool* pool, const PixelProgram& program, const QImage& in, QImage& out)
 {
     using Pixel = typename Codec::Pixel;
@@ -191,14 +196,15 @@ void renderImage(QThreadPool* pool, const PixelProgram& program, const QImage& i
     QtConcurrent::blockingMap(pool, bands, [&](const Band& band) {
         for (int y = band.firstRow; y < band.endRow; ++y) {
             renderRow(program, codec, reinterpret_cast<const Pixel*>(in.constScanLine(y)),
-                      reinterpret_cast<Pixel*>(out.scanLine(y)), {0, y, width, height});
+                reinterpret_cast<Pixel*>(out.scanLine(y)), { 0, y, width, height });
         }
     });
 }
 
 } // namespace
 
-RenderContext::RenderContext() : m_pool(std::make_unique<QThreadPool>())
+RenderContext::RenderContext()
+    : m_pool(std::make_unique<QThreadPool>())
 {
     m_pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
 }

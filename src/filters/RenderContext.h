@@ -13,7 +13,8 @@ class QThreadPool;
 // to sRGB once. Alpha is carried through unpremultiplied. RGB32, ARGB32, RGBX8888 and
 // RGBA8888 images keep their format, other deep images come back as RGBA64 (RGBX64 without
 // alpha), all others as ARGB32 (RGB32 without alpha).
-class RenderContext {
+class RenderContext
+{
 public:
     RenderContext();
     ~RenderContext();

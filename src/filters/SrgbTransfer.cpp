@@ -15,7 +15,7 @@ float linearToSrgb(float linear)
 const std::array<float, 256>& srgbDecodeTable8()
 {
     static const std::array<float, 256> table = [] {
-        std::array<float, 256> values{};
+        std::array<float, 256> values {};
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = srgbToLinear(static_cast<float>(i) / 255.0f);
         return values;
@@ -40,7 +40,8 @@ const SrgbEncoder8& SrgbEncoder8::shared()
     return encoder;
 }
 
-SrgbEncoder8::SrgbEncoder8() : m_table(kSize)
+SrgbEncoder8::SrgbEncoder8()
+    : m_table(kSize)
 {
     for (std::size_t i = 0; i < kSize; ++i)
         m_table[i] = static_cast<uint8_t>(std::lround(linearToSrgb(static_cast<float>(i) / kScale) * 255.0f));

@@ -15,7 +15,8 @@ const std::vector<float>& srgbDecodeTable16();
 
 // Encoding to 8 bits through a table indexed by the clamped linear value. Fine enough that
 // every 8-bit value survives decode then encode unchanged.
-class SrgbEncoder8 {
+class SrgbEncoder8
+{
 public:
     static const SrgbEncoder8& shared();
 

@@ -1,12 +1,13 @@
 #include "ToneCurve.h"
 
-namespace {
+namespace
+{
 
 std::vector<FilterStages::CurvePoint> sortedUnique(std::vector<FilterStages::CurvePoint> points)
 {
     std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     points.erase(std::unique(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x == b.x; }),
-                 points.end());
+        points.end());
     return points;
 }
 
@@ -20,7 +21,8 @@ std::vector<double> naturalSecondDerivatives(const std::vector<FilterStages::Cur
         const double sigma = (p[i].x - p[i - 1].x) / (p[i + 1].x - p[i - 1].x);
         const double pivot = sigma * second[i - 1] + 2.0;
         second[i] = (sigma - 1.0) / pivot;
-        const double slopes = (p[i + 1].y - p[i].y) / (p[i + 1].x - p[i].x) - (p[i].y - p[i - 1].y) / (p[i].x - p[i - 1].x);
+        const double slopes
+            = (p[i + 1].y - p[i].y) / (p[i + 1].x - p[i].x) - (p[i].y - p[i - 1].y) / (p[i].x - p[i - 1].x);
         carried[i] = (6.0 * slopes / (p[i + 1].x - p[i - 1].x) - sigma * carried[i - 1]) / pivot;
     }
     if (n >= 2)
@@ -33,7 +35,8 @@ std::vector<double> naturalSecondDerivatives(const std::vector<FilterStages::Cur
 } // namespace
 
 ToneCurveSpline::ToneCurveSpline(std::vector<FilterStages::CurvePoint> points)
-    : m_points(sortedUnique(std::move(points))), m_secondDerivatives(naturalSecondDerivatives(m_points))
+    : m_points(sortedUnique(std::move(points)))
+    , m_secondDerivatives(naturalSecondDerivatives(m_points))
 {
 }
 
@@ -47,8 +50,8 @@ double ToneCurveSpline::operator()(double x) const
     } else if (x >= m_points.back().x) {
         y = m_points.back().y;
     } else {
-        const auto upper = std::upper_bound(m_points.begin(), m_points.end(), x,
-                                            [](double value, const auto& point) { return value < point.x; });
+        const auto upper = std::upper_bound(
+            m_points.begin(), m_points.end(), x, [](double value, const auto& point) { return value < point.x; });
         const std::size_t hi = static_cast<std::size_t>(upper - m_points.begin());
         const std::size_t lo = hi - 1;
         const double h = m_points[hi].x - m_points[lo].x;
@@ -60,7 +63,8 @@ double ToneCurveSpline::operator()(double x) const
     return std::clamp(y, 0.0, 1.0);
 }
 
-ToneCurveTable::ToneCurveTable(const std::vector<FilterStages::CurvePoint>& points) : m_table(kEntries)
+ToneCurveTable::ToneCurveTable(const std::vector<FilterStages::CurvePoint>& points)
+    : m_table(kEntries)
 {
     const ToneCurveSpline spline(points);
     for (int i = 0; i < kEntries; ++i) {
@@ -73,8 +77,8 @@ bool ToneCurveTable::isIdentity(const std::vector<FilterStages::CurvePoint>& poi
 {
     if (points.empty())
         return false;
-    const auto [first, last] = std::minmax_element(points.begin(), points.end(),
-                                                   [](const auto& a, const auto& b) { return a.x < b.x; });
+    const auto [first, last]
+        = std::minmax_element(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     const bool onDiagonal = std::all_of(points.begin(), points.end(), [](const auto& p) { return p.x == p.y; });
     return onDiagonal && first->x <= 0.0 && last->x >= 1.0;
 }

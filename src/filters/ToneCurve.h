@@ -9,7 +9,8 @@
 // A natural cubic spline through control points (sorted by x; a repeated x keeps its first
 // point). Left of the first point and right of the last it holds the end values; the result
 // is clamped to 0…1, since a natural cubic can overshoot.
-class ToneCurveSpline {
+class ToneCurveSpline
+{
 public:
     explicit ToneCurveSpline(std::vector<FilterStages::CurvePoint> points);
     double operator()(double x) const;
@@ -22,7 +23,8 @@ private:
 // The tone curve stage: out = S(√max(x, 0))², per channel, where S is the spline. The table
 // samples the gamma-2 input 0…1 finely enough that the nearest entry is within a few
 // hundredths of an 8-bit level.
-class ToneCurveTable {
+class ToneCurveTable
+{
 public:
     static constexpr int kEntries = 8192;
 

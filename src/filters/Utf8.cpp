@@ -1,8 +1,12 @@
 #include "Utf8.h"
 
-namespace {
+namespace
+{
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // Length of the sequence that starts at `at`, or 0 when it is not well formed. The allowed
 // range of the second byte excludes overlong forms, surrogates and code points past U+10FFFF.

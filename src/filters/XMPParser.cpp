@@ -4,35 +4,36 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 struct SettingField {
     QLatin1StringView name;
     float Filter::*field;
 };
 
-constexpr std::array<SettingField, 20> kSettingFields{{
-    {QLatin1StringView("Exposure2012"), &Filter::exposure},
-    {QLatin1StringView("Contrast2012"), &Filter::contrast},
-    {QLatin1StringView("Highlights2012"), &Filter::highlights},
-    {QLatin1StringView("Shadows2012"), &Filter::shadows},
-    {QLatin1StringView("Whites2012"), &Filter::whites},
-    {QLatin1StringView("Blacks2012"), &Filter::blacks},
-    {QLatin1StringView("Clarity2012"), &Filter::clarity},
-    {QLatin1StringView("Vibrance"), &Filter::vibrance},
-    {QLatin1StringView("Saturation"), &Filter::saturation},
-    {QLatin1StringView("IncrementalTemperature"), &Filter::temperature},
-    {QLatin1StringView("IncrementalTint"), &Filter::tint},
-    {QLatin1StringView("GrainAmount"), &Filter::grainAmount},
-    {QLatin1StringView("GrainSize"), &Filter::grainSize},
-    {QLatin1StringView("GrainFrequency"), &Filter::grainFrequency},
-    {QLatin1StringView("ColorGradeMidtoneHue"), &Filter::colorGradeMidtoneHue},
-    {QLatin1StringView("ColorGradeMidtoneSat"), &Filter::colorGradeMidtoneSat},
-    {QLatin1StringView("ColorGradeShadowLum"), &Filter::colorGradeShadowLum},
-    {QLatin1StringView("ColorGradeMidtoneLum"), &Filter::colorGradeMidtoneLum},
-    {QLatin1StringView("ColorGradeHighlightLum"), &Filter::colorGradeHighlightLum},
-    {QLatin1StringView("ColorGradeBlending"), &Filter::colorGradeBlending},
-}};
+constexpr std::array<SettingField, 20> kSettingFields { {
+    { QLatin1StringView("Exposure2012"), &Filter::exposure },
+    { QLatin1StringView("Contrast2012"), &Filter::contrast },
+    { QLatin1StringView("Highlights2012"), &Filter::highlights },
+    { QLatin1StringView("Shadows2012"), &Filter::shadows },
+    { QLatin1StringView("Whites2012"), &Filter::whites },
+    { QLatin1StringView("Blacks2012"), &Filter::blacks },
+    { QLatin1StringView("Clarity2012"), &Filter::clarity },
+    { QLatin1StringView("Vibrance"), &Filter::vibrance },
+    { QLatin1StringView("Saturation"), &Filter::saturation },
+    { QLatin1StringView("IncrementalTemperature"), &Filter::temperature },
+    { QLatin1StringView("IncrementalTint"), &Filter::tint },
+    { QLatin1StringView("GrainAmount"), &Filter::grainAmount },
+    { QLatin1StringView("GrainSize"), &Filter::grainSize },
+    { QLatin1StringView("GrainFrequency"), &Filter::grainFrequency },
+    { QLatin1StringView("ColorGradeMidtoneHue"), &Filter::colorGradeMidtoneHue },
+    { QLatin1StringView("ColorGradeMidtoneSat"), &Filter::colorGradeMidtoneSat },
+    { QLatin1StringView("ColorGradeShadowLum"), &Filter::colorGradeShadowLum },
+    { QLatin1StringView("ColorGradeMidtoneLum"), &Filter::colorGradeMidtoneLum },
+    { QLatin1StringView("ColorGradeHighlightLum"), &Filter::colorGradeHighlightLum },
+    { QLatin1StringView("ColorGradeBlending"), &Filter::colorGradeBlending },
+} };
 
 const SettingField* settingNamed(const QString& name)
 {
@@ -50,7 +51,8 @@ QString withoutPrefix(QString name)
 
 } // namespace
 
-XMPParser::XMPParser(QObject* parent) : QObject(parent)
+XMPParser::XMPParser(QObject* parent)
+    : QObject(parent)
 {
     m_filter.colorGradeBlending = 50;
 }
@@ -87,7 +89,8 @@ void XMPParser::applyAttribute(QString name, QString value)
     if (!setting)
         return;
     const QByteArray number = value.remove(QLatin1Char('+')).toUtf8();
-    const auto parsed = parseDecimalNumber(std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
+    const auto parsed
+        = parseDecimalNumber(std::string_view(number.constData(), static_cast<std::size_t>(number.size())));
     if (parsed)
         m_filter.*(setting->field) = *parsed;
 }

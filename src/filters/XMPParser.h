@@ -8,7 +8,8 @@
 // Collects "crs:" develop settings from XML events into one Filter, written either as
 // attributes (crs:Contrast2012="+25") or as element text (<crs:Contrast2012>25</…>). Settings a
 // document does not name keep their earlier values.
-class XMPParser : public QObject, public XmlEventParserDelegate {
+class XMPParser : public QObject, public XmlEventParserDelegate
+{
     Q_OBJECT
 
 public:
@@ -19,8 +20,8 @@ public:
     const Filter& filter() const { return m_filter; }
     bool isParsingValue() const { return m_isParsingValue; }
 
-    void didStartElement(XmlEventParser& parser, const QString& elementName,
-                         const QHash<QString, QString>& attributes) override;
+    void didStartElement(
+        XmlEventParser& parser, const QString& elementName, const QHash<QString, QString>& attributes) override;
     void foundCharacters(XmlEventParser& parser, const QString& characters) override;
     void didEndElement(XmlEventParser& parser, const QString& elementName) override;
 

@@ -2,7 +2,10 @@
 
 #include <QXmlStreamReader>
 
-XmlEventParser::XmlEventParser(QByteArray data) : m_data(std::move(data)) {}
+XmlEventParser::XmlEventParser(QByteArray data)
+    : m_data(std::move(data))
+{
+}
 
 bool XmlEventParser::parse()
 {

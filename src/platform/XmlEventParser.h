@@ -7,12 +7,14 @@
 class XmlEventParser;
 
 // Receives the events of an XmlEventParser in document order.
-class XmlEventParserDelegate {
+class XmlEventParserDelegate
+{
 public:
     virtual ~XmlEventParserDelegate() = default;
     // Names are qualified names as written ("crs:Exposure2012"); namespaces are not resolved.
-    virtual void didStartElement(XmlEventParser& parser, const QString& elementName,
-                                 const QHash<QString, QString>& attributes) = 0;
+    virtual void didStartElement(
+        XmlEventParser& parser, const QString& elementName, const QHash<QString, QString>& attributes)
+        = 0;
     virtual void foundCharacters(XmlEventParser& parser, const QString& characters) = 0;
     virtual void didEndElement(XmlEventParser& parser, const QString& elementName) = 0;
 };
@@ -20,7 +22,8 @@ public:
 // An event-driven XML parser over a document in memory: start of an element with its
 // attributes, character data, end of an element. Stops at the first error; the events up
 // to it have been delivered.
-class XmlEventParser {
+class XmlEventParser
+{
 public:
     explicit XmlEventParser(QByteArray data);
 

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 using Preset = ImageEditorService::XMPPreset;
 
@@ -49,7 +50,7 @@ TEST(ApplyPreset, NeutralPresetLeavesEveryLevelUnchanged)
     neutral.shadows = -100;
     neutral.vibrance = 0;
     neutral.vignette = 0;
-    neutral.toneCurve = std::vector<ImageEditorService::ToneCurvePoint>{{0, 0}, {255, 255}};
+    neutral.toneCurve = std::vector<ImageEditorService::ToneCurvePoint> { { 0, 0 }, { 255, 255 } };
     const QImage image = levelsImage();
     const auto rendered = ImageEditorService().applyPreset(neutral, image);
     ASSERT_TRUE(rendered);
@@ -76,8 +77,8 @@ TEST(ApplyPreset, ExposureDoublesLinearLightOfEveryPixel)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb in = image.pixel(x, y);
             const QRgb out = rendered->pixel(x, y);
-            mismatches += std::abs(qRed(out) - expected(qRed(in))) > 1 || std::abs(qGreen(out) - expected(qGreen(in))) > 1
-                || std::abs(qBlue(out) - expected(qBlue(in))) > 1;
+            mismatches += std::abs(qRed(out) - expected(qRed(in))) > 1
+                || std::abs(qGreen(out) - expected(qGreen(in))) > 1 || std::abs(qBlue(out) - expected(qBlue(in))) > 1;
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -125,10 +126,10 @@ TEST(ApplyPreset, ExtremeSettingsGiveAnImageNotACrash)
     extreme.contrast = 3e38f;
     extreme.vibrance = 3e38f;
     extreme.vignette = -3e38f;
-    extreme.toneCurve = std::vector<ImageEditorService::ToneCurvePoint>{{0, 0}, {1e6f, 3}, {2, 2e6f}};
+    extreme.toneCurve = std::vector<ImageEditorService::ToneCurvePoint> { { 0, 0 }, { 1e6f, 3 }, { 2, 2e6f } };
     QImage grey(1, 1, QImage::Format_Grayscale8);
     grey.fill(0);
-    for (const QImage& image : {levelsImage(), grey}) {
+    for (const QImage& image : { levelsImage(), grey }) {
         const auto rendered = ImageEditorService().applyPreset(extreme, image);
         ASSERT_TRUE(rendered);
         EXPECT_EQ(rendered->size(), image.size());

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Preset = ImageEditorService::XMPPreset;
 using Point = ImageEditorService::ToneCurvePoint;
@@ -10,7 +11,7 @@ using CurvePoint = FilterStages::CurvePoint;
 
 TEST(FilterStages, EmptyPresetRunsNoStage)
 {
-    const FilterStages stages = filterStagesForPreset(Preset{});
+    const FilterStages stages = filterStagesForPreset(Preset {});
     EXPECT_FALSE(stages.temperatureAndTint);
     EXPECT_FALSE(stages.exposure);
     EXPECT_FALSE(stages.highlightShadow);
@@ -32,8 +33,8 @@ TEST(FilterStages, WhiteBalanceNeedsTemperatureAndTint)
     preset.temperature = 10;
     const auto stage = filterStagesForPreset(preset).temperatureAndTint;
     ASSERT_TRUE(stage);
-    EXPECT_EQ(stage->neutral, (FilterStages::WhitePoint{6500, 0}));
-    EXPECT_EQ(stage->targetNeutral, (FilterStages::WhitePoint{7500, 5}));
+    EXPECT_EQ(stage->neutral, (FilterStages::WhitePoint { 6500, 0 }));
+    EXPECT_EQ(stage->targetNeutral, (FilterStages::WhitePoint { 7500, 5 }));
 }
 
 TEST(FilterStages, AbsentAmountsKeepTheFilterDefaults)
@@ -74,7 +75,9 @@ struct CurveCase {
     std::optional<std::vector<CurvePoint>> expected;
 };
 
-class ToneCurveMappingTest : public testing::TestWithParam<CurveCase> {};
+class ToneCurveMappingTest : public testing::TestWithParam<CurveCase>
+{
+};
 
 TEST_P(ToneCurveMappingTest, MapsPointsOntoTheCurve)
 {
@@ -83,16 +86,16 @@ TEST_P(ToneCurveMappingTest, MapsPointsOntoTheCurve)
     EXPECT_EQ(filterStagesForPreset(preset).toneCurve, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToneCurveMappingTest,
-    testing::Values(CurveCase{{{0, 51}}, std::nullopt},
-                    // Two points: the ends; points 1 to 3 keep the defaults.
-                    CurveCase{{{0, 51}, {255, 204}},
-                              std::vector<CurvePoint>{{0, 0.2}, {0.25, 0.25}, {0.5, 0.5}, {0.75, 0.75}, {1, 0.8}}},
-                    // Three points: a curve through the three.
-                    CurveCase{{{0, 0}, {102, 153}, {255, 255}}, std::vector<CurvePoint>{{0, 0}, {0.4, 0.6}, {1, 1}}},
-                    // Five or more: the first four and the last.
-                    CurveCase{{{0, 0}, {51, 51}, {102, 153}, {153, 204}, {204, 204}, {255, 255}},
-                              std::vector<CurvePoint>{{0, 0}, {0.2, 0.2}, {0.4, 0.6}, {0.6, 0.8}, {1, 1}}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ToneCurveMappingTest,
+    testing::Values(CurveCase { { { 0, 51 } }, std::nullopt },
+        // Two points: the ends; points 1 to 3 keep the defaults.
+        CurveCase { { { 0, 51 }, { 255, 204 } },
+            std::vector<CurvePoint> { { 0, 0.2 }, { 0.25, 0.25 }, { 0.5, 0.5 }, { 0.75, 0.75 }, { 1, 0.8 } } },
+        // Three points: a curve through the three.
+        CurveCase {
+            { { 0, 0 }, { 102, 153 }, { 255, 255 } }, std::vector<CurvePoint> { { 0, 0 }, { 0.4, 0.6 }, { 1, 1 } } },
+        // Five or more: the first four and the last.
+        CurveCase { { { 0, 0 }, { 51, 51 }, { 102, 153 }, { 153, 204 }, { 204, 204 }, { 255, 255 } },
+            std::vector<CurvePoint> { { 0, 0 }, { 0.2, 0.2 }, { 0.4, 0.6 }, { 0.6, 0.8 }, { 1, 1 } } }));
 
 } // namespace

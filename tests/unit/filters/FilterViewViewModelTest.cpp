@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
-class RecordingPicker : public ImagePickerPresentation {
+class RecordingPicker : public ImagePickerPresentation
+{
 public:
     void dismiss(bool animated) override { dismissals.push_back(animated); }
     std::vector<bool> dismissals;
@@ -64,9 +66,9 @@ TEST(FilterViewViewModel, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     const QImage original = photo(1200, 800, QColor(90, 120, 200));
     const QImage edited = photo(1000, 1000, QColor(200, 120, 90));
 
-    model.imagePickerController(picker, {edited, original});
+    model.imagePickerControllerDidFinishPickingMedia(picker, { edited, original });
 
-    EXPECT_EQ(picker.dismissals, std::vector<bool>{true});
+    EXPECT_EQ(picker.dismissals, std::vector<bool> { true });
     EXPECT_EQ(imageChanged.count(), 1);
     ASSERT_TRUE(model.image());
     EXPECT_EQ(model.image()->cacheKey(), edited.cacheKey());
@@ -75,7 +77,7 @@ TEST(FilterViewViewModel, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     expectSameImage(model.filterImage(), model.service().applyPreset(*model.preset(), edited));
     EXPECT_EQ(model.filterImage()->size(), edited.size());
 
-    model.imagePickerController(picker, {std::nullopt, original});
+    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, original });
     EXPECT_EQ(model.image()->cacheKey(), original.cacheKey());
     EXPECT_EQ(model.orgImage()->size(), QSize(960, 640));
 }
@@ -84,7 +86,7 @@ TEST(FilterViewViewModel, LoadingAPresetAfterAPickRendersTheDownscaledPhoto)
 {
     FilterViewViewModel model;
     RecordingPicker picker;
-    model.imagePickerController(picker, {std::nullopt, photo(1200, 800, QColor(90, 120, 200))});
+    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo(1200, 800, QColor(90, 120, 200)) });
     QSignalSpy presetChanged(&model, &FilterViewViewModel::presetChanged);
 
     model.loadPreset(2);
@@ -109,7 +111,7 @@ TEST(FilterViewViewModel, MissingPresetIsLoggedAndChangesNothing)
 
     // Without a preset a pick shows the photo and has no rendering.
     RecordingPicker picker;
-    model.imagePickerController(picker, {std::nullopt, photo(300, 200, Qt::red)});
+    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo(300, 200, Qt::red) });
     EXPECT_TRUE(model.image());
     EXPECT_FALSE(model.filterImage());
 
@@ -135,7 +137,7 @@ TEST(FilterViewViewModel, CancellingOnlyDismissesThePicker)
     RecordingPicker picker;
     const auto presetBefore = model.preset();
     model.imagePickerControllerDidCancel(picker);
-    EXPECT_EQ(picker.dismissals, std::vector<bool>{true});
+    EXPECT_EQ(picker.dismissals, std::vector<bool> { true });
     EXPECT_EQ(model.preset(), presetBefore);
     EXPECT_FALSE(model.image());
     EXPECT_FALSE(model.orgImage());

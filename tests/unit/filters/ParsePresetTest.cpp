@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Point = ImageEditorService::ToneCurvePoint;
 using Preset = ImageEditorService::XMPPreset;
@@ -32,7 +33,7 @@ Preset fullPreset()
     preset.saturation = -20;
     preset.dehaze = 12;
     preset.noiseReduction = 15;
-    preset.toneCurve = std::vector<Point>{{0, 10}, {64, 70}, {128, 140}, {192, 200}, {255, 250}};
+    preset.toneCurve = std::vector<Point> { { 0, 10 }, { 64, 70 }, { 128, 140 }, { 192, 200 }, { 255, 250 } };
     preset.vignette = -40;
     return preset;
 }
@@ -53,7 +54,7 @@ Preset badValuesPreset()
     preset.highlights = 1000;
     preset.shadows = -0.5f;
     preset.blacks = 7;
-    preset.toneCurve = std::vector<Point>{{0, 0}, {255, 255}};
+    preset.toneCurve = std::vector<Point> { { 0, 0 }, { 255, 255 } };
     return preset;
 }
 
@@ -62,11 +63,13 @@ Preset unicodeNamesPreset()
 {
     Preset preset;
     preset.vibrance = 10;
-    preset.toneCurve = std::vector<Point>{{0, 0}, {128, 150}, {255, 255}};
+    preset.toneCurve = std::vector<Point> { { 0, 0 }, { 128, 150 }, { 255, 255 } };
     return preset;
 }
 
-class ParsePresetTest : public testing::TestWithParam<FixtureCase> {};
+class ParsePresetTest : public testing::TestWithParam<FixtureCase>
+{
+};
 
 TEST_P(ParsePresetTest, ReadsFixture)
 {
@@ -76,23 +79,22 @@ TEST_P(ParsePresetTest, ReadsFixture)
     EXPECT_EQ(unread, GetParam().unread);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ParsePresetTest,
-    testing::Values(FixtureCase{"full.xmp", fullPreset(), {"Version", "Temperature", "Version"}},
-                    FixtureCase{"no-curve.xmp", noCurvePreset(), {"Sharpness", kNoCurve}},
-                    FixtureCase{"bad-values.xmp", badValuesPreset(), {}},
-                    FixtureCase{"unicode-names.xmp", unicodeNamesPreset(), {QStringLiteral("Températur")}},
-                    FixtureCase{"latin1.xmp", Preset{}, {}}));
+INSTANTIATE_TEST_SUITE_P(Fixtures, ParsePresetTest,
+    testing::Values(FixtureCase { "full.xmp", fullPreset(), { "Version", "Temperature", "Version" } },
+        FixtureCase { "no-curve.xmp", noCurvePreset(), { "Sharpness", kNoCurve } },
+        FixtureCase { "bad-values.xmp", badValuesPreset(), {} },
+        FixtureCase { "unicode-names.xmp", unicodeNamesPreset(), { QStringLiteral("Températur") } },
+        FixtureCase { "latin1.xmp", Preset {}, {} }));
 
 TEST(ParsePreset, EmptyAndTruncatedInputNeverFail)
 {
     const ImageEditorService service;
-    EXPECT_EQ(service.parsePreset({}), (ImageEditorService::ParsedPreset{Preset{}, {kNoCurve}}));
+    EXPECT_EQ(service.parsePreset({}), (ImageEditorService::ParsedPreset { Preset {}, { kNoCurve } }));
 
     const QByteArray truncated = "<x crs:Exposure2012=\"1.5\" crs:Contrast2012=\"2";
     Preset exposureOnly;
     exposureOnly.exposure = 1.5f;
-    EXPECT_EQ(service.parsePreset(truncated), (ImageEditorService::ParsedPreset{exposureOnly, {kNoCurve}}));
+    EXPECT_EQ(service.parsePreset(truncated), (ImageEditorService::ParsedPreset { exposureOnly, { kNoCurve } }));
 }
 
 TEST(ParsePreset, ReadsToneCurveOfThousandsOfPoints)
@@ -104,7 +106,7 @@ TEST(ParsePreset, ReadsToneCurveOfThousandsOfPoints)
     const auto [preset, unread] = ImageEditorService().parsePreset(text);
     ASSERT_TRUE(preset.toneCurve);
     EXPECT_EQ(preset.toneCurve->size(), 20000u);
-    EXPECT_EQ(preset.toneCurve->back(), (Point{float(19999 % 256), float(255 - 19999 % 256)}));
+    EXPECT_EQ(preset.toneCurve->back(), (Point { float(19999 % 256), float(255 - 19999 % 256) }));
     EXPECT_TRUE(unread.isEmpty());
 }
 
@@ -113,7 +115,7 @@ TEST(ParsePreset, KeepsHugeValuesOutOfRange)
     const QByteArray digits(1 << 20, '9');
     const auto [preset, unread] = ImageEditorService().parsePreset("crs:Exposure2012=\"" + digits + "\"");
     EXPECT_FALSE(preset.exposure);
-    EXPECT_EQ(unread, QStringList{kNoCurve});
+    EXPECT_EQ(unread, QStringList { kNoCurve });
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 bool parseInto(XMPParser& delegate, const QByteArray& document)
 {
@@ -31,7 +32,9 @@ struct AttributeCase {
     float expected;
 };
 
-class ApplyAttributeTest : public testing::TestWithParam<AttributeCase> {};
+class ApplyAttributeTest : public testing::TestWithParam<AttributeCase>
+{
+};
 
 TEST_P(ApplyAttributeTest, StoresNumbersUnderKnownNames)
 {
@@ -42,17 +45,16 @@ TEST_P(ApplyAttributeTest, StoresNumbersUnderKnownNames)
     EXPECT_EQ(parser.filter(), expected) << GetParam().name << "=" << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplyAttributeTest,
-    testing::Values(AttributeCase{"crs:Contrast2012", "+25", &Filter::contrast, 25},
-                    AttributeCase{"Exposure2012", "-1.5", &Filter::exposure, -1.5f},
-                    AttributeCase{"crs:IncrementalTemperature", "+-8", &Filter::temperature, -8},
-                    AttributeCase{"crs:ColorGradeBlending", "1e+2", &Filter::colorGradeBlending, 100},
-                    AttributeCase{"crs:crs:Clarity2012", "10", &Filter::clarity, 10},
-                    AttributeCase{"crs:GrainAmount", "abc", &Filter::grainAmount, 0},
-                    AttributeCase{"crs:Vibrance", " 5", &Filter::vibrance, 0},
-                    AttributeCase{"crs:Sharpness", "40", &Filter::sharpness, 0},
-                    AttributeCase{"crs:Temperature", "5200", &Filter::temperature, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyAttributeTest,
+    testing::Values(AttributeCase { "crs:Contrast2012", "+25", &Filter::contrast, 25 },
+        AttributeCase { "Exposure2012", "-1.5", &Filter::exposure, -1.5f },
+        AttributeCase { "crs:IncrementalTemperature", "+-8", &Filter::temperature, -8 },
+        AttributeCase { "crs:ColorGradeBlending", "1e+2", &Filter::colorGradeBlending, 100 },
+        AttributeCase { "crs:crs:Clarity2012", "10", &Filter::clarity, 10 },
+        AttributeCase { "crs:GrainAmount", "abc", &Filter::grainAmount, 0 },
+        AttributeCase { "crs:Vibrance", " 5", &Filter::vibrance, 0 },
+        AttributeCase { "crs:Sharpness", "40", &Filter::sharpness, 0 },
+        AttributeCase { "crs:Temperature", "5200", &Filter::temperature, 0 }));
 
 TEST(XMPParser, ReadsAttributesAndElementText)
 {
