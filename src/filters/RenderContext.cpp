@@ -100,12 +100,20 @@ public:
         }
     }
 
+    // Table positions first, in a loop that vectorises, then the lookups. count ≤ kRunLength.
     void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b) const
     {
+        alignas(64) uint32_t red[kRunLength];
+        alignas(64) uint32_t green[kRunLength];
+        alignas(64) uint32_t blue[kRunLength];
         for (int i = 0; i < count; ++i) {
-            out[i] = (in[i] & m_alphaMask) | (Pixel(SrgbEncoder8::encode(m_encode, r[i])) << m_red)
-                | (Pixel(SrgbEncoder8::encode(m_encode, g[i])) << m_green)
-                | (Pixel(SrgbEncoder8::encode(m_encode, b[i])) << m_blue);
+            red[i] = SrgbEncoder8::indexOf(r[i]);
+            green[i] = SrgbEncoder8::indexOf(g[i]);
+            blue[i] = SrgbEncoder8::indexOf(b[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            out[i] = (in[i] & m_alphaMask) | (Pixel(m_encode[red[i]]) << m_red) | (Pixel(m_encode[green[i]]) << m_green)
+                | (Pixel(m_encode[blue[i]]) << m_blue);
         }
     }
 

@@ -23,13 +23,14 @@ public:
     static constexpr std::size_t kSize = 16384;
     static constexpr float kScale = kSize - 1;
 
-    // Clamps to 0…1; NaN gives 0.
-    static uint8_t encode(const uint8_t* table, float linear)
+    // The table position for a linear value, clamped to 0…1; NaN gives 0.
+    static uint32_t indexOf(float linear)
     {
         // max(0, NaN) is 0: the comparison is false and the first operand wins.
         const float clamped = std::min(std::max(0.0f, linear), 1.0f);
-        return table[static_cast<std::size_t>(clamped * kScale + 0.5f)];
+        return static_cast<uint32_t>(clamped * kScale + 0.5f);
     }
+    static uint8_t encode(const uint8_t* table, float linear) { return table[indexOf(linear)]; }
     uint8_t encode(float linear) const { return encode(m_table.data(), linear); }
     const uint8_t* table() const { return m_table.data(); }
 

@@ -66,6 +66,22 @@ TEST(PixelStages, ExposureScalesLinearValuesByPowersOfTwo)
     expectNear(run(stages, { 0.4f, 0.8f, 2.0f }), { 0.1f, 0.2f, 0.5f }, 1e-6f);
 }
 
+TEST(PixelStages, StagesRunInChainOrder)
+{
+    // Exposure before colour controls: (0.2·2 − 0.5)·2 + 0.5 = 0.3; the other way round 0.2.
+    FilterStages stages;
+    stages.exposure = 1.0f;
+    stages.colorControls = FilterStages::ColorControls { 1.0f, 0.0f, 2.0f };
+    expectNear(run(stages, { 0.2f, 0.2f, 0.2f }), { 0.3f, 0.3f, 0.3f }, 1e-6f);
+
+    // Curve before vignette: the curve lifts black to 0.2² = 0.04, the vignette then scales it.
+    FilterStages curveThenVignette;
+    curveThenVignette.toneCurve = std::vector<FilterStages::CurvePoint> { { 0, 0.2 }, { 1, 1 } };
+    curveThenVignette.vignette = FilterStages::Vignette { 0.4f, 2.0f };
+    expectNear(run(curveThenVignette, { 0, 0, 0 }, { 0, 0, 100, 100 }),
+        { 0.04f * 0.83975f, 0.04f * 0.83975f, 0.04f * 0.83975f }, 1e-4f);
+}
+
 TEST(PixelStages, ColourControls)
 {
     FilterStages stages;
