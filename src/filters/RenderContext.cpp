@@ -91,29 +91,35 @@ public:
     {
     }
 
+    // Members are copied to locals: the pixel stores could otherwise alias them.
     void decode(const Pixel* in, int count, float* r, float* g, float* b) const
     {
+        const float* table = m_decode;
+        const unsigned red = m_red, green = m_green, blue = m_blue;
         for (int i = 0; i < count; ++i) {
-            r[i] = m_decode[(in[i] >> m_red) & 0xFF];
-            g[i] = m_decode[(in[i] >> m_green) & 0xFF];
-            b[i] = m_decode[(in[i] >> m_blue) & 0xFF];
+            r[i] = table[(in[i] >> red) & 0xFF];
+            g[i] = table[(in[i] >> green) & 0xFF];
+            b[i] = table[(in[i] >> blue) & 0xFF];
         }
     }
 
     // Table positions first, in a loop that vectorises, then the lookups. count ≤ kRunLength.
     void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b) const
     {
-        alignas(64) uint32_t red[kRunLength];
-        alignas(64) uint32_t green[kRunLength];
-        alignas(64) uint32_t blue[kRunLength];
+        alignas(64) uint32_t redIndex[kRunLength];
+        alignas(64) uint32_t greenIndex[kRunLength];
+        alignas(64) uint32_t blueIndex[kRunLength];
         for (int i = 0; i < count; ++i) {
-            red[i] = SrgbEncoder8::indexOf(r[i]);
-            green[i] = SrgbEncoder8::indexOf(g[i]);
-            blue[i] = SrgbEncoder8::indexOf(b[i]);
+            redIndex[i] = SrgbEncoder8::indexOf(r[i]);
+            greenIndex[i] = SrgbEncoder8::indexOf(g[i]);
+            blueIndex[i] = SrgbEncoder8::indexOf(b[i]);
         }
+        const uint8_t* table = m_encode;
+        const unsigned red = m_red, green = m_green, blue = m_blue;
+        const Pixel alphaMask = m_alphaMask;
         for (int i = 0; i < count; ++i) {
-            out[i] = (in[i] & m_alphaMask) | (Pixel(m_encode[red[i]]) << m_red) | (Pixel(m_encode[green[i]]) << m_green)
-                | (Pixel(m_encode[blue[i]]) << m_blue);
+            out[i] = (in[i] & alphaMask) | (Pixel(table[redIndex[i]]) << red) | (Pixel(table[greenIndex[i]]) << green)
+                | (Pixel(table[blueIndex[i]]) << blue);
         }
     }
 
