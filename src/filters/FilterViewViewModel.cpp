@@ -38,7 +38,7 @@ FilterViewViewModel::FilterViewViewModel(QString presetFolder, QObject* parent)
 
 void FilterViewViewModel::loadPreset(int number)
 {
-    const auto data = readPresetFile(QStringLiteral("%1/Pr%2.xmp").arg(m_presetFolder).arg(number));
+    const auto data = readPresetFile(QStringLiteral("%1/Pr%2.xmp").arg(m_presetFolder, QString::number(number)));
     if (!data)
         return;
     setPreset(m_service.parsePreset(*data).first);
@@ -51,7 +51,8 @@ void FilterViewViewModel::loadPreset(int number)
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerPresentation& picker, const PickedMediaInfo& info)
 {
-    const std::optional<QImage>& picked = info.editedImage ? info.editedImage : info.originalImage;
+    // A copy (pixels are shared): dismissing may release the picker and what it handed over.
+    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
     picker.dismiss(true);
     // A result without any photo leaves the model as it was.
     if (!picked)
