@@ -1,6 +1,6 @@
 #pragma once
 
-// Holds nothing yet: the place for filter bookkeeping shared between screens.
+// Kept beside the filter screen model; it has no state and no operations.
 class FilterManager
 {
 };

@@ -58,5 +58,3 @@ public:
 private:
     const RenderContext m_context;
 };
-
-Q_DECLARE_METATYPE(ImageEditorService::XMPPreset)
