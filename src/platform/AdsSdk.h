@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/RecordedCalls.h"
+
+// The ads SDK's start-up configuration.
+struct AdsConfig {
+    QString appStoreIdentifier;
+    QString adsAppIdentifier;
+};
+
+// The ads SDK. No ads network on the desktop: it records and logs.
+class AdsSdk
+{
+public:
+    static AdsSdk& shared();
+
+    void initialize(const AdsConfig& config);
+
+    bool isInitialized() const { return m_initialized; }
+    RecordedCalls& recorded() { return m_recorded; }
+
+private:
+    AdsSdk();
+
+    bool m_initialized = false;
+    RecordedCalls m_recorded;
+};

@@ -1,0 +1,20 @@
+#include "platform/EventAnalyticsClient.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEventAnalytics, "quendra.analytics.events")
+
+void EventAnalyticsClient::track(const QString& eventType, const QMap<QString, QString>& properties)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events.append({ eventType, properties });
+    }
+    qCInfo(lcEventAnalytics) << "Event" << eventType << "with" << properties.size() << "parameters";
+}
+
+QList<EventAnalyticsClient::LoggedEvent> EventAnalyticsClient::loggedEvents() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_events;
+}

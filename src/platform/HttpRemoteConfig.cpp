@@ -1,0 +1,172 @@
+#include "platform/HttpRemoteConfig.h"
+
+#include "models/AppConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcRemoteConfig, "quendra.remoteconfig")
+
+namespace
+{
+
+// A JSON object whose values are texts; other values keep their JSON text.
+std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
+{
+    const auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    QHash<QString, QString> values;
+    for (const auto& [key, value] : json.items()) {
+        const auto text = value.is_string() ? value.get<std::string>() : value.dump();
+        values.insert(QString::fromStdString(key), QString::fromStdString(text));
+    }
+    return values;
+}
+
+QByteArray serialize(const QHash<QString, QString>& values)
+{
+    auto json = nlohmann::json::object();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        json[it.key().toStdString()] = it.value().toStdString();
+    return QByteArray::fromStdString(json.dump());
+}
+
+QHash<QString, QString> readDocumentFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto values = parseDocument(file.readAll());
+    if (!values)
+        qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object";
+    return values.value_or(QHash<QString, QString> {});
+}
+
+} // namespace
+
+HttpRemoteConfig::HttpRemoteConfig(std::optional<QUrl> endpoint, QString activatedFile, QObject* parent)
+    : QObject(parent)
+    , m_endpoint(std::move(endpoint))
+    , m_activatedFile(std::move(activatedFile))
+    , m_network(new QNetworkAccessManager(this))
+{
+    loadActivated();
+}
+
+std::shared_ptr<HttpRemoteConfig> HttpRemoteConfig::makeDefault()
+{
+    const auto folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return std::make_shared<HttpRemoteConfig>(
+        AppConfig::shared().endpoint("remoteConfigURL"), folder + QStringLiteral("/remote-config/activated.json"));
+}
+
+void HttpRemoteConfig::setConfigSettings(const RemoteConfigSettings& settings)
+{
+    m_settings = settings;
+}
+
+void HttpRemoteConfig::setDefaults(const QString& fileName)
+{
+    if (!QFile::exists(fileName))
+        qCWarning(lcRemoteConfig) << "No in-app defaults at" << fileName;
+    m_defaults = readDocumentFile(fileName);
+}
+
+void HttpRemoteConfig::fetch(FetchCompletion completion)
+{
+    if (!m_endpoint) {
+        complete(RemoteConfigFetchStatus::failure, tr("No remote configuration URL is configured."), completion);
+        return;
+    }
+    const auto now = QDateTime::currentDateTimeUtc();
+    if (m_lastStatus == RemoteConfigFetchStatus::success && m_lastFetchStart.isValid()
+        && m_lastFetchStart.msecsTo(now) < m_settings.minimumFetchInterval.count()) {
+        complete(RemoteConfigFetchStatus::success, std::nullopt, completion);
+        return;
+    }
+    m_lastFetchStart = now;
+    QNetworkRequest request(*m_endpoint);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    auto* reply = m_network->get(request);
+    // A hard deadline: a server that trickles bytes must not stretch the limit.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    auto timedOut = std::make_shared<bool>(false);
+    connect(deadline, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    deadline->start(m_settings.fetchTimeout);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, completion] {
+        reply->deleteLater();
+        finishFetch(reply, *timedOut, completion);
+    });
+}
+
+void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const FetchCompletion& completion)
+{
+    using Status = RemoteConfigFetchStatus;
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (timedOut)
+        return complete(Status::failure, tr("The remote configuration request timed out."), completion);
+    if (httpStatus == 429)
+        return complete(Status::throttled, tr("The remote configuration server throttled the request."), completion);
+    if (reply->error() != QNetworkReply::NoError && httpStatus == 0)
+        return complete(Status::failure, reply->errorString(), completion);
+    if (httpStatus != 200)
+        return complete(Status::failure, tr("The remote configuration server answered with status %1.").arg(httpStatus),
+            completion);
+    auto values = parseDocument(reply->readAll());
+    if (!values)
+        return complete(Status::failure, tr("The remote configuration answer is not a JSON object."), completion);
+    m_fetched = std::move(values);
+    complete(Status::success, std::nullopt, completion);
+}
+
+void HttpRemoteConfig::complete(
+    RemoteConfigFetchStatus status, std::optional<QString> error, const FetchCompletion& completion)
+{
+    m_lastStatus = status;
+    if (completion)
+        completion(status, std::move(error));
+}
+
+void HttpRemoteConfig::activate()
+{
+    if (!m_fetched || *m_fetched == m_activated)
+        return;
+    m_activated = *m_fetched;
+    saveActivated();
+}
+
+QString HttpRemoteConfig::activatedValue(const QString& key) const
+{
+    return m_activated.value(key);
+}
+
+QString HttpRemoteConfig::defaultValue(const QString& key) const
+{
+    return m_defaults.value(key);
+}
+
+void HttpRemoteConfig::loadActivated()
+{
+    m_activated = readDocumentFile(m_activatedFile);
+}
+
+void HttpRemoteConfig::saveActivated() const
+{
+    QDir().mkpath(QFileInfo(m_activatedFile).absolutePath());
+    QSaveFile file(m_activatedFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serialize(m_activated)) < 0 || !file.commit())
+        qCWarning(lcRemoteConfig) << "Could not keep the activated configuration in" << m_activatedFile;
+}

@@ -1,0 +1,39 @@
+#include "platform/SocialSdk.h"
+
+Q_LOGGING_CATEGORY(lcSocial, "quendra.social")
+
+SocialSdk::SocialSdk()
+    : m_recorded(lcSocial())
+{
+}
+
+SocialSdk& SocialSdk::shared()
+{
+    static SocialSdk instance;
+    return instance;
+}
+
+bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)
+{
+    m_recorded.record(QStringLiteral("didFinishLaunching"),
+        QStringLiteral("Social SDK launched with %1 launch options").arg(launchOptions.size()));
+    return true;
+}
+
+void SocialSdk::setAppId(const QString& identifier)
+{
+    m_appId = identifier;
+    m_recorded.record(QStringLiteral("setAppId ") + identifier, QStringLiteral("Social SDK application ") + identifier);
+}
+
+void SocialSdk::activateApp()
+{
+    m_recorded.record(QStringLiteral("activateApp"), QStringLiteral("Social SDK app events activated"));
+}
+
+bool SocialSdk::openUrl(const QUrl& url, const QVariantMap&)
+{
+    m_recorded.record(QStringLiteral("openURL ") + url.toString(),
+        QStringLiteral("Social SDK does not handle ") + url.toDisplayString(QUrl::RemoveQuery));
+    return false;
+}

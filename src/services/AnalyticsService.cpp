@@ -1,0 +1,121 @@
+#include "services/AnalyticsService.h"
+
+#include "models/AppConfig.h"
+#include "platform/ConsoleOutput.h"
+#include "platform/EventAnalyticsClient.h"
+#include "platform/ProductAnalyticsClient.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <iterator>
+
+namespace
+{
+
+constexpr const char* eventNames[] = {
+    "screen_view",
+    "generate_started",
+    "generate_finished",
+    "generate_failed",
+    "generate_new",
+    "share_clicked",
+    "delete_clicked",
+    "save_clicked",
+    "rate_us_clicked",
+    "share_feedback",
+    "change_image",
+};
+constexpr const char* paramNames[]
+    = { "screen_name", "source", "style", "category", "error", "watermark", "generations_count" };
+
+static_assert(std::size(eventNames) == size_t(AnalyticsEvent::change_image) + 1);
+static_assert(std::size(paramNames) == size_t(AnalyticsParam::generations_count) + 1);
+
+std::unique_ptr<AnalyticsService>& sharedSlot()
+{
+    static std::unique_ptr<AnalyticsService> slot;
+    return slot;
+}
+
+QString describe(const QMap<QString, QString>& parameters)
+{
+    if (parameters.isEmpty())
+        return QStringLiteral("[:]");
+    QStringList pairs;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        pairs << QStringLiteral("\"%1\": \"%2\"").arg(it.key(), it.value());
+    return QLatin1Char('[') + pairs.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+std::unique_ptr<AnalyticsService> makeDefault()
+{
+    auto product = std::make_shared<ProductAnalyticsClient>(AnalyticsService::productAnalyticsConfiguration());
+    // Stop the uploader thread with the application, after the last events are on disk.
+    if (auto* application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, [product] { product->shutdown(); });
+        QObject::connect(application, &QObject::destroyed, [product] { product->shutdown(); });
+    }
+    return std::make_unique<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
+}
+
+} // namespace
+
+QString rawValue(AnalyticsEvent event)
+{
+    return QString::fromLatin1(eventNames[int(event)]);
+}
+
+QString rawValue(AnalyticsParam param)
+{
+    return QString::fromLatin1(paramNames[int(param)]);
+}
+
+AnalyticsService::AnalyticsService(
+    std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics)
+    : m_eventAnalytics(std::move(eventAnalytics))
+    , m_productAnalytics(std::move(productAnalytics))
+{
+}
+
+AnalyticsService& AnalyticsService::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = makeDefault();
+    return *slot;
+}
+
+void AnalyticsService::setShared(std::unique_ptr<AnalyticsService> service)
+{
+    sharedSlot() = std::move(service);
+}
+
+ProductAnalyticsConfiguration AnalyticsService::productAnalyticsConfiguration()
+{
+    const auto& settings = AppConfig::shared();
+    ProductAnalyticsConfiguration configuration(settings.string("analyticsApiKey"));
+    configuration.serverUrl = settings.endpoint("analyticsURL");
+    configuration.storageDirectory
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/analytics");
+    configuration.flushQueueSize = 30;
+    configuration.flushIntervalMillis = 30000;
+    configuration.flushMaxRetries = 5;
+    configuration.minTimeBetweenSessionsMillis = 300000;
+    configuration.identifyBatchIntervalMillis = 30000;
+    configuration.autocapture = { .sessions = true, .appLifecycles = false, .screenViews = false };
+    configuration.serverZone = ProductAnalyticsConfiguration::ServerZone::EU;
+    return configuration;
+}
+
+void AnalyticsService::log(AnalyticsEvent event, const AnalyticsParams& params)
+{
+    QMap<QString, QString> parameters;
+    for (const auto& [param, value] : params)
+        parameters.insert(rawValue(param), value);
+    const auto name = rawValue(event);
+    m_eventAnalytics->track(name, parameters);
+    m_productAnalytics->track(name, parameters);
+    printLine(QStringLiteral("Log event: event=%1, params=%2").arg(name, describe(parameters)));
+}

@@ -1,0 +1,155 @@
+#include "services/PushService.h"
+
+#include "platform/ConsoleOutput.h"
+#include "platform/RemoteNotificationRegistration.h"
+#include "services/ImageSaveService.h"
+#include "services/Storage.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace
+{
+
+constexpr int downloadTimeoutMillis = 60000;
+
+QString describeValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return describeUserInfo(value.toMap());
+    if (value.typeId() == QMetaType::QVariantList) {
+        QStringList items;
+        for (const auto& item : value.toList())
+            items << describeValue(item);
+        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    return value.toString();
+}
+
+// Only web URLs are downloaded: a payload must not make the application read local files.
+std::optional<QUrl> imageUrl(const QVariantMap& userInfo)
+{
+    const auto value = userInfo.value(QStringLiteral("img_url"));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QUrl url(value.toString(), QUrl::StrictMode);
+    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    if (!url.isValid() || !web || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+QString describeUserInfo(const QVariantMap& userInfo)
+{
+    if (userInfo.isEmpty())
+        return QStringLiteral("[:]");
+    QStringList pairs;
+    for (auto it = userInfo.cbegin(); it != userInfo.cend(); ++it)
+        pairs << it.key() + QStringLiteral(": ") + describeValue(it.value());
+    return QLatin1Char('[') + pairs.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString shortenedToken(const QString& token)
+{
+    constexpr int shown = 6;
+    return token.size() <= 2 * shown ? QStringLiteral("…") : token.left(shown) + QStringLiteral("…");
+}
+
+PushService::PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent)
+    : QObject(parent)
+    , m_center(center)
+    , m_messaging(messaging)
+    , m_saveImage(std::move(saveImage))
+    , m_network(new QNetworkAccessManager(this))
+    , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
+{
+    m_center.setDelegate(this);
+    m_messaging.setDelegate(this);
+}
+
+PushService::~PushService()
+{
+    if (m_center.delegate() == this)
+        m_center.setDelegate(nullptr);
+    if (m_messaging.delegate() == this)
+        m_messaging.setDelegate(nullptr);
+}
+
+PushService& PushService::shared()
+{
+    static auto* instance = new PushService(
+        NotificationCenter::current(), Messaging::messaging(),
+        [](const QImage& image) { ImageSaveService::saveToHistory(image); }, QCoreApplication::instance());
+    return *instance;
+}
+
+void PushService::setDeviceToken(const QByteArray& deviceToken)
+{
+    m_pushToken = QString::fromLatin1(deviceToken.toHex());
+    Storage::shared().storeValue(*m_pushToken, StorageKey::pushToken);
+    m_messaging.setApnsToken(deviceToken);
+}
+
+void PushService::handleAuthorization(bool granted)
+{
+    if (!granted)
+        return;
+    QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared().registerForRemoteNotifications(); });
+}
+
+void PushService::userNotificationCenter(
+    NotificationCenter&, const NotificationResponse& response, std::function<void()> completionHandler)
+{
+    const auto userInfo = response.content.userInfo;
+    printLine(QStringLiteral("📬 Notification tapped: ") + describeUserInfo(userInfo));
+    QMetaObject::invokeMethod(
+        this, [this, userInfo] { saveImageFromNotification(userInfo); }, Qt::QueuedConnection);
+    if (completionHandler)
+        completionHandler();
+}
+
+void PushService::messaging(Messaging&, std::optional<QString> registrationToken)
+{
+    // The token is a credential: the log gets a shortened form.
+    printLine(QStringLiteral("didReceiveRegistrationToken: ")
+        + (registrationToken ? shortenedToken(*registrationToken) : QStringLiteral("-")));
+}
+
+QCoro::Task<> PushService::saveImageFromNotification(QVariantMap userInfo)
+{
+    QPointer self(this);
+    const auto url = imageUrl(userInfo);
+    QImage image;
+    if (url)
+        image = co_await downloadImage(*url);
+    if (!self)
+        co_return;
+    if (!image.isNull())
+        m_saveImage(image);
+    emit notificationHandled();
+}
+
+QCoro::Task<QImage> PushService::downloadImage(QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(downloadTimeoutMillis);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    auto* finished = co_await m_network->get(request);
+    const std::unique_ptr<QNetworkReply> reply(finished);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return QImage();
+    // Decoding a large photo would stall the interface.
+    const auto bytes = reply->readAll();
+    auto decoded = QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    const QImage image = co_await decoded;
+    co_return image;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Messaging.h"
+#include "platform/NotificationCenter.h"
+
+#include <QImage>
+#include <QObject>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Remote notifications: keeps the device's push token, registers when allowed, and saves the
+// image of a tapped notification into the history.
+class PushService : public QObject, public NotificationCenterDelegate, public MessagingDelegate
+{
+    Q_OBJECT
+public:
+    using ImageSaver = std::function<void(const QImage&)>;
+
+    // Reads the stored token and becomes the delegate of the notification centre and of messaging.
+    PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent = nullptr);
+    ~PushService() override;
+
+    static PushService& shared();
+
+    std::optional<QString> pushToken() const { return m_pushToken; }
+
+    void setDeviceToken(const QByteArray& deviceToken);
+    // The answer to the notification authorisation request; may come on any thread.
+    void handleAuthorization(bool granted);
+
+    void userNotificationCenter(NotificationCenter& center, const NotificationResponse& response,
+        std::function<void()> completionHandler) override;
+    void messaging(Messaging& messaging, std::optional<QString> registrationToken) override;
+
+    // Downloads "img_url" (http or https only) off the UI thread, then saves it on the UI thread.
+    QCoro::Task<> saveImageFromNotification(QVariantMap userInfo);
+
+signals:
+    // The tap handling of one notification has ended, saved or not (tests).
+    void notificationHandled();
+
+private:
+    // A null image when the download or the decoding fails.
+    QCoro::Task<QImage> downloadImage(QUrl url);
+
+    NotificationCenter& m_center;
+    Messaging& m_messaging;
+    ImageSaver m_saveImage;
+    QNetworkAccessManager* m_network;
+    std::optional<QString> m_pushToken;
+};
+
+// "[key: value, ...]", nested dictionaries and lists alike; "[:]" when empty.
+QString describeUserInfo(const QVariantMap& userInfo);
+// A registration token fit for a log: its first characters only.
+QString shortenedToken(const QString& token);

@@ -1,0 +1,163 @@
+#include "platform/HttpRemoteConfig.h"
+#include "platform/ConsoleOutput.h"
+#include "services/RemoteService.h"
+#include "support/HttplibServer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+struct FetchOutcome {
+    RemoteConfigFetchStatus status = RemoteConfigFetchStatus::noFetchYet;
+    std::optional<QString> error;
+    int completions = 0;
+};
+
+FetchOutcome fetchNow(HttpRemoteConfig& config)
+{
+    FetchOutcome outcome;
+    config.fetch([&outcome](RemoteConfigFetchStatus status, std::optional<QString> error) {
+        outcome.status = status;
+        outcome.error = std::move(error);
+        ++outcome.completions;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&outcome] { return outcome.completions > 0; }, 10000));
+    QTest::qWait(20);
+    return outcome;
+}
+
+class HttpRemoteConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.server().Get("/ok", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(document, "application/json");
+        });
+        server.server().Get("/error", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content(R"({"app_config": "{}"})", "application/json");
+        });
+        server.server().Get("/html", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><body>Maintenance</body></html>", "text/html");
+        });
+        server.server().Get(
+            "/busy", [](const httplib::Request&, httplib::Response& response) { response.status = 429; });
+        server.server().Get("/hang", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(hangFor);
+            response.set_content("{}", "application/json");
+        });
+        server.start();
+    }
+
+    std::unique_ptr<HttpRemoteConfig> make(const QString& url, std::chrono::milliseconds timeout = 2s)
+    {
+        auto config = std::make_unique<HttpRemoteConfig>(
+            url.isEmpty() ? std::nullopt : std::optional(QUrl(url)), folder.filePath(QStringLiteral("activated.json")));
+        config->setConfigSettings({ .fetchTimeout = timeout, .minimumFetchInterval = 0s });
+        return config;
+    }
+
+    static constexpr auto hangFor = 600ms;
+    std::string document = R"({"app_config": "{\"numberOfImages\": 5, \"timeout\": 30}", "other": 7})";
+    QTemporaryDir folder;
+    HttplibServer server;
+};
+
+} // namespace
+
+TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
+{
+    using S = RemoteConfigFetchStatus;
+    const struct {
+        QString url;
+        S status;
+        const char* errorPart;
+    } cases[] = {
+        { server.url(QStringLiteral("/ok")), S::success, nullptr },
+        { server.url(QStringLiteral("/error")), S::failure, "500" },
+        { server.url(QStringLiteral("/html")), S::failure, "not a JSON object" },
+        { server.url(QStringLiteral("/busy")), S::throttled, "throttled" },
+        { server.url(QStringLiteral("/hang")), S::failure, "timed out" },
+        { closedLoopbackUrl(), S::failure, "refused" },
+        { QString(), S::failure, "No remote configuration URL" },
+    };
+    for (const auto& entry : cases) {
+        auto config = make(entry.url, 150ms);
+        EXPECT_EQ(config->lastFetchStatus(), S::noFetchYet);
+        const auto outcome = fetchNow(*config);
+        EXPECT_EQ(outcome.completions, 1) << qPrintable(entry.url);
+        EXPECT_EQ(outcome.status, entry.status) << qPrintable(entry.url);
+        EXPECT_EQ(config->lastFetchStatus(), entry.status);
+        if (entry.errorPart)
+            EXPECT_TRUE(outcome.error && outcome.error->contains(QLatin1String(entry.errorPart)))
+                << qPrintable(outcome.error.value_or(QStringLiteral("no error")));
+        else
+            EXPECT_FALSE(outcome.error);
+    }
+}
+
+TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnlyAfterActivationAndSurviveARestart)
+{
+    auto config = make(server.url(QStringLiteral("/ok")));
+    ASSERT_EQ(fetchNow(*config).status, RemoteConfigFetchStatus::success);
+    EXPECT_TRUE(config->activatedValue(QStringLiteral("app_config")).isEmpty());
+    config->activate();
+    EXPECT_EQ(config->activatedValue(QStringLiteral("app_config")),
+        QStringLiteral(R"({"numberOfImages": 5, "timeout": 30})"));
+    EXPECT_EQ(config->activatedValue(QStringLiteral("other")), QStringLiteral("7"));
+
+    // A failed fetch in the next launch leaves the activated values of the last one.
+    auto nextLaunch = make(server.url(QStringLiteral("/error")));
+    EXPECT_EQ(fetchNow(*nextLaunch).status, RemoteConfigFetchStatus::failure);
+    nextLaunch->activate();
+    EXPECT_EQ(nextLaunch->activatedValue(QStringLiteral("other")), QStringLiteral("7"));
+}
+
+TEST_F(HttpRemoteConfigTest, DefaultsAreKeptApartFromActivatedValues)
+{
+    QFile defaults(folder.filePath(QStringLiteral("defaults.json")));
+    ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+    defaults.write(R"({"app_config": "{\"numberOfImages\": 1, \"timeout\": 1}"})");
+    defaults.close();
+    auto config = make(QString());
+    config->setDefaults(defaults.fileName());
+    EXPECT_FALSE(config->defaultValue(QStringLiteral("app_config")).isEmpty());
+    EXPECT_TRUE(config->activatedValue(QStringLiteral("app_config")).isEmpty());
+}
+
+TEST_F(HttpRemoteConfigTest, RemoteServiceFetchesActivatesAndDecodes)
+{
+    RemoteService service(std::shared_ptr<RemoteConfigSource>(make(server.url(QStringLiteral("/ok")))));
+    ConsoleCapture console;
+    EXPECT_EQ(QCoro::waitFor(service.fetch()), std::nullopt);
+    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("Config fetched") });
+    EXPECT_EQ(service.remoteAppConfig(), (RemoteConfig { 5, 30, std::nullopt }));
+}
+
+TEST_F(HttpRemoteConfigTest, RemoteServiceGivesUpOnAHangingServerAfterFiveSeconds)
+{
+    HttplibServer slow;
+    slow.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(5600ms);
+        response.set_content("{}", "application/json");
+    });
+    slow.start();
+    RemoteService service(
+        std::make_shared<HttpRemoteConfig>(QUrl(slow.url()), folder.filePath(QStringLiteral("a.json"))));
+    ConsoleCapture console;
+    QElapsedTimer clock;
+    clock.start();
+    const auto error = QCoro::waitFor(service.fetch());
+    EXPECT_NEAR(double(clock.elapsed()), 5000.0, 500.0);
+    EXPECT_TRUE(error && error->contains(QLatin1String("timed out")));
+    EXPECT_EQ(console.lines().value(0), QStringLiteral("Config not fetched"));
+}
