@@ -1,0 +1,216 @@
+// Building the body of a style generation request from a 4032 × 3024 photo: downscale,
+// JPEG at quality 0.8, base64 and form encoding, each step timed; then the peak of live
+// payload bytes while the body is built, and the same pipeline in Python with Pillow.
+
+#include "AllocationCounter.h"
+
+#include "models/GeneratorPayload.h"
+#include "services/FormEncoding.h"
+#include "services/ImageHelpers.h"
+#include "services/UploadEncoding.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+constexpr int photoWidth = 4032;
+constexpr int photoHeight = 3024;
+
+// A photo-like picture: smooth gradients with fine texture, so that JPEG has real work to do.
+const QImage& photo()
+{
+    static const QImage image = [] {
+        // The format Qt decodes camera JPEGs into.
+        QImage picture(photoWidth, photoHeight, QImage::Format_RGB32);
+        quint32 noise = 2463534242u;
+        for (int y = 0; y < photoHeight; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < photoWidth; ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const int grain = static_cast<int>(noise % 97) - 48;
+                const int tile = ((x / 48 + y / 48) % 2) * 90;
+                line[x] = qRgb(std::clamp(x * 255 / photoWidth + grain, 0, 255),
+                    std::clamp(y * 255 / photoHeight + grain, 0, 255), std::clamp(tile + 80 + grain, 0, 255));
+            }
+        }
+        return picture;
+    }();
+    return image;
+}
+
+const QImage& downscaledPhoto()
+{
+    static const QImage image = downscaledForUpload(photo());
+    return image;
+}
+
+const QByteArray& jpegPhoto()
+{
+    static const QByteArray bytes = jpegData(downscaledPhoto(), 0.8);
+    return bytes;
+}
+
+// The steps after the JPEG encode, as the request layer runs them.
+QByteArray bodyFromJpeg(QByteArray jpeg)
+{
+    FormFields fields;
+    fields["style"] = QByteArray("babe");
+    fields["image"] = base64Text(std::exchange(jpeg, {}));
+    return formEncodedBody(fields);
+}
+
+void downscale(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(downscaledForUpload(photo()));
+}
+BENCHMARK(downscale)->Unit(benchmark::kMillisecond);
+
+void jpegEncode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8));
+}
+BENCHMARK(jpegEncode)->Unit(benchmark::kMillisecond);
+
+void base64AndForm(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto()));
+}
+BENCHMARK(base64AndForm)->Unit(benchmark::kMillisecond);
+
+void wholeBody(benchmark::State& state)
+{
+    GeneratorPayload payload;
+    payload.image = photo();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formEncodedBody(payload.parameters()));
+}
+BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond);
+
+double medianMilliseconds(const std::function<void()>& work, int runs = 5)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Figures {
+    double downscale = 0;
+    double jpeg = 0;
+    double base64Form = 0;
+    double total = 0;
+};
+
+Figures cppFigures()
+{
+    Figures figures;
+    figures.downscale = medianMilliseconds([] { benchmark::DoNotOptimize(downscaledForUpload(photo())); });
+    figures.jpeg = medianMilliseconds([] { benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8)); });
+    figures.base64Form = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto())); });
+    figures.total = medianMilliseconds(
+        [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
+    return figures;
+}
+
+std::optional<Figures> pythonFigures()
+{
+    QTemporaryDir folder;
+    const auto rawPath = folder.filePath(QStringLiteral("photo.rgb"));
+    QFile raw(rawPath);
+    if (!raw.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    const QImage rgb = photo().convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < photoHeight; ++y)
+        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), photoWidth * 3);
+    raw.close();
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(QUENDRA_UPLOAD_BODY_SCRIPT), QString::number(photoWidth), QString::number(photoHeight),
+            rawPath });
+    if (!python.waitForFinished(300000) || python.exitCode() != 0) {
+        std::fprintf(stderr, "%s", python.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    const auto result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return Figures { result[QStringLiteral("downscale")].toDouble(), result[QStringLiteral("jpeg")].toDouble(),
+        result[QStringLiteral("base64_form")].toDouble(), result[QStringLiteral("total")].toDouble() };
+}
+
+void reportMemory()
+{
+    QByteArray jpeg = jpegPhoto();
+    jpeg.detach(); // a private copy, released by the pipeline like the real one
+    const auto jpegSize = jpeg.size();
+    const auto base64Size = base64Text(jpegPhoto()).size();
+    const auto before = allocations::liveBytes();
+    allocations::resetPeak();
+    const QByteArray body = bodyFromJpeg(std::move(jpeg));
+    const auto peakAbove = allocations::peakBytes() - before;
+    // The JPEG bytes were alive before the measurement started, so they count too.
+    const auto peak = peakAbove + jpegSize;
+    const auto beyondTwoCopies = peak - (base64Size + body.size());
+    std::printf(
+        "payload: JPEG %.2f MB, base64 %.2f MB, body %.2f MB\n", jpegSize / 1e6, base64Size / 1e6, body.size() / 1e6);
+    std::printf("peak payload bytes alive while building the body: %.2f MB = base64 text + body %+.1f KB "
+                "(the JPEG bytes are released first; target: at most two copies)\n",
+        peak / 1e6, beyondTwoCopies / 1e3);
+}
+
+void reportComparison()
+{
+    const auto cpp = cppFigures();
+    const auto python = pythonFigures();
+    std::printf("\nmedian of 5 runs, milliseconds     C++    Python+Pillow\n");
+    const auto row = [&python](const char* step, double cppValue, double Figures::*field) {
+        std::printf("  %-30s %8.1f %12.1f\n", step, cppValue, python ? (*python).*field : 0.0);
+    };
+    row("downscale to 2016 x 1512", cpp.downscale, &Figures::downscale);
+    row("JPEG, quality 0.8", cpp.jpeg, &Figures::jpeg);
+    row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
+    row("whole pipeline", cpp.total, &Figures::total);
+    std::printf(
+        "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
+    if (python)
+        std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
+    else
+        std::printf("Python+Pillow comparison unavailable (needs /usr/bin/python3 with python3-pil)\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    reportMemory();
+    reportComparison();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""The upload-body pipeline with Pillow, for comparison with the C++ benchmark.
+
+Reads a raw RGB photo (width, height, path), then times: downscale by 2 (bilinear),
+JPEG quality 80, base64, form encoding of the fields "image" and "style". Prints one JSON
+object of median milliseconds per step and the body size.
+"""
+import base64
+import io
+import json
+import statistics
+import sys
+import time
+import urllib.parse
+
+from PIL import Image
+
+RUNS = 5
+
+
+def form_body(fields):
+    pairs = sorted(fields.items())
+    return urllib.parse.urlencode(pairs, quote_via=urllib.parse.quote, safe="-._~/?").encode("ascii")
+
+
+def main():
+    width, height, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    with open(path, "rb") as raw:
+        photo = Image.frombytes("RGB", (width, height), raw.read())
+    times = {"downscale": [], "jpeg": [], "base64_form": [], "total": []}
+    body = b""
+    for _ in range(RUNS):
+        start = time.perf_counter()
+        small = photo.resize((width // 2, height // 2), Image.BILINEAR)
+        scaled = time.perf_counter()
+        buffer = io.BytesIO()
+        small.save(buffer, "JPEG", quality=80)
+        jpeg = buffer.getvalue()
+        encoded = time.perf_counter()
+        body = form_body({"style": "babe", "image": base64.b64encode(jpeg).decode("ascii")})
+        done = time.perf_counter()
+        times["downscale"].append(scaled - start)
+        times["jpeg"].append(encoded - scaled)
+        times["base64_form"].append(done - encoded)
+        times["total"].append(done - start)
+    result = {step: statistics.median(values) * 1000 for step, values in times.items()}
+    result["body_bytes"] = len(body)
+    print(json.dumps(result))
+
+
+if __name__ == "__main__":
+    main()

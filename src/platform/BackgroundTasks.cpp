@@ -1,0 +1,59 @@
+#include "platform/BackgroundTasks.h"
+
+#include <QLoggingCategory>
+
+namespace
+{
+Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks", QtInfoMsg)
+}
+
+BackgroundTasks& BackgroundTasks::shared()
+{
+    static BackgroundTasks instance;
+    return instance;
+}
+
+BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
+    const QString& name, std::function<void()> expirationHandler)
+{
+    const auto identifier = ++m_lastIdentifier;
+    m_tasks.emplace(identifier, Task { name, std::move(expirationHandler) });
+    qCDebug(backgroundTasksLog) << "begin" << identifier << name;
+    return identifier;
+}
+
+void BackgroundTasks::endBackgroundTask(BackgroundTaskIdentifier identifier)
+{
+    if (m_tasks.erase(identifier) > 0)
+        qCDebug(backgroundTasksLog) << "end" << identifier;
+}
+
+void BackgroundTasks::expireBackgroundTasks()
+{
+    // Handlers end their tasks, so walk a snapshot of the identifiers.
+    for (const auto identifier : runningTasks()) {
+        const auto it = m_tasks.find(identifier);
+        if (it == m_tasks.end())
+            continue;
+        qCDebug(backgroundTasksLog) << "expire" << identifier << it->second.name;
+        const auto handler = it->second.expirationHandler;
+        if (handler)
+            handler();
+    }
+}
+
+QList<BackgroundTaskIdentifier> BackgroundTasks::runningTasks() const
+{
+    QList<BackgroundTaskIdentifier> identifiers;
+    for (const auto& entry : m_tasks)
+        identifiers.append(entry.first);
+    return identifiers;
+}
+
+std::optional<QString> BackgroundTasks::name(BackgroundTaskIdentifier identifier) const
+{
+    const auto it = m_tasks.find(identifier);
+    if (it == m_tasks.end())
+        return std::nullopt;
+    return it->second.name;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/AppError.h"
+#include "models/Catalogue.h"
+#include "platform/BackgroundTasks.h"
+#include "services/AppAPI.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+
+#include <QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+// Requests to the backend and the catalogue caches. Static members only. Requests are sent and
+// answered on the main thread; the caches may be read from any thread.
+class API
+{
+public:
+    API() = delete;
+
+    // The one HTTP session of all requests, created on first use.
+    static QNetworkAccessManager& session();
+
+    // Sends the request and decodes its JSON answer whatever the HTTP status. Throws
+    // AppError::general for an answer that does not decode and NetworkError when there is none.
+    template <class Answer> static QCoro::Task<Answer> execute(AppAPI endpoint);
+
+    // Refreshes the catalogue from the backend; never throws.
+    static QCoro::Task<> fetchHomeContent();
+    // Falls back to the catalogue file when nothing is cached.
+    static void loadDefaultStyles();
+
+    static std::optional<HomeContent> homeContent();
+    // Filled only by a successful fetch of this launch.
+    static std::vector<StyleSection> sections();
+
+    // The photo picker screen keeps its own background task here.
+    static inline BackgroundTaskIdentifier backgroundTask = invalidBackgroundTask;
+
+    // Sends the request and returns the answer's body whatever the HTTP status, printing the
+    // answer line; throws NetworkError when there is no answer.
+    static QCoro::Task<QByteArray> send(AppAPI endpoint);
+
+    // Tests: start over as a new launch would, with the catalogue file at the given path.
+    static void resetCaches(const QString& catalogueFile = QStringLiteral(":/default_styles.json"));
+
+private:
+    static void printExecutionError(const QString& description);
+};
+
+namespace detail
+{
+
+template <class T> struct IsOptional : std::false_type {
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+};
+
+template <class Answer> Answer decodedJson(const nlohmann::json& json)
+{
+    if constexpr (IsOptional<Answer>::value) {
+        if (json.is_null())
+            return std::nullopt;
+        return json.get<typename Answer::value_type>();
+    } else {
+        return json.get<Answer>();
+    }
+}
+
+} // namespace detail
+
+template <class Answer> QCoro::Task<Answer> API::execute(AppAPI endpoint)
+{
+    const QByteArray body = co_await send(std::move(endpoint));
+    std::optional<Answer> answer;
+    try {
+        answer = detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));
+    } catch (const std::exception& error) {
+        printExecutionError(QString::fromUtf8(error.what()));
+    }
+    if (!answer)
+        throw AppError::general();
+    co_return std::move(*answer);
+}

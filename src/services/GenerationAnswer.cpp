@@ -1,0 +1,90 @@
+#include "services/GenerationAnswer.h"
+
+#include "models/AppError.h"
+#include "services/API.h"
+#include "services/NetworkTransfer.h"
+
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace
+{
+
+bool isBase64Character(char character)
+{
+    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')
+        || (character >= '0' && character <= '9') || character == '+' || character == '/';
+}
+
+QImage imageFromBytes(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes);
+}
+
+QImage imageFromBase64Text(const QString& text)
+{
+    // Anything outside ASCII becomes bytes that are not in the alphabet.
+    const auto bytes = decodedBase64(text.toUtf8());
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+QCoro::Task<QImage> imageFromBase64(QString text)
+{
+    auto decoding = QtConcurrent::run(imageFromBase64Text, text);
+    QImage image = co_await decoding;
+    if (image.isNull())
+        throw AppError::general();
+    co_return image;
+}
+
+QCoro::Task<QImage> imageFromURL(QString text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    // Only web resources: an answer must not make the application read local files.
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        throw AppError::general();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
+    const QByteArray bytes = co_await answerBody(API::session().get(request));
+    auto decoding = QtConcurrent::run(imageFromBytes, bytes);
+    QImage image = co_await decoding;
+    if (image.isNull())
+        throw AppError::general();
+    co_return image;
+}
+
+} // namespace
+
+std::optional<QByteArray> decodedBase64(const QByteArray& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const auto padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
+    if (!std::all_of(text.cbegin(), text.cend() - padding, isBase64Character))
+        return std::nullopt;
+    auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return std::move(*result);
+}
+
+QCoro::Task<QImage> resultImage(GenerationResponse response)
+{
+    if (response.error)
+        throw AppError::custom(*response.error);
+    if (response.base64) {
+        QImage image = co_await imageFromBase64(*response.base64);
+        co_return image;
+    }
+    if (response.url) {
+        QImage image = co_await imageFromURL(*response.url);
+        co_return image;
+    }
+    throw AppError::general();
+}

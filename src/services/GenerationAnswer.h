@@ -1,0 +1,15 @@
+#pragma once
+
+#include "models/GenerationResponse.h"
+
+#include <QImage>
+
+#include <QCoroTask>
+
+// The finished image of a generation answer: the backend's error text first (AppError::custom),
+// then the base64 bytes, then a download of the URL; anything else is AppError::general.
+// Only http and https URLs are downloaded; a failed download throws NetworkError.
+QCoro::Task<QImage> resultImage(GenerationResponse response);
+
+// Strict standard base64: padded to a multiple of four, nothing but the alphabet.
+std::optional<QByteArray> decodedBase64(const QByteArray& text);

@@ -1,0 +1,149 @@
+#include "services/ImageGenerator.h"
+
+#include "models/AppError.h"
+#include "models/GenerationResponse.h"
+#include "platform/IdleTimer.h"
+#include "services/API.h"
+#include "services/GenerationAnswer.h"
+#include "services/ImageHelpers.h"
+#include "services/KeychainStorage.h"
+#include "services/UploadEncoding.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include <functional>
+
+struct ImageGenerator::State {
+    BackgroundTaskIdentifier taskId = invalidBackgroundTask;
+    std::chrono::milliseconds endStepDelay;
+
+    void endBackgroundTask()
+    {
+        if (taskId == invalidBackgroundTask)
+            return;
+        BackgroundTasks::shared().endBackgroundTask(taskId);
+        taskId = invalidBackgroundTask;
+    }
+};
+
+namespace
+{
+
+using State = ImageGenerator::State;
+// Builds the request off the main thread from the stored count; absent when nothing can be sent.
+using RequestBuilder = std::function<std::optional<AppAPI>(int count)>;
+
+void startStep(const std::shared_ptr<State>& state)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state] {
+            IdleTimer::shared().setIdleTimerDisabled(true);
+            state->taskId = BackgroundTasks::shared().beginBackgroundTask(
+                QStringLiteral("network-request"), [state] { state->endBackgroundTask(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void endStep(const std::shared_ptr<State>& state)
+{
+    QTimer::singleShot(state->endStepDelay, QCoreApplication::instance(), [state] {
+        IdleTimer::shared().setIdleTimerDisabled(false);
+        state->endBackgroundTask();
+    });
+}
+
+int storedGenerationCount()
+{
+    return KeychainStorage::shared().storedValue<int>(QStringLiteral("generationCount")).value_or(0);
+}
+
+QCoro::Task<QImage> answeredImage(RequestBuilder build)
+{
+    const int count = storedGenerationCount();
+    auto building = QtConcurrent::run(std::move(build), count);
+    auto request = co_await building;
+    if (!request)
+        throw AppError::imageToBase64();
+    auto answer = co_await API::execute<GenerationResponse>(std::move(*request));
+    QImage image = co_await resultImage(std::move(answer));
+    co_return image;
+}
+
+QCoro::Task<QImage> generation(std::shared_ptr<State> state, RequestBuilder build)
+{
+    startStep(state);
+    try {
+        QImage image = co_await answeredImage(std::move(build));
+        endStep(state);
+        co_return image;
+    } catch (...) {
+        endStep(state);
+        throw;
+    }
+}
+
+QByteArrayList encodedEach(const QList<QImage>& images, const std::function<QByteArray(const QImage&)>& encode)
+{
+    QByteArrayList texts;
+    for (const auto& image : images) {
+        if (auto bytes = encode(image); !bytes.isEmpty())
+            texts.append(base64Text(bytes));
+    }
+    return texts;
+}
+
+} // namespace
+
+ImageGenerator::ImageGenerator(std::chrono::milliseconds endStepDelay)
+    : m_state(std::make_shared<State>(State { invalidBackgroundTask, endStepDelay }))
+{
+}
+
+QCoro::Task<QImage> ImageGenerator::generate(std::shared_ptr<GeneratorPayload> payload)
+{
+    // The payload's photo is encoded when the request is sent, off the main thread.
+    return generation(m_state, [payload](int) -> std::optional<AppAPI> { return AppAPI::generate(payload); });
+}
+
+QCoro::Task<QImage> ImageGenerator::generateTool(QImage image, AITool tool, std::optional<QString> prompt)
+{
+    return generation(m_state, [image, tool, prompt](int count) -> std::optional<AppAPI> {
+        auto bytes = jpegData(downscaledForUpload(image), 1.0);
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return AppAPI::aiTool(tool, base64Text(bytes), prompt, count);
+    });
+}
+
+QCoro::Task<QImage> ImageGenerator::generateCreate(QList<QImage> images, QString prompt)
+{
+    return generation(m_state, [images, prompt](int count) -> std::optional<AppAPI> {
+        const auto jpeg = [](const QImage& image) { return jpegData(image, 1.0); };
+        return AppAPI::aiCreate(encodedEach(images, jpeg), prompt, count);
+    });
+}
+
+QCoro::Task<QImage> ImageGenerator::generateClothes(QList<QImage> images)
+{
+    return generation(m_state, [images](int count) -> std::optional<AppAPI> {
+        auto texts = encodedEach(images, pngData);
+        if (texts.isEmpty())
+            return std::nullopt;
+        return AppAPI::aiclothes(std::move(texts), count);
+    });
+}
+
+void ImageGenerator::endBackgroundTask()
+{
+    m_state->endBackgroundTask();
+}
+
+BackgroundTaskIdentifier ImageGenerator::taskId() const
+{
+    return m_state->taskId;
+}

@@ -1,0 +1,125 @@
+#include "StandinBackend.h"
+
+#include "platform/UserDefaults.h"
+#include "services/API.h"
+#include "services/Storage.h"
+#include "support/TaskRunner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+nlohmann::json json(const std::optional<HomeContent>& content)
+{
+    return content ? nlohmann::json(*content) : nlohmann::json();
+}
+
+nlohmann::json catalogueFile()
+{
+    QFile file(QStringLiteral(":/default_styles.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return nlohmann::json(nlohmann::json::parse(file.readAll().toStdString()).get<HomeContent>());
+}
+
+HomeContent smallCatalogue(const char* sectionId)
+{
+    StyleSection section { QString::fromLatin1(sectionId), QStringLiteral("Title"), QStringLiteral("About"), {} };
+    return HomeContent { {}, { section }, {} };
+}
+
+// Each test is a fresh launch with its own settings store.
+class CatalogueTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StandinBackend::shared().reset();
+        Storage::shared().setUserDefaults(userDefaults);
+        API::resetCaches();
+    }
+
+    void launchAgain(const QString& catalogueFile = QStringLiteral(":/default_styles.json"))
+    {
+        API::resetCaches(catalogueFile);
+    }
+
+    std::optional<HomeContent> stored() const
+    {
+        return Storage::shared().storedValue<HomeContent>(StorageKey::homeContent);
+    }
+
+    std::shared_ptr<InMemoryUserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
+    StandinBackend& backend = StandinBackend::shared();
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, SuccessfulFetchFillsBothCachesAndStoresTheDocument)
+{
+    runTask(API::fetchHomeContent());
+
+    const auto content = API::homeContent();
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->styles.empty());
+    EXPECT_EQ(API::sections().size(), content->styles.size());
+    // The stand-in points every picture at itself.
+    EXPECT_TRUE(content->styles.front().styles.front().image.startsWith(backend.url(QStringLiteral("/images/"))));
+    EXPECT_EQ(json(stored()), json(content));
+}
+
+TEST_F(CatalogueTest, NullAnswerChangesNothing)
+{
+    runTask(API::fetchHomeContent());
+    const auto before = json(API::homeContent());
+    const auto sections = API::sections().size();
+    const auto writes = userDefaults->synchronizeCount();
+
+    backend.answerNextWith("null");
+    runTask(API::fetchHomeContent());
+
+    EXPECT_EQ(json(API::homeContent()), before);
+    EXPECT_EQ(API::sections().size(), sections);
+    EXPECT_EQ(userDefaults->synchronizeCount(), writes);
+}
+
+TEST_F(CatalogueTest, FirstLaunchOfflineFallsBackToTheCatalogueFile)
+{
+    backend.answerAllWith("drop");
+    runTask(API::fetchHomeContent());
+
+    EXPECT_EQ(json(API::homeContent()), catalogueFile());
+    EXPECT_TRUE(API::sections().empty());
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(CatalogueTest, SecondLaunchOfflineUsesTheStoredCopyNotTheFile)
+{
+    Storage::shared().storeValue(smallCatalogue("stored"), StorageKey::homeContent);
+    QTemporaryDir folder;
+    const auto otherFile = folder.filePath(QStringLiteral("default_styles.json"));
+    QFile file(otherFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(nlohmann::json(smallCatalogue("file")).dump().c_str());
+    file.close();
+    launchAgain(otherFile);
+
+    backend.answerAllWith("html");
+    runTask(API::fetchHomeContent());
+
+    ASSERT_TRUE(API::homeContent());
+    EXPECT_EQ(API::homeContent()->styles.front().id, QStringLiteral("stored"));
+    EXPECT_TRUE(API::sections().empty());
+}
+
+TEST_F(CatalogueTest, MissingCatalogueFileWithNothingStoredLeavesNoCatalogue)
+{
+    launchAgain(QStringLiteral(":/no/such/file.json"));
+    testing::internal::CaptureStdout();
+    API::loadDefaultStyles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to laod default styles config\n");
+    EXPECT_FALSE(API::homeContent());
+}

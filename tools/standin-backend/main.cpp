@@ -1,0 +1,50 @@
+#include "StandinServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quendra-standin-backend"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A local stand-in for the Quendra backend on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 for any free one."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption mode(QStringLiteral("mode"),
+        QStringLiteral("How to answer: base64, url, error, html, status500-url, empty, invalid-base64, not-image, "
+                       "file-url, null, drop."),
+        QStringLiteral("mode"), QStringLiteral("base64"));
+    const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Wait before each answer."),
+        QStringLiteral("milliseconds"), QStringLiteral("0"));
+    const QCommandLineOption catalogue(QStringLiteral("catalogue"), QStringLiteral("Catalogue document to serve."),
+        QStringLiteral("file"), QStringLiteral(":/default_styles.json"));
+    parser.addOptions({ port, mode, delay, catalogue });
+    parser.process(application);
+
+    StandinServer::Options options;
+    bool valid = true;
+    options.port = parser.value(port).toInt(&valid);
+    const auto answerMode = answerModeNamed(parser.value(mode));
+    if (!valid || options.port < 0 || options.port > 65535 || !answerMode) {
+        std::fprintf(stderr, "Invalid --port or --mode\n");
+        return 2;
+    }
+    options.mode = *answerMode;
+    options.delayMilliseconds = parser.value(delay).toInt();
+    options.catalogueFile = parser.value(catalogue);
+
+    StandinServer server(options);
+    const int boundPort = server.bind();
+    if (boundPort < 0) {
+        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%d\n", options.port);
+        return 1;
+    }
+    std::printf("Listening on http://127.0.0.1:%d\n", boundPort);
+    std::fflush(stdout);
+    return server.run() ? 0 : 1;
+}
