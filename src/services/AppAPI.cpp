@@ -8,6 +8,8 @@ namespace
 template <class... Handlers> struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// clang 14 (the fuzz build) has no aggregate deduction yet.
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 FormFields aiToolFields(const AppAPI::AiTool& request)
 {

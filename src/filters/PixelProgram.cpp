@@ -1,0 +1,111 @@
+#include "PixelProgram.h"
+
+#include "WhiteBalance.h"
+
+#include <cmath>
+
+// GCC builds the per-pixel code twice on x86-64, for AVX2 machines and for the baseline, and
+// picks one at load time. Without contraction to FMA both give the same results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define PIXEL_CLONES
+#endif
+
+namespace
+{
+
+std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
+{
+    if (matrix.isIdentity())
+        return std::nullopt;
+    return matrix;
+}
+
+// Each stage is a loop of its own over the run, which stays in the first-level cache.
+template <typename Stage>
+void forEachPixel(float* __restrict r, float* __restrict g, float* __restrict b, int count, Stage stage)
+{
+    for (int i = 0; i < count; ++i)
+        stage(r[i], g[i], b[i]);
+}
+
+} // namespace
+
+PixelProgram::PixelProgram(const FilterStages& stages)
+{
+    ColorMatrix before;
+    if (stages.temperatureAndTint)
+        before = temperatureAndTintMatrix(*stages.temperatureAndTint);
+    if (stages.exposure)
+        before = ColorMatrix::scale(std::exp2(*stages.exposure)).after(before);
+    ColorMatrix after;
+    if (stages.colorControls)
+        after = PixelStages::colorControlsMatrix(*stages.colorControls);
+    if (stages.highlightShadow) {
+        const auto weights = PixelStages::highlightShadowWeights(*stages.highlightShadow);
+        if (weights.h != 0 || weights.s != 0)
+            m_highlightShadow = weights;
+    }
+    if (m_highlightShadow) {
+        m_before = unlessIdentity(before);
+        m_after = unlessIdentity(after);
+    } else {
+        m_before = unlessIdentity(after.after(before));
+    }
+    if (stages.vibrance && *stages.vibrance != 0)
+        m_vibrance = std::clamp(*stages.vibrance, -1.0f, 1.0f);
+    if (stages.toneCurve && !ToneCurveTable::isIdentity(*stages.toneCurve))
+        m_curve.emplace(*stages.toneCurve);
+    if (stages.vignette && stages.vignette->intensity != 0)
+        m_vignette = FilterStages::Vignette { std::clamp(stages.vignette->intensity, -1.0f, 1.0f),
+            std::max(stages.vignette->radius, 1e-3f) };
+}
+
+bool PixelProgram::isIdentity() const
+{
+    return !m_before && !m_highlightShadow && !m_after && !m_vibrance && !m_curve && !m_vignette;
+}
+
+PIXEL_CLONES void PixelProgram::run(float* r, float* g, float* b, int count, Span span) const
+{
+    if (m_before)
+        forEachPixel(r, g, b, count, [m = *m_before](float& x, float& y, float& z) { m.apply(x, y, z); });
+    if (m_highlightShadow) {
+        forEachPixel(r, g, b, count,
+            [w = *m_highlightShadow](float& x, float& y, float& z) { PixelStages::highlightShadow(x, y, z, w); });
+    }
+    if (m_after)
+        forEachPixel(r, g, b, count, [m = *m_after](float& x, float& y, float& z) { m.apply(x, y, z); });
+    if (m_vibrance && *m_vibrance > 0) {
+        forEachPixel(r, g, b, count,
+            [a = *m_vibrance](float& x, float& y, float& z) { PixelStages::vibranceBoost(x, y, z, a); });
+    } else if (m_vibrance) {
+        forEachPixel(r, g, b, count,
+            [a = *m_vibrance](float& x, float& y, float& z) { PixelStages::vibranceDesaturate(x, y, z, a); });
+    }
+    if (m_curve) {
+        for (float* plane : { r, g, b })
+            m_curve->applyTo(plane, count);
+    }
+    if (m_vignette)
+        applyVignette(r, g, b, count, span);
+}
+
+PIXEL_CLONES void PixelProgram::applyVignette(
+    float* __restrict r, float* __restrict g, float* __restrict b, int count, Span span) const
+{
+    const float halfDiagonal
+        = 0.5f * std::hypot(static_cast<float>(span.imageWidth), static_cast<float>(span.imageHeight));
+    const float scale = 1.0f / (m_vignette->radius * halfDiagonal);
+    const float centreX = 0.5f * static_cast<float>(span.imageWidth);
+    const float dy = static_cast<float>(span.y) + 0.5f - 0.5f * static_cast<float>(span.imageHeight);
+    const float intensity = m_vignette->intensity;
+    for (int i = 0; i < count; ++i) {
+        const float dx = static_cast<float>(span.x + i) + 0.5f - centreX;
+        const float factor = PixelStages::vignetteFactor(std::sqrt(dx * dx + dy * dy) * scale, intensity);
+        r[i] *= factor;
+        g[i] *= factor;
+        b[i] *= factor;
+    }
+}

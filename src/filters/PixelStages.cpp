@@ -1,0 +1,34 @@
+#include "PixelStages.h"
+
+namespace PixelStages
+{
+
+HighlightShadowWeights highlightShadowWeights(const FilterStages::HighlightShadowAdjust& stage)
+{
+    return { std::clamp(stage.highlightAmount - 1.0f, -1.0f, 1.0f), std::clamp(stage.shadowAmount, -1.0f, 1.0f) };
+}
+
+ColorMatrix colorControlsMatrix(const FilterStages::ColorControls& stage)
+{
+    const float sat = stage.saturation;
+    const float k = stage.contrast;
+    const float weights[3] = { kGreyR, kGreyG, kGreyB };
+    ColorMatrix matrix;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            matrix.linear[row][column] = k * ((1.0f - sat) * weights[column] + (row == column ? sat : 0.0f));
+        matrix.offset[row] = k * stage.brightness + 0.5f * (1.0f - k);
+    }
+    return matrix;
+}
+
+void vibrance(float& r, float& g, float& b, float amount)
+{
+    const float a = std::clamp(amount, -1.0f, 1.0f);
+    if (a > 0)
+        vibranceBoost(r, g, b, a);
+    else
+        vibranceDesaturate(r, g, b, a);
+}
+
+} // namespace PixelStages
