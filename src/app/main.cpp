@@ -1,4 +1,6 @@
 #include "app/Launch.h"
+#include "ui/AssetCatalogue.h"
+#include "ui/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -14,7 +16,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    loadApplicationFonts();
+
     QQmlApplicationEngine engine;
+    registerAssetImageProvider(engine);
     if (!loadMainInterface(engine))
         return 1;
     return QGuiApplication::exec();

@@ -1,0 +1,116 @@
+#include "ImageHelpers.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Hex codes are compared by what a reader sees, so "six characters" counts grapheme clusters.
+qsizetype characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+int hexDigitValue(QChar character)
+{
+    const char16_t c = character.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+// Reads a hex number the way the platform's text scanner does: leading white space skipped, an
+// optional "0X", then digits until the first non-digit. Nothing readable reads as 0.
+quint64 scanHex(QStringView text)
+{
+    qsizetype position = 0;
+    while (position < text.size() && text[position].isSpace())
+        ++position;
+    if (text.mid(position).startsWith(u"0X", Qt::CaseInsensitive))
+        position += 2;
+    quint64 value = 0;
+    for (; position < text.size(); ++position) {
+        const int digit = hexDigitValue(text[position]);
+        if (digit < 0)
+            break;
+        value = value * 16 + static_cast<quint64>(digit);
+    }
+    return value;
+}
+
+QSizeF sizeInPoints(const QImage& image)
+{
+    return QSizeF(image.size()) / image.devicePixelRatio();
+}
+
+// Draws the whole image into a bitmap of the given point size at one pixel per point.
+QImage redrawn(const QImage& image, QSizeF points)
+{
+    const QSize pixels(std::max(1, qRound(points.width())), std::max(1, qRound(points.height())));
+    QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (result.isNull())
+        return image;
+    result.setDevicePixelRatio(1.0);
+    return result;
+}
+
+double uploadDivisor(double longerSide)
+{
+    if (longerSide <= 1999)
+        return 1.25;
+    if (longerSide >= 2000 && longerSide <= 2999)
+        return 1.5;
+    if (longerSide >= 3000)
+        return 2.0;
+    return 1.0;
+}
+
+} // namespace
+
+QColor colorFromHex(const std::optional<QString>& hex, double opacity)
+{
+    if (!hex)
+        return QColor(Qt::white);
+    QString code = hex->trimmed().toUpper();
+    if (code.startsWith(u'#'))
+        code.remove(0, 1);
+    const quint64 value = characterCount(code) == 6 ? scanHex(code) : 0;
+    QColor color(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+        static_cast<int>(value & 0xFF));
+    // QColor rejects alphas outside 0...1 (and NaN) instead of clamping them.
+    color.setAlphaF(std::isnan(opacity) ? 0.0f : static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QImage downscaledForUpload(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const QSizeF points = sizeInPoints(image);
+    const double longerSide = std::max(points.width(), points.height());
+    if (longerSide < 1000)
+        return image;
+    return redrawn(image, points / uploadDivisor(longerSide));
+}
+
+QImage resized(const QImage& image, double maxLength)
+{
+    // A length that is not positive (or NaN) has nothing to reduce to.
+    if (image.isNull() || !(maxLength > 0))
+        return image;
+    const QSizeF points = sizeInPoints(image);
+    if (points.width() <= maxLength && points.height() <= maxLength)
+        return image;
+    const double divisor = std::max(points.width(), points.height()) / maxLength;
+    return redrawn(image, points / divisor);
+}

@@ -1,0 +1,55 @@
+#include "ui/Colors.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Channels may differ by the rounding of the rasteriser.
+::testing::AssertionResult near(QRgb actual, QColor expected)
+{
+    const int tolerance = 6;
+    if (std::abs(qRed(actual) - expected.red()) <= tolerance
+        && std::abs(qGreen(actual) - expected.green()) <= tolerance
+        && std::abs(qBlue(actual) - expected.blue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QColor(actual).name().toStdString() << " is not "
+                                         << expected.name().toStdString();
+}
+
+} // namespace
+
+TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quendra.Ui\n"
+                      "Window {\n"
+                      "  width: 200; height: 100; visible: true; color: \"black\"\n"
+                      "  Rectangle { width: 200; height: 50; gradient: AppGradient {} }\n"
+                      "  DiagonalGlossGradient { y: 50; width: 200; height: 50 }\n"
+                      "}",
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QImage frame = window->grabWindow();
+    ASSERT_EQ(frame.size(), QSize(200, 100));
+
+    EXPECT_TRUE(near(frame.pixel(0, 25), namedColor(ColorName::app)));
+    EXPECT_TRUE(near(frame.pixel(199, 25), namedColor(ColorName::app3)));
+
+    // In the 200 by 50 gloss the bands run parallel to the line from its top-right to its
+    // bottom-left corner: the clear middle lies on that line, the white ends at the other two corners.
+    EXPECT_TRUE(near(frame.pixel(0, 50), Qt::white));
+    EXPECT_TRUE(near(frame.pixel(199, 99), Qt::white));
+    EXPECT_TRUE(near(frame.pixel(199, 50), Qt::black));
+    EXPECT_TRUE(near(frame.pixel(100, 75), Qt::black));
+    EXPECT_TRUE(near(frame.pixel(0, 99), Qt::black));
+}
