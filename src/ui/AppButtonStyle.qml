@@ -38,9 +38,7 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        font.family: "Onest"
-        font.weight: Font.DemiBold
-        font.pixelSize: 18
+        font: Fonts.font("Onest-SemiBold", 18)
         color: control.foreground
         opacity: control.labelOpacity
         layer.enabled: control.shadersAvailable
@@ -62,15 +60,18 @@ T.Button {
             color: Qt.rgba(1, 1, 1, 0.2)
         }
 
+        // The accent gradient; disabled, its luminosity only.
         Rectangle {
             objectName: "fill"
+            readonly property Gradient accent: AppGradient {}
+            readonly property Gradient luminosity: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: control.greyed(Colors.app) }
+                GradientStop { position: 1; color: control.greyed(Colors.app3) }
+            }
             anchors.fill: parent
             radius: height / 2
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: control.enabled ? Colors.app : control.greyed(Colors.app) }
-                GradientStop { position: 1; color: control.enabled ? Colors.app3 : control.greyed(Colors.app3) }
-            }
+            gradient: control.enabled ? accent : luminosity
         }
 
         Rectangle {
@@ -89,14 +90,8 @@ T.Button {
             radius: height / 2
             lineWidth: 1.5
             opacity: 0.5
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
             fallbackColor: Qt.rgba(1, 1, 1, 0.6)
-            gradient: Gradient {
-                GradientStop { position: 0; color: "white" }
-                GradientStop { position: 0.5; color: "transparent" }
-                GradientStop { position: 1; color: "white" }
-            }
+            fill: DiagonalGlossGradient {}
         }
     }
 }

@@ -9,6 +9,8 @@ Item {
     property real radius: 0
     property real lineWidth: 1
     property Gradient gradient: null
+    // Drawn instead of `gradient` when given (an item filling the outline's bounds).
+    property Component fill: null
     property point start: Qt.point(0, 0)
     property point end: Qt.point(0, height)
     property color fallbackColor: "transparent"
@@ -26,10 +28,22 @@ Item {
     }
 
     Loader {
+        id: fillSource
         anchors.fill: parent
-        active: root.shadersAvailable && root.gradient !== null
+        visible: false
+        active: root.shadersAvailable && root.fill !== null
+        sourceComponent: root.fill
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.shadersAvailable && (root.gradient !== null || root.fill !== null)
         sourceComponent: OpacityMask {
-            source: LinearGradient {
+            source: root.fill !== null ? fillSource : linear
+            maskSource: outline
+
+            LinearGradient {
+                id: linear
                 width: root.width
                 height: root.height
                 visible: false
@@ -37,7 +51,6 @@ Item {
                 end: root.end
                 gradient: root.gradient
             }
-            maskSource: outline
         }
     }
 }

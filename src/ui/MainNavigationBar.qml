@@ -29,9 +29,7 @@ Item {
         anchors.verticalCenterOffset: -2
         text: root.title
         wrapMode: Text.NoWrap
-        font.family: "Onest"
-        font.weight: Font.Black
-        font.pixelSize: 24
+        font: Fonts.font("Onest-Black", 24)
         color: "white"
         alignment: Qt.AlignLeft | Qt.AlignVCenter
     }

@@ -38,9 +38,7 @@ Item {
         text: typeof root.title === "string" ? root.title : ""
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
-        font.family: "Onest"
-        font.weight: Font.DemiBold
-        font.pixelSize: 18
+        font: Fonts.font("Onest-SemiBold", 18)
         color: "white"
     }
 

@@ -38,9 +38,7 @@ T.Button {
             text: control.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.family: "Onest"
-            font.weight: Font.DemiBold
-            font.pixelSize: 18
+            font: Fonts.font("Onest-SemiBold", 18)
             color: Colors.app
         }
 

@@ -77,9 +77,7 @@ Item {
                 text: root.text
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: "Onest"
-                font.weight: Font.Medium
-                font.pixelSize: 15
+                font: Fonts.font("Onest-Medium", 15)
                 color: "white"
             }
         }

@@ -60,9 +60,7 @@ Item {
             width: parent.width
             text: source.title === undefined ? "Loading..." : source.title
             horizontalAlignment: Text.AlignHCenter
-            font.family: "Onest"
-            font.weight: Font.DemiBold
-            font.pixelSize: 24
+            font: Fonts.font("Onest-SemiBold", 24)
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
             color: "white"
@@ -80,8 +78,7 @@ Item {
             width: parent.width
             text: qsTr("Please don’t close the app while\nwe work our magic")
             horizontalAlignment: Text.AlignHCenter
-            font.family: "Onest"
-            font.pixelSize: 15
+            font: Fonts.font("Onest-Regular", 15)
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8
             color: "white"
@@ -94,8 +91,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("It usually takes about 2-5 minutes")
         horizontalAlignment: Text.AlignHCenter
-        font.family: "Onest"
-        font.pixelSize: 10
+        font: Fonts.font("Onest-Regular", 10)
         color: "white"
         opacity: 0.5
     }

@@ -25,9 +25,7 @@ T.Button {
         text: control.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.family: "Onest"
-        font.weight: Font.Medium
-        font.pixelSize: 15
+        font: Fonts.font("Onest-Medium", 15)
         color: "white"
     }
 

@@ -68,9 +68,7 @@ T.AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             text: control.title
             maximumLineCount: 1
-            font.family: "Onest"
-            font.weight: Font.DemiBold
-            font.pixelSize: 12
+            font: Fonts.font("Onest-SemiBold", 12)
             color: control.isSelected ? Colors.app : "white"
         }
     }

@@ -48,9 +48,7 @@ Item {
                 text: qsTr("We use AI to process your images")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: "Onest"
-                font.weight: Font.DemiBold
-                font.pixelSize: 17
+                font: Fonts.font("Onest-SemiBold", 17)
                 color: "white"
             }
 
@@ -60,8 +58,7 @@ Item {
                 text: qsTr("Provided images will be securely sent to our server and prodcessed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: "Onest"
-                font.pixelSize: 13
+                font: Fonts.font("Onest-Regular", 13)
                 color: "white"
             }
 

@@ -71,9 +71,7 @@ Rectangle {
                             objectName: "title"
                             text: pageItem.modelData.title
                             alignment: Qt.AlignHCenter
-                            font.family: "Onest"
-                            font.weight: Font.Bold
-                            font.pixelSize: 32
+                            font: Fonts.font("Onest-Bold", 32)
                             color: "white"
                         }
 
@@ -81,8 +79,7 @@ Rectangle {
                             objectName: "subtitle"
                             text: pageItem.modelData.subtitle
                             alignment: Qt.AlignHCenter
-                            font.family: "Onest"
-                            font.pixelSize: 14
+                            font: Fonts.font("Onest-Regular", 14)
                             color: "white"
                             opacity: root.viewModel.isRatingMode ? 0.5 : 1
                         }
@@ -155,8 +152,7 @@ Rectangle {
 
                 FontMetrics {
                     id: spacer
-                    font.family: "Onest"
-                    font.pixelSize: 13
+                    font: Fonts.font("Onest-Regular", 13)
                 }
             }
         }

@@ -5,7 +5,9 @@
 #include "platform/UserDefaults.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/AnalyticsService.h"
+#include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
+#include "ui/Fonts.h"
 #include "ui/RootViewModel.h"
 
 #include <QDir>
@@ -47,9 +49,14 @@ class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(loadApplicationFonts());
+        registerAssetImageProvider(harness.engine());
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
             std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
     }
+
+    // The application's own pictures, not blank stand-ins.
+    QmlHarness harness{false};
 };
 
 } // namespace
@@ -57,7 +64,6 @@ protected:
 TEST_F(Screenshots, OnboardingFirstPage)
 {
     OnboardingViewModel model(RemoteConfig::fallback());
-    QmlHarness harness;
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Onboarding
@@ -71,12 +77,12 @@ TEST_F(Screenshots, OnboardingFirstPage)
     const QPointF dotCentre(firstDot->width() / 2, firstDot->height() / 2);
     EXPECT_TRUE(looksLike(image, firstDot->mapToScene(dotCentre), namedColor(ColorName::app)));
     EXPECT_FALSE(looksLike(image, lastDot->mapToScene(dotCentre), namedColor(ColorName::app)));
+    delete view; // before its view model
 }
 
 TEST_F(Screenshots, MainFrameWithTabBar)
 {
     RootViewModel model(Tab::home);
-    QmlHarness harness;
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Ui
@@ -89,4 +95,5 @@ TEST_F(Screenshots, MainFrameWithTabBar)
     EXPECT_TRUE(looksLike(image, QPointF(195, 300), namedColor(ColorName::bg)));
     const QPointF barCentre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
     EXPECT_GT(barCentre.y(), 700);
+    delete view; // before its view model
 }
