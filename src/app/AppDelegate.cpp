@@ -88,6 +88,7 @@ void AppDelegate::configureServices()
     // Opening creates the database file; a history that cannot be opened ends the process.
     DataBase::open().reset();
     AnalyticsService::shared();
+    OutsideServices::configureServiceBootstrap();
     Storage::shared().createOutputFolder();
     OutsideServices::configureAttribution();
     // Creating the push service also makes it the messaging client's delegate.

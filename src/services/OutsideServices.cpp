@@ -3,11 +3,17 @@
 #include "models/AppConfig.h"
 #include "platform/AdsSdk.h"
 #include "platform/InstallAttribution.h"
+#include "platform/ServicesBootstrap.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
 
 namespace OutsideServices
 {
+
+void configureServiceBootstrap()
+{
+    ServicesBootstrap::shared().configure(AppConfig::shared().string("servicesProjectId"));
+}
 
 void configureAttribution()
 {

@@ -8,6 +8,9 @@
 namespace OutsideServices
 {
 
+// During the set-up of the services: the shared bootstrap of messaging, analytics and remote
+// configuration.
+void configureServiceBootstrap();
 // During the set-up of the services: the attribution key and store identifier.
 void configureAttribution();
 // During the set-up of the services, after the push service: the ads SDK.

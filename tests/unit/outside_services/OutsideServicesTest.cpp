@@ -3,6 +3,7 @@
 #include "models/AppConfig.h"
 #include "platform/AdsSdk.h"
 #include "platform/InstallAttribution.h"
+#include "platform/ServicesBootstrap.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
 
@@ -20,9 +21,11 @@ protected:
     {
         AppConfig::setShared(AppConfig(
             nlohmann::json { { "attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P" }, { "appStoreId", "1234567890" },
-                { "adsAppId", "7000000000000000001" }, { "socialAppId", "12345678901234567" } }));
+                { "adsAppId", "7000000000000000001" }, { "socialAppId", "12345678901234567" },
+                { "servicesProjectId", "quendra-test" } }));
         for (auto* recorded : { &InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(),
-                 &SocialSdk::shared().recorded(), &TrackingAuthorization::shared().recorded() })
+                 &SocialSdk::shared().recorded(), &TrackingAuthorization::shared().recorded(),
+                 &ServicesBootstrap::shared().recorded() })
             recorded->clear();
     }
     void TearDown() override { AppConfig::setShared(AppConfig::fromEnvironment()); }
@@ -32,10 +35,12 @@ protected:
 
 TEST_F(OutsideServicesTest, LaunchGivesEachServiceItsIdentifiersFromTheSettings)
 {
+    OutsideServices::configureServiceBootstrap();
     OutsideServices::configureAttribution();
     OutsideServices::initializeAds();
     EXPECT_TRUE(OutsideServices::finishLaunching({ { QStringLiteral("url"), QStringLiteral("quendra://x") } }));
 
+    EXPECT_EQ(ServicesBootstrap::shared().recorded().calls(), QStringList { "configure quendra-test" });
     EXPECT_EQ(InstallAttribution::shared().recorded().calls(),
         (QStringList { "setDeveloperKey", "setAppStoreIdentifier 1234567890" }));
     EXPECT_TRUE(InstallAttribution::shared().isConfigured());
