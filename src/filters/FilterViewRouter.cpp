@@ -1,13 +1,15 @@
 #include "FilterViewRouter.h"
 
-FilterViewRouter::FilterViewRouter(QObject* root, ImagePicking pickImage)
-    : m_root(root)
-    , m_pickImage(std::move(pickImage))
-{
-}
+#include "platform/ImagePickerController.h"
 
-void FilterViewRouter::pickImage(ImagePickerDelegate& delegate) const
+void FilterViewRouter::pickImage(QObject* delegate) const
 {
-    if (m_root && m_pickImage)
-        m_pickImage(m_root.data(), delegate);
+    PlatformViewController* presenter = root();
+    if (!presenter)
+        return;
+    auto* picker = new ImagePickerController;
+    picker->setDelegate(delegate);
+    picker->setAllowsEditing(false);
+    picker->setSourceType(ImagePickerController::SourceType::photoLibrary);
+    presenter->present(picker, true);
 }

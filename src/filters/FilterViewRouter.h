@@ -1,26 +1,18 @@
 #pragma once
 
-#include "ImagePickerDelegate.h"
+#include "app/Routers.h"
 
-#include <QObject>
-#include <QPointer>
+class QObject;
 
-#include <functional>
-
-// Router of the filter screen: knows the controller hosting the screen (weakly) and shows
-// the image picker over it through the picking function it is given.
-class FilterViewRouter
-{
+// Router of the filter screen.
+class FilterViewRouter : public ImagePickerRoutable {
 public:
-    using ImagePicking = std::function<void(QObject* root, ImagePickerDelegate& delegate)>;
+    explicit FilterViewRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
 
-    explicit FilterViewRouter(QObject* root, ImagePicking pickImage = {});
-
-    QObject* root() const { return m_root.data(); }
-    // Nothing happens once the hosting controller is gone or without a picking function.
-    void pickImage(ImagePickerDelegate& delegate) const;
-
-private:
-    QPointer<QObject> m_root;
-    ImagePicking m_pickImage;
+    // Presents the photo library over root with `delegate` (an ImagePickerControllerDelegate)
+    // receiving the result; nothing happens once root is gone.
+    void pickImage(QObject* delegate) const;
 };

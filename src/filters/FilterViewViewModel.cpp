@@ -49,11 +49,11 @@ void FilterViewViewModel::loadPreset(int number)
 }
 
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
-    ImagePickerPresentation& picker, const PickedMediaInfo& info)
+    ImagePickerController* picker, const PickedMediaInfo& info)
 {
     // A copy (pixels are shared): dismissing may release the picker and what it handed over.
     const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
-    picker.dismiss(true);
+    picker->dismiss(true);
     // A result without any photo leaves the model as it was.
     if (!picked)
         return;
@@ -62,9 +62,9 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     m_filterImage = m_preset ? m_service.applyPreset(*m_preset, *picked) : std::nullopt;
 }
 
-void FilterViewViewModel::imagePickerControllerDidCancel(ImagePickerPresentation& picker)
+void FilterViewViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)
 {
-    picker.dismiss(true);
+    picker->dismiss(true);
 }
 
 void FilterViewViewModel::setImage(std::optional<QImage> image)

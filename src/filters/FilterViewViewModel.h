@@ -2,7 +2,7 @@
 
 #include "FilterViewRouter.h"
 #include "ImageEditorService.h"
-#include "ImagePickerDelegate.h"
+#include "platform/ImagePickerController.h"
 
 #include <QImage>
 #include <QObject>
@@ -13,9 +13,10 @@
 
 // Model of the filter screen: a preset from the application's resources applied to a picked
 // photo. Rendering runs synchronously on the caller's thread.
-class FilterViewViewModel : public QObject, public ImagePickerDelegate
+class FilterViewViewModel : public QObject, public ImagePickerControllerDelegate
 {
     Q_OBJECT
+    Q_INTERFACES(ImagePickerControllerDelegate)
     // A null image when absent.
     Q_PROPERTY(QImage image READ imageOrNull NOTIFY imageChanged)
     Q_PROPERTY(bool hasPreset READ hasPreset NOTIFY presetChanged)
@@ -38,9 +39,8 @@ public:
     // A missing or unreadable file is logged and leaves the model as it was.
     void loadPreset(int number);
 
-    void imagePickerControllerDidFinishPickingMedia(
-        ImagePickerPresentation& picker, const PickedMediaInfo& info) override;
-    void imagePickerControllerDidCancel(ImagePickerPresentation& picker) override;
+    void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
 signals:
     void imageChanged();

@@ -1,5 +1,6 @@
-#include "filters/FilterViewViewModel.h"
+#include "PickerFixture.h"
 
+#include "filters/FilterViewViewModel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace
 {
-
-class RecordingPicker : public ImagePickerPresentation
-{
-public:
-    void dismiss(bool animated) override { dismissals.push_back(animated); }
-    std::vector<bool> dismissals;
-};
 
 QImage photo(int width, int height, QColor colour)
 {
@@ -58,17 +54,22 @@ TEST(FilterViewViewModel, LoadsTheFirstPresetFromTheResourcesOnCreation)
     EXPECT_EQ(model.router(), nullptr);
 }
 
-TEST(FilterViewViewModel, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
+using FilterViewPicking = PickerFixture;
+
+TEST_F(FilterViewPicking, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
 {
     FilterViewViewModel model;
     QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
-    RecordingPicker picker;
     const QImage original = photo(1200, 800, QColor(90, 120, 200));
     const QImage edited = photo(1000, 1000, QColor(200, 120, 90));
 
+    ImagePickerController* picker = pickWith(&model);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->delegate(), &model);
+    EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::photoLibrary);
     model.imagePickerControllerDidFinishPickingMedia(picker, { edited, original });
 
-    EXPECT_EQ(picker.dismissals, std::vector<bool> { true });
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "the picker is dismissed";
     EXPECT_EQ(imageChanged.count(), 1);
     ASSERT_TRUE(model.image());
     EXPECT_EQ(model.image()->cacheKey(), edited.cacheKey());
@@ -77,16 +78,17 @@ TEST(FilterViewViewModel, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     expectSameImage(model.filterImage(), model.service().applyPreset(*model.preset(), edited));
     EXPECT_EQ(model.filterImage()->size(), edited.size());
 
-    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, original });
+    // The picker itself hands over the unedited photo only.
+    pickWith(&model)->pickImage(original);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(model.image()->cacheKey(), original.cacheKey());
     EXPECT_EQ(model.orgImage()->size(), QSize(960, 640));
 }
 
-TEST(FilterViewViewModel, LoadingAPresetAfterAPickRendersTheDownscaledPhoto)
+TEST_F(FilterViewPicking, LoadingAPresetAfterAPickRendersTheDownscaledPhoto)
 {
     FilterViewViewModel model;
-    RecordingPicker picker;
-    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo(1200, 800, QColor(90, 120, 200)) });
+    pickWith(&model)->pickImage(photo(1200, 800, QColor(90, 120, 200)));
     QSignalSpy presetChanged(&model, &FilterViewViewModel::presetChanged);
 
     model.loadPreset(2);
@@ -99,7 +101,7 @@ TEST(FilterViewViewModel, LoadingAPresetAfterAPickRendersTheDownscaledPhoto)
     EXPECT_EQ(model.image()->size(), QSize(960, 640));
 }
 
-TEST(FilterViewViewModel, MissingPresetIsLoggedAndChangesNothing)
+TEST_F(FilterViewPicking, MissingPresetIsLoggedAndChangesNothing)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -110,8 +112,7 @@ TEST(FilterViewViewModel, MissingPresetIsLoggedAndChangesNothing)
     EXPECT_TRUE(warnings.messages().front().contains(QStringLiteral("Pr1.xmp")));
 
     // Without a preset a pick shows the photo and has no rendering.
-    RecordingPicker picker;
-    model.imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo(300, 200, Qt::red) });
+    pickWith(&model)->pickImage(photo(300, 200, Qt::red));
     EXPECT_TRUE(model.image());
     EXPECT_FALSE(model.filterImage());
 
@@ -131,31 +132,40 @@ TEST(FilterViewViewModel, MissingPresetIsLoggedAndChangesNothing)
     EXPECT_EQ(model.image()->cacheKey(), imageAfterLoad->cacheKey());
 }
 
-TEST(FilterViewViewModel, CancellingOnlyDismissesThePicker)
+TEST_F(FilterViewPicking, CancellingOrAResultWithoutAPhotoOnlyDismissesThePicker)
 {
     FilterViewViewModel model;
-    RecordingPicker picker;
-    const auto presetBefore = model.preset();
-    model.imagePickerControllerDidCancel(picker);
-    EXPECT_EQ(picker.dismissals, std::vector<bool> { true });
-    EXPECT_EQ(model.preset(), presetBefore);
-    EXPECT_FALSE(model.image());
-    EXPECT_FALSE(model.orgImage());
-    EXPECT_FALSE(model.filterImage());
+    pickWith(&model)->pickImage(photo(400, 300, Qt::blue));
+    const auto before = std::make_tuple(model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(),
+        model.filterImage()->cacheKey());
+    QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
+
+    pickWith(&model)->cancel();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    ImagePickerController* picker = pickWith(&model);
+    ASSERT_NE(picker, nullptr);
+    model.imagePickerControllerDidFinishPickingMedia(picker, {});
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+
+    EXPECT_EQ(imageChanged.count(), 0);
+    EXPECT_EQ(std::make_tuple(model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(),
+                  model.filterImage()->cacheKey()),
+        before);
 }
 
-TEST(FilterViewRouter, AsksThePickerOnlyWhileItsRootLives)
+TEST_F(FilterViewPicking, TheRouterShowsNothingOnceItsRootIsGone)
 {
-    auto root = std::make_unique<QObject>();
-    int picks = 0;
-    const FilterViewRouter router(root.get(), [&picks](QObject*, ImagePickerDelegate&) { ++picks; });
-    FilterViewViewModel model;
-    router.pickImage(model);
-    EXPECT_EQ(picks, 1);
-    root.reset();
+    const FilterViewRouter router(root);
+    EXPECT_EQ(router.root(), root.data());
+    auto* replacement = new PlatformViewController;
+    window->setRootViewController(replacement);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(root.isNull());
     EXPECT_EQ(router.root(), nullptr);
-    router.pickImage(model);
-    EXPECT_EQ(picks, 1);
+
+    FilterViewViewModel model;
+    router.pickImage(&model);
+    EXPECT_EQ(replacement->presentedViewController(), nullptr);
 }
 
 } // namespace
