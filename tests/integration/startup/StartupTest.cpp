@@ -41,6 +41,10 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(configHangMilliseconds));
             response.set_content("{}", "application/json");
         });
+        // Analytics is not under test here: accept every batch so no upload is refused.
+        m_server.Post("/analytics", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"code":200})", "application/json");
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
