@@ -128,8 +128,11 @@ QCoro::Task<> PushService::saveImageFromNotification(QVariantMap userInfo)
     QPointer self(this);
     const auto url = imageUrl(userInfo);
     QImage image;
-    if (url)
-        image = co_await downloadImage(*url);
+    if (url) {
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        auto downloading = downloadImage(*url);
+        image = co_await downloading;
+    }
     if (!self)
         co_return;
     if (!image.isNull())
@@ -142,7 +145,8 @@ QCoro::Task<QImage> PushService::downloadImage(QUrl url)
     QNetworkRequest request(url);
     request.setTransferTimeout(downloadTimeoutMillis);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    auto* finished = co_await m_network->get(request);
+    QNetworkReply* pending = m_network->get(request);
+    auto* finished = co_await pending;
     const std::unique_ptr<QNetworkReply> reply(finished);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
