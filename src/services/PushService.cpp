@@ -65,20 +65,20 @@ QString shortenedToken(const QString& token)
 
 PushService::PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent)
     : QObject(parent)
-    , m_center(center)
+    , m_center(&center)
     , m_messaging(messaging)
     , m_saveImage(std::move(saveImage))
     , m_network(new QNetworkAccessManager(this))
     , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
 {
-    m_center.setDelegate(this);
+    m_center->setDelegate(this);
     m_messaging.setDelegate(this);
 }
 
 PushService::~PushService()
 {
-    if (m_center.delegate() == this)
-        m_center.setDelegate(nullptr);
+    if (m_center && m_center->delegate() == this)
+        m_center->setDelegate(nullptr);
     if (m_messaging.delegate() == this)
         m_messaging.setDelegate(nullptr);
 }
