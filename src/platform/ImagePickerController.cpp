@@ -19,7 +19,8 @@ QCoro::Task<QImage> loadImageFile(QString path)
         reader.setAutoTransform(true);
         return reader.read();
     });
-    co_return co_await reading;
+    QImage image = co_await reading;
+    co_return image;
 }
 
 ImagePickerController::ImagePickerController(QObject* parent)

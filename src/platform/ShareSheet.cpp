@@ -19,7 +19,8 @@ QCoro::Task<bool> writeImage(QImage image, QString path)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<bool> writing = QtConcurrent::run([image, path] { return image.save(path); });
-    co_return co_await writing;
+    const bool saved = co_await writing;
+    co_return saved;
 }
 
 } // namespace

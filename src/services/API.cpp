@@ -155,7 +155,9 @@ QCoro::Task<QByteArray> API::send(AppAPI endpoint)
     QNetworkReply* reply = body ? session().sendCustomRequest(request, method, *body) : session().get(request);
     QByteArray answer;
     try {
-        answer = co_await answerBody(reply);
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        auto answering = answerBody(reply);
+        answer = co_await answering;
     } catch (const NetworkError& error) {
         printExecutionError(error.description());
         throw;
@@ -174,7 +176,8 @@ QCoro::Task<> API::fetchHomeContent()
     loadDefaultStyles();
     std::optional<HomeContent> answer;
     try {
-        answer = co_await execute<std::optional<HomeContent>>(AppAPI::home());
+        auto fetching = execute<std::optional<HomeContent>>(AppAPI::home());
+        answer = co_await fetching;
     } catch (...) {
         co_return; // already printed; the cached catalogue stays
     }

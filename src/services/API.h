@@ -76,7 +76,9 @@ template <class Answer> Answer decodedJson(const nlohmann::json& json)
 
 template <class Answer> QCoro::Task<Answer> API::execute(AppAPI endpoint)
 {
-    const QByteArray body = co_await send(std::move(endpoint));
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto sending = send(std::move(endpoint));
+    const QByteArray body = co_await sending;
     std::optional<Answer> answer;
     try {
         answer = detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));

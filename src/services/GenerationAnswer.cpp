@@ -51,7 +51,9 @@ QCoro::Task<QImage> imageFromURL(QString text)
         throw AppError::general();
     QNetworkRequest request(url);
     request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
-    const QByteArray bytes = co_await answerBody(API::session().get(request));
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto answering = answerBody(API::session().get(request));
+    const QByteArray bytes = co_await answering;
     auto decoding = QtConcurrent::run(imageFromBytes, bytes);
     QImage image = co_await decoding;
     if (image.isNull())
@@ -79,11 +81,13 @@ QCoro::Task<QImage> resultImage(GenerationResponse response)
     if (response.error)
         throw AppError::custom(*response.error);
     if (response.base64) {
-        QImage image = co_await imageFromBase64(*response.base64);
+        auto decoding = imageFromBase64(*response.base64);
+        QImage image = co_await decoding;
         co_return image;
     }
     if (response.url) {
-        QImage image = co_await imageFromURL(*response.url);
+        auto loading = imageFromURL(*response.url);
+        QImage image = co_await loading;
         co_return image;
     }
     throw AppError::general();

@@ -69,8 +69,11 @@ QCoro::Task<QImage> answeredImage(RequestBuilder build)
     auto request = co_await building;
     if (!request)
         throw AppError::imageToBase64();
-    auto answer = co_await API::execute<GenerationResponse>(std::move(*request));
-    QImage image = co_await resultImage(std::move(answer));
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto sending = API::execute<GenerationResponse>(std::move(*request));
+    auto answer = co_await sending;
+    auto decoding = resultImage(std::move(answer));
+    QImage image = co_await decoding;
     co_return image;
 }
 
@@ -78,7 +81,8 @@ QCoro::Task<QImage> generation(std::shared_ptr<State> state, RequestBuilder buil
 {
     startStep(state);
     try {
-        QImage image = co_await answeredImage(std::move(build));
+        auto answering = answeredImage(std::move(build));
+        QImage image = co_await answering;
         endStep(state);
         co_return image;
     } catch (...) {

@@ -48,7 +48,8 @@ QCoro::Task<std::optional<QImage>> ImagePicker::pickImage(ImagePickerController:
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     Wait wait{this, source, std::move(root)};
-    co_return co_await wait;
+    std::optional<QImage> picked = co_await wait;
+    co_return picked;
 }
 
 bool ImagePicker::isWaiting() const

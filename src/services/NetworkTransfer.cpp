@@ -40,7 +40,7 @@ QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply)
         rawReply->abort();
     });
     if (!reply->isFinished())
-        co_await reply.get();
+        co_await rawReply;
     if (*timedOut)
         throw NetworkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
     if (!hasAnswer(*reply))

@@ -65,20 +65,20 @@ QString shortenedToken(const QString& token)
 
 PushService::PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent)
     : QObject(parent)
-    , m_center(center)
+    , m_center(&center)
     , m_messaging(messaging)
     , m_saveImage(std::move(saveImage))
     , m_network(new QNetworkAccessManager(this))
     , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
 {
-    m_center.setDelegate(this);
+    m_center->setDelegate(this);
     m_messaging.setDelegate(this);
 }
 
 PushService::~PushService()
 {
-    if (m_center.delegate() == this)
-        m_center.setDelegate(nullptr);
+    if (m_center && m_center->delegate() == this)
+        m_center->setDelegate(nullptr);
     if (m_messaging.delegate() == this)
         m_messaging.setDelegate(nullptr);
 }
@@ -128,8 +128,11 @@ QCoro::Task<> PushService::saveImageFromNotification(QVariantMap userInfo)
     QPointer self(this);
     const auto url = imageUrl(userInfo);
     QImage image;
-    if (url)
-        image = co_await downloadImage(*url);
+    if (url) {
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        auto downloading = downloadImage(*url);
+        image = co_await downloading;
+    }
     if (!self)
         co_return;
     if (!image.isNull())
@@ -142,7 +145,8 @@ QCoro::Task<QImage> PushService::downloadImage(QUrl url)
     QNetworkRequest request(url);
     request.setTransferTimeout(downloadTimeoutMillis);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    auto* finished = co_await m_network->get(request);
+    QNetworkReply* pending = m_network->get(request);
+    auto* finished = co_await pending;
     const std::unique_ptr<QNetworkReply> reply(finished);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -49,7 +50,8 @@ private:
     // A null image when the download or the decoding fails.
     QCoro::Task<QImage> downloadImage(QUrl url);
 
-    NotificationCenter& m_center;
+    // Both are children of the application, which may delete the centre first.
+    QPointer<NotificationCenter> m_center;
     Messaging& m_messaging;
     ImageSaver m_saveImage;
     QNetworkAccessManager* m_network;

@@ -45,7 +45,9 @@ QCoro::Task<> SKAdNetworkService::updatePostback(ConversionEvent event)
 {
     const auto values = conversionValues(event);
     const auto attribution = AdNetworkAttribution::shared();
-    const auto error = co_await attribution->updatePostbackConversionValue(values);
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto updating = attribution->updatePostbackConversionValue(values);
+    const auto error = co_await updating;
     if (error) {
         std::cout << "[SKAN] Error: " << error->toStdString() << std::endl;
         co_return;

@@ -36,7 +36,8 @@ QCoro::Task<QByteArray> readAll(QUrl url)
     // with the compiler in use.
     if (url.scheme() == QLatin1String("qrc")) {
         auto reading = QtConcurrent::run(readResource, url);
-        co_return co_await reading;
+        QByteArray bytes = co_await reading;
+        co_return bytes;
     }
     const QNetworkRequest request(url);
     QNetworkReply* reply = imageNetwork().get(request);

@@ -24,8 +24,11 @@ AITool enhanceTool()
 
 QCoro::Task<QImage> generatedImage(AppAPI endpoint)
 {
-    auto answer = co_await API::execute<GenerationResponse>(std::move(endpoint));
-    QImage image = co_await resultImage(std::move(answer));
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto sending = API::execute<GenerationResponse>(std::move(endpoint));
+    auto answer = co_await sending;
+    auto decoding = resultImage(std::move(answer));
+    QImage image = co_await decoding;
     co_return image;
 }
 

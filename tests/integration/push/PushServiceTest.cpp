@@ -190,3 +190,14 @@ TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
     ASSERT_TRUE(registered.wait(2000));
     EXPECT_EQ(registered.first().first().toByteArray(), QByteArray::fromHex("beef"));
 }
+
+// At exit the application deletes its children in creation order, so the centre goes first.
+TEST_F(PushServiceTest, OutlivingItsNotificationCentreIsSafe)
+{
+    auto centre = std::make_unique<NotificationCenter>(QDBusConnection(QStringLiteral("not connected")));
+    auto service = std::make_unique<PushService>(*centre, messaging, [](const QImage&) {});
+    EXPECT_EQ(centre->delegate(), service.get());
+    centre.reset();
+    service.reset();
+    EXPECT_EQ(messaging.delegate(), nullptr);
+}
