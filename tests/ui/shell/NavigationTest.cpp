@@ -34,20 +34,11 @@ const std::vector<GestureCase> gestureCases = {
     {"pushed again after that", {pushAllowing, pushForbidding, popTop, pushAllowing}, true},
 };
 
-class NavigationTest : public ShellFixture {
+class NavigationTest : public NavigationFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        root = screen(QStringLiteral("root"));
-        navigation = new NavigationController(root);
-        window->setRootViewController(navigation);
-        showWindow();
-    }
-
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), 3000);
+        waitForTransitions();
         flushDeletions();
     }
 
@@ -80,9 +71,6 @@ protected:
         QTest::mouseRelease(quickWindow.get(), Qt::LeftButton, {}, {toX, y});
         settle();
     }
-
-    HostingController* root = nullptr;
-    NavigationController* navigation = nullptr;
 };
 
 } // namespace

@@ -18,26 +18,14 @@ public:
 
 const QUrl probeView = QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ProbeView.qml"));
 
-class RouterTest : public ShellFixture {
+class RouterTest : public NavigationFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        root = screen(QStringLiteral("root"));
-        navigation = new NavigationController(root);
-        window->setRootViewController(navigation);
-        showWindow();
-    }
-
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), 3000);
+        waitForTransitions();
         QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 3000);
         flushDeletions();
     }
-
-    HostingController* root = nullptr;
-    NavigationController* navigation = nullptr;
 };
 
 } // namespace

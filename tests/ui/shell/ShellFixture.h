@@ -2,6 +2,7 @@
 
 #include "app/HostingController.h"
 #include "platform/Application.h"
+#include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
 #include "ui/AssetCatalogue.h"
@@ -62,4 +63,22 @@ protected:
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> quickWindow;
     std::unique_ptr<Window> window;
+};
+
+// A shown window whose root is a navigation controller around one screen, "root".
+class NavigationFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        root = screen(QStringLiteral("root"));
+        navigation = new NavigationController(root);
+        window->setRootViewController(navigation);
+        showWindow();
+    }
+
+    void waitForTransitions() { QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), 3000); }
+
+    HostingController* root = nullptr;
+    NavigationController* navigation = nullptr;
 };
