@@ -11,21 +11,13 @@
 
 namespace {
 
-class ButtonStyles : public ::testing::Test {
+class ButtonStyles : public QmlViewTest {
 protected:
     QQuickItem* make(const QByteArray& style, const QByteArray& extra = {})
     {
         return harness.load("import QtQuick\nimport Quendra.Ui\n" + style
             + " { x: 20; y: 100; width: 300; height: 56; text: \"Go\"; " + extra + " }");
     }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-    }
-
-    WarningCollector warnings;
-    QmlHarness harness;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-class NavigationBars : public ::testing::Test {
+class NavigationBars : public QmlViewTest {
 protected:
     QQuickItem* bar(const QByteArray& properties)
     {
@@ -18,14 +18,6 @@ protected:
             + properties + " } }");
         return harness.find(QStringLiteral("bar"), host);
     }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-    }
-
-    WarningCollector warnings;
-    QmlHarness harness;
 };
 
 } // namespace

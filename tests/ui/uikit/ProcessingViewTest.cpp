@@ -19,16 +19,8 @@ QStringList activityMessages()
     return messages;
 }
 
-class Processing : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-    }
-
-    WarningCollector warnings;
-    QmlHarness harness;
-};
+class Processing : public QmlViewTest {
+protected:};
 
 } // namespace
 

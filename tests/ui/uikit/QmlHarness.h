@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 // Loads QML text into a phone-sized window, so views can be looked at and clicked in tests.
 class QmlHarness {
@@ -47,4 +51,16 @@ private:
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;
     QPointer<QQuickItem> item_;
+};
+
+// A view test that fails on any warning Qt or QML reported while it ran.
+class QmlViewTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+    }
+
+    WarningCollector warnings;
+    QmlHarness harness;
 };

@@ -10,16 +10,8 @@
 
 namespace {
 
-class SharedViews : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-    }
-
-    WarningCollector warnings;
-    QmlHarness harness;
-};
+class SharedViews : public QmlViewTest {
+protected:};
 
 } // namespace
 
