@@ -19,8 +19,7 @@ QStringList activityMessages()
     return messages;
 }
 
-class Processing : public QmlViewTest {
-protected:};
+using Processing = QmlViewTest;
 
 } // namespace
 

@@ -10,8 +10,7 @@
 
 namespace {
 
-class SharedViews : public QmlViewTest {
-protected:};
+using SharedViews = QmlViewTest;
 
 } // namespace
 
