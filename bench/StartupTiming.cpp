@@ -6,15 +6,12 @@
 #include "app/Launch.h"
 #include "platform/UserDefaults.h"
 #include "services/Storage.h"
-#include "ui/AssetCatalogue.h"
-#include "ui/Fonts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 
@@ -50,16 +47,14 @@ int measureOnce(int argc, char* argv[])
     sinceMain.start();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    loadApplicationFonts();
     Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
 
     QQmlApplicationEngine engine;
-    registerAssetImageProvider(engine);
-    if (!loadMainInterface(engine))
+    QQuickWindow* mainWindow = loadMainInterface(engine);
+    if (!mainWindow)
         return 1;
-    Window window(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
+    Window window(mainWindow);
     AppDelegate delegate(&window);
     QObject::connect(&delegate, &AppDelegate::rootInstalled, &application, [&] {
         std::printf("%.3f %.3f\n", secondsSinceProcessStart(), double(sinceMain.nsecsElapsed()) / 1e9);

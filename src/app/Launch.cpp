@@ -1,11 +1,20 @@
 #include "Launch.h"
 
+#include "ui/AssetCatalogue.h"
+#include "ui/Fonts.h"
+
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <cstdio>
 
-bool loadMainInterface(QQmlApplicationEngine& engine)
+QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    loadApplicationFonts();
+    registerAssetImageProvider(engine);
+
     bool failed = false;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &engine,
         [&failed](const QUrl& url) {
@@ -14,5 +23,7 @@ bool loadMainInterface(QQmlApplicationEngine& engine)
         });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(mainInterfaceUrl);
-    return !failed && !engine.rootObjects().isEmpty();
+    if (failed || engine.rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 }

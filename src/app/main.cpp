@@ -1,13 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
 #include "platform/Window.h"
-#include "ui/AssetCatalogue.h"
-#include "ui/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QQuickStyle>
 
 #include "QuendraQmlPlugins.h"
 
@@ -17,15 +13,12 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    loadApplicationFonts();
 
     QQmlApplicationEngine engine;
-    registerAssetImageProvider(engine);
-    if (!loadMainInterface(engine))
+    QQuickWindow* mainWindow = loadMainInterface(engine);
+    if (!mainWindow)
         return 1;
-    Window window(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
+    Window window(mainWindow);
     AppDelegate delegate(&window);
     delegate.didFinishLaunching();
     return QGuiApplication::exec();

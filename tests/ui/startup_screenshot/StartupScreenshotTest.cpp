@@ -4,11 +4,8 @@
 #include "app/Launch.h"
 #include "platform/UserDefaults.h"
 #include "services/Storage.h"
-#include "ui/AssetCatalogue.h"
-#include "ui/Fonts.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTest>
@@ -38,15 +35,12 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
     qputenv("QUENDRA_REMOTE_CONFIG_URL", "http://127.0.0.1:9/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", "http://127.0.0.1:9/analytics");
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    loadApplicationFonts();
     Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
 
     QQmlApplicationEngine engine;
-    registerAssetImageProvider(engine);
-    ASSERT_TRUE(loadMainInterface(engine));
-    auto* quickWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QQuickWindow* quickWindow = loadMainInterface(engine);
+    ASSERT_TRUE(quickWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow));
     Window window(quickWindow);
     AppDelegate delegate(&window);
