@@ -4,12 +4,6 @@
 
 void FilterViewRouter::pickImage(QObject* delegate) const
 {
-    PlatformViewController* presenter = root();
-    if (!presenter)
-        return;
-    auto* picker = new ImagePickerController;
-    picker->setDelegate(delegate);
-    picker->setAllowsEditing(false);
-    picker->setSourceType(ImagePickerController::SourceType::photoLibrary);
-    presenter->present(picker, true);
+    if (PlatformViewController* presenter = root())
+        ImagePickerController::present(ImagePickerController::SourceType::photoLibrary, delegate, *presenter);
 }

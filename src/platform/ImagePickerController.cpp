@@ -58,6 +58,15 @@ void ImagePickerController::setDelegate(QObject* delegate)
     m_delegate = delegate;
 }
 
+void ImagePickerController::present(SourceType source, QObject* delegate, PlatformViewController& presenter)
+{
+    auto* controller = new ImagePickerController;
+    controller->setDelegate(delegate);
+    controller->setAllowsEditing(false);
+    controller->setSourceType(source);
+    presenter.present(controller, true);
+}
+
 bool ImagePickerController::isCameraAvailable()
 {
     return !QMediaDevices::videoInputs().isEmpty();

@@ -43,6 +43,8 @@ public:
     void setDelegate(QObject* delegate);
 
     static bool isCameraAvailable();
+    // Presents a picker for unedited photos from `source` over `presenter`, animated.
+    static void present(SourceType source, QObject* delegate, PlatformViewController& presenter);
 
     // Called by the picker's views.
     Q_INVOKABLE void pickFile(const QUrl& file);

@@ -19,11 +19,7 @@ struct ImagePicker::Wait {
         if (!root || picker->m_continuation)
             return false;
         picker->m_continuation = continuation;
-        auto* controller = new ImagePickerController;
-        controller->setDelegate(picker);
-        controller->setAllowsEditing(false);
-        controller->setSourceType(source);
-        root->present(controller, true);
+        ImagePickerController::present(source, picker, *root);
         return true;
     }
 
