@@ -36,12 +36,11 @@ public:
         const auto bytes = storedData(key);
         if (!bytes)
             return std::nullopt;
-        try {
-            return stored_value::decode<T>(*bytes);
-        } catch (const std::exception& error) {
-            std::cout << error.what() << std::endl;
-            return std::nullopt;
-        }
+        std::string error;
+        auto value = stored_value::decodeOrAbsent<T>(*bytes, &error);
+        if (!value)
+            std::cout << error << std::endl;
+        return value;
     }
 
 private:

@@ -50,11 +50,7 @@ public:
         const auto bytes = storedData(key);
         if (!bytes)
             return std::nullopt;
-        try {
-            return stored_value::decode<T>(*bytes);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
+        return stored_value::decodeOrAbsent<T>(*bytes);
     }
 
     // The plain Boolean "skan_attribution_disabled"; false unless set from outside.

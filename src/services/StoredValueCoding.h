@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 // The stored form of both key-value stores: a value's JSON text in UTF-8. Decoding is
@@ -82,6 +83,18 @@ template <class T> std::optional<QByteArray> encode(const T& value)
 template <class T> T decode(const QByteArray& bytes)
 {
     return fromJson<T>(nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size()));
+}
+
+// Absent when the bytes are not JSON of the expected type; the reason goes to `error` if given.
+template <class T> std::optional<T> decodeOrAbsent(const QByteArray& bytes, std::string* error = nullptr)
+{
+    try {
+        return decode<T>(bytes);
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = failure.what();
+        return std::nullopt;
+    }
 }
 
 } // namespace stored_value
