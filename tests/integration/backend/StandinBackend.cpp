@@ -1,8 +1,8 @@
 #include "StandinBackend.h"
+#include "services/UploadEncoding.h"
 
 #include "models/AppConfig.h"
 
-#include <QBuffer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -137,9 +137,5 @@ QImage filledImage(int width, int height, QColor color)
 
 QByteArray pngBase64(int width, int height, QColor color)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    filledImage(width, height, color).save(&buffer, "PNG");
-    return bytes.toBase64();
+    return pngData(filledImage(width, height, color)).toBase64();
 }

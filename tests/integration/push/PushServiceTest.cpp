@@ -1,4 +1,5 @@
 #include "services/PushService.h"
+#include "services/UploadEncoding.h"
 
 #include "platform/ConsoleOutput.h"
 #include "platform/RemoteNotificationRegistration.h"
@@ -9,7 +10,6 @@
 #include "services/Storage.h"
 #include "support/HttplibServer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,11 +26,7 @@ QByteArray pngBytes()
 {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngData(image);
 }
 
 class PushServiceTest : public ::testing::Test

@@ -1,9 +1,9 @@
 #include "QmlHarness.h"
+#include "services/UploadEncoding.h"
 #include "support/TestSupport.h"
 
 #include "services/Cache.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <httplib.h>
@@ -22,11 +22,7 @@ std::string pngBytes()
 {
     QImage image(8, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return pngData(image).toStdString();
 }
 
 // A loopback server with a picture, a text and a slow picture; it counts the reads.

@@ -1,8 +1,8 @@
 #include "services/GenerationAnswer.h"
+#include "services/UploadEncoding.h"
 #include "models/AppError.h"
 #include "support/TaskRunner.h"
 
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,11 +14,7 @@ QString pngBase64()
 {
     QImage image(7, 5, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
+    return QString::fromLatin1(pngData(image).toBase64());
 }
 
 // The user-visible text of the answer's failure, or "image WxH".
