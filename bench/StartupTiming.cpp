@@ -22,7 +22,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 constexpr int runs = 7;
 
@@ -67,7 +68,7 @@ int measureOnce(int argc, char* argv[])
 int runAll(const QString& self)
 {
     QProcess backend;
-    backend.start(QStringLiteral(QUENDRA_STANDIN_BACKEND), {QStringLiteral("--port"), QStringLiteral("0")});
+    backend.start(QStringLiteral(QUENDRA_STANDIN_BACKEND), { QStringLiteral("--port"), QStringLiteral("0") });
     if (!backend.waitForReadyRead(5000))
         return 1;
     const QByteArray banner = backend.readLine().trimmed();
@@ -86,7 +87,7 @@ int runAll(const QString& self)
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::SeparateChannels);
-        app.start(self, {QStringLiteral("--measure")});
+        app.start(self, { QStringLiteral("--measure") });
         if (!app.waitForFinished(30000) || app.exitCode() != 0)
             return 1;
         const QList<QByteArray> lines = app.readAllStandardOutput().trimmed().split('\n');
@@ -100,8 +101,8 @@ int runAll(const QString& self)
     backend.waitForFinished(3000);
     std::sort(fromStart.begin(), fromStart.end());
     std::sort(fromMain.begin(), fromMain.end());
-    std::printf("median: %.0f ms from process start to the first root, %.1f ms from main\n",
-        fromStart[runs / 2] * 1000, fromMain[runs / 2] * 1000);
+    std::printf("median: %.0f ms from process start to the first root, %.1f ms from main\n", fromStart[runs / 2] * 1000,
+        fromMain[runs / 2] * 1000);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/HostingController.h"
+#include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -19,10 +19,11 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-const QUrl rootViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml")};
-const QUrl onboardingViewUrl{QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml")};
+const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
+const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
 
 } // namespace
 
@@ -35,8 +36,9 @@ AppDelegate::AppDelegate(Window* window, QObject* parent)
         if (state == Qt::ApplicationActive)
             didBecomeActive();
     });
-    connect(&RemoteNotificationRegistration::shared(), &RemoteNotificationRegistration::didRegisterForRemoteNotifications,
-        this, &AppDelegate::didRegisterForRemoteNotifications);
+    connect(&RemoteNotificationRegistration::shared(),
+        &RemoteNotificationRegistration::didRegisterForRemoteNotifications, this,
+        &AppDelegate::didRegisterForRemoteNotifications);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -115,8 +117,8 @@ QCoro::Task<> AppDelegate::start()
 void AppDelegate::setRoot(bool animated)
 {
     const bool onboardingViewed = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
-    PlatformViewController* root = onboardingViewed ? static_cast<PlatformViewController*>(makeMainController())
-                                                    : makeOnboardingController();
+    PlatformViewController* root
+        = onboardingViewed ? static_cast<PlatformViewController*>(makeMainController()) : makeOnboardingController();
     if (!animated && m_window) {
         m_window->setRootViewController(root);
         m_window->makeKeyAndVisible();

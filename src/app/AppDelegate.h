@@ -19,7 +19,8 @@ class RootViewModel;
 // catalogue and the remote configuration before the first screen, installs the window's root
 // (onboarding on a first launch, else the main frame) and passes the platform's events on to
 // the outside services.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject
+{
     Q_OBJECT
 public:
     // The window comes from the main interface; the delegate never makes one.

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/Routers.h"
+#include "navigation/Routers.h"
 
 // The router of the window's current root; start-up makes a new one at every root switch.
-class AppRouter : public Router {
+class AppRouter : public Router
+{
 public:
     using Router::Router;
 };

@@ -16,11 +16,10 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     registerAssetImageProvider(engine);
 
     bool failed = false;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &engine,
-        [&failed](const QUrl& url) {
-            std::fprintf(stderr, "Could not create %s\n", qPrintable(url.toString()));
-            failed = true;
-        });
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &engine, [&failed](const QUrl& url) {
+        std::fprintf(stderr, "Could not create %s\n", qPrintable(url.toString()));
+        failed = true;
+    });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(mainInterfaceUrl);
     if (failed || engine.rootObjects().isEmpty())

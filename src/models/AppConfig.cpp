@@ -8,7 +8,8 @@
 #include <memory>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 nlohmann::json parseObject(const QByteArray& bytes, const char* origin)
 {
@@ -36,9 +37,9 @@ struct EnvironmentOverride {
 };
 
 constexpr EnvironmentOverride environmentOverrides[] = {
-    {"QUENDRA_BACKEND_URL", "backendBaseURL"},
-    {"QUENDRA_REMOTE_CONFIG_URL", "remoteConfigURL"},
-    {"QUENDRA_ANALYTICS_URL", "analyticsURL"},
+    { "QUENDRA_BACKEND_URL", "backendBaseURL" },
+    { "QUENDRA_REMOTE_CONFIG_URL", "remoteConfigURL" },
+    { "QUENDRA_ANALYTICS_URL", "analyticsURL" },
 };
 
 std::unique_ptr<AppConfig>& sharedSlot()
@@ -96,7 +97,8 @@ std::optional<QUrl> AppConfig::endpoint(const std::string& key) const
     const QUrl url(string(key), QUrl::StrictMode);
     if (!isAllowedEndpoint(url)) {
         if (!url.isEmpty())
-            std::fprintf(stderr, "Refusing endpoint %s for %s: https required\n", qPrintable(url.toString()), key.c_str());
+            std::fprintf(
+                stderr, "Refusing endpoint %s for %s: https required\n", qPrintable(url.toString()), key.c_str());
         return std::nullopt;
     }
     return url;

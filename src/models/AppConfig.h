@@ -11,7 +11,8 @@
 // Service identifiers, keys and endpoints. Defaults are compiled in; the file named by
 // QUENDRA_CONFIG overrides them key by key, and three environment variables override the
 // endpoints that tests and the stand-in backend replace.
-class AppConfig {
+class AppConfig
+{
 public:
     explicit AppConfig(nlohmann::json values);
 

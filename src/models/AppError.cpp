@@ -1,6 +1,7 @@
 #include "models/AppError.h"
 
-namespace {
+namespace
+{
 
 QString messageFor(AppError::Kind kind, QString customText)
 {

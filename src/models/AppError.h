@@ -6,7 +6,8 @@
 #include <string>
 
 // The application's own error; its message is what users see in popups.
-class AppError : public std::exception {
+class AppError : public std::exception
+{
 public:
     enum class Kind { custom, general, imageToBase64, deleteVideoRemote, deleteVideoNoURL, saveVideo };
 

@@ -18,7 +18,8 @@ class Window;
 
 // The shared application object: its windows, the key window, the application delegate and
 // the URLs it can hand to other programs.
-class Application : public QObject {
+class Application : public QObject
+{
     Q_OBJECT
 public:
     static Application& shared();

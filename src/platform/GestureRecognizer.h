@@ -7,14 +7,16 @@
 class GestureRecognizer;
 
 // Decides whether a recognizer may begin.
-class GestureRecognizerDelegate {
+class GestureRecognizerDelegate
+{
 public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) = 0;
 };
 Q_DECLARE_INTERFACE(GestureRecognizerDelegate, "Quendra.GestureRecognizerDelegate")
 
-class GestureRecognizer : public QObject {
+class GestureRecognizer : public QObject
+{
     Q_OBJECT
 public:
     enum class Kind { screenEdgePan, other };
@@ -38,7 +40,8 @@ private:
 };
 
 // Receives the moves of an edge pan.
-class EdgePanTarget {
+class EdgePanTarget
+{
 public:
     virtual ~EdgePanTarget() = default;
     virtual void edgePanBegan() = 0;
@@ -48,7 +51,8 @@ public:
 
 // A strip along the left edge of its parent that turns a press-and-drag starting there into
 // an edge pan, when its recognizer may begin; other presses pass through.
-class EdgePanArea : public QQuickItem {
+class EdgePanArea : public QQuickItem
+{
     Q_OBJECT
 public:
     static constexpr qreal edgeWidth = 20;

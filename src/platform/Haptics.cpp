@@ -2,14 +2,18 @@
 
 Q_LOGGING_CATEGORY(lcHaptics, "quendra.haptics")
 
-namespace {
+namespace
+{
 
 QString name(Haptics::Impact style)
 {
     switch (style) {
-    case Haptics::Impact::light: return QStringLiteral("light");
-    case Haptics::Impact::medium: return QStringLiteral("medium");
-    case Haptics::Impact::heavy: return QStringLiteral("heavy");
+    case Haptics::Impact::light:
+        return QStringLiteral("light");
+    case Haptics::Impact::medium:
+        return QStringLiteral("medium");
+    case Haptics::Impact::heavy:
+        return QStringLiteral("heavy");
     }
     Q_UNREACHABLE();
 }

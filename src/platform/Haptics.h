@@ -4,7 +4,8 @@
 
 // Impact feedback of the phone's taptic engine. A desktop has none, so each impact is
 // recorded and logged.
-class Haptics {
+class Haptics
+{
 public:
     enum class Impact { light, medium, heavy };
 

@@ -2,10 +2,10 @@
 
 #include "platform/QmlViews.h"
 
+#include <QCameraDevice>
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QImageReader>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -79,13 +79,14 @@ ImagePickerControllerDelegate* ImagePickerController::target() const
 
 QQuickItem* ImagePickerController::loadView()
 {
-    QVariantMap properties{{QStringLiteral("picker"), QVariant::fromValue<QObject*>(this)}};
+    QVariantMap properties { { QStringLiteral("picker"), QVariant::fromValue<QObject*>(this) } };
     if (m_sourceType == SourceType::photoLibrary) {
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         properties.insert(QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures));
         return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")), properties);
     }
-    const QString file = isCameraAvailable() ? QStringLiteral("CameraCapture.qml") : QStringLiteral("NoCameraMessage.qml");
+    const QString file
+        = isCameraAvailable() ? QStringLiteral("CameraCapture.qml") : QStringLiteral("NoCameraMessage.qml");
     return createQmlItem(platformQmlUrl(file), properties);
 }
 
@@ -119,7 +120,7 @@ void ImagePickerController::pickImage(const QImage& image)
         return;
     m_finished = true;
     if (auto* receiver = target())
-        receiver->imagePickerControllerDidFinishPickingMedia(this, {std::nullopt, image});
+        receiver->imagePickerControllerDidFinishPickingMedia(this, { std::nullopt, image });
 }
 
 void ImagePickerController::cancel()

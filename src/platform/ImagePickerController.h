@@ -17,10 +17,12 @@ struct PickedMediaInfo {
     std::optional<QImage> originalImage;
 };
 
-class ImagePickerControllerDelegate {
+class ImagePickerControllerDelegate
+{
 public:
     virtual ~ImagePickerControllerDelegate() = default;
-    virtual void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) = 0;
+    virtual void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info)
+        = 0;
     virtual void imagePickerControllerDidCancel(ImagePickerController* picker) = 0;
 };
 Q_DECLARE_INTERFACE(ImagePickerControllerDelegate, "Quendra.ImagePickerControllerDelegate")
@@ -28,7 +30,8 @@ Q_DECLARE_INTERFACE(ImagePickerControllerDelegate, "Quendra.ImagePickerControlle
 // The system image picker, shown full-screen: the photo library is a file dialog for images;
 // the camera is a live capture when the machine has a camera, else a message that there is
 // none, which closes as a cancel. The delegate is held weakly.
-class ImagePickerController : public PlatformViewController {
+class ImagePickerController : public PlatformViewController
+{
     Q_OBJECT
 public:
     enum class SourceType { photoLibrary, camera };

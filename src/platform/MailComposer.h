@@ -7,7 +7,8 @@
 
 class MailComposeController;
 
-class MailComposeControllerDelegate {
+class MailComposeControllerDelegate
+{
 public:
     enum class Result { cancelled, saved, sent, failed };
     virtual ~MailComposeControllerDelegate() = default;
@@ -18,7 +19,8 @@ Q_DECLARE_INTERFACE(MailComposeControllerDelegate, "Quendra.MailComposeControlle
 // The mail composer: once on screen it hands a mailto: link to the desktop's mail program and
 // reports the draft as saved there (or failed when nothing took it). The delegate, held
 // weakly, dismisses it.
-class MailComposeController : public PlatformViewController {
+class MailComposeController : public PlatformViewController
+{
     Q_OBJECT
 public:
     using Result = MailComposeControllerDelegate::Result;

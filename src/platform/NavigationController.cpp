@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The page below a pushed one moves left by a third of the width.
 constexpr qreal parallax = 1.0 / 3.0;
@@ -75,7 +76,7 @@ void NavigationController::layoutContent()
     m_bar->setY(m_barOffset - navigationBarHeight);
     m_bar->setVisible(m_barOffset > 0);
     m_content->setY(m_barOffset);
-    m_content->setSize({container->width(), std::max<qreal>(0, container->height() - m_barOffset)});
+    m_content->setSize({ container->width(), std::max<qreal>(0, container->height() - m_barOffset) });
 }
 
 void NavigationController::updateBar()
@@ -95,7 +96,7 @@ void NavigationController::navigationBarBackTapped()
 QList<PlatformViewController*> NavigationController::appearanceChildren() const
 {
     PlatformViewController* top = topViewController();
-    return top ? QList<PlatformViewController*>{top} : QList<PlatformViewController*>{};
+    return top ? QList<PlatformViewController*> { top } : QList<PlatformViewController*> {};
 }
 
 void NavigationController::install(PlatformViewController* controller)
@@ -104,7 +105,7 @@ void NavigationController::install(PlatformViewController* controller)
     m_stack.append(controller);
     if (isViewLoaded()) {
         controller->view()->setParentItem(m_content);
-        controller->view()->setPosition({0, 0});
+        controller->view()->setPosition({ 0, 0 });
     }
     matchParentSize(controller->view());
     controller->didMoveToParentViewController(this);
@@ -148,7 +149,8 @@ void NavigationController::applySlide(const Slide& slide, double progress)
     }
 }
 
-void NavigationController::runSlide(const Slide& slide, double from, double to, bool animated, std::function<void()> done)
+void NavigationController::runSlide(
+    const Slide& slide, double from, double to, bool animated, std::function<void()> done)
 {
     QPointer<PlatformViewController> incoming = slide.incoming;
     QPointer<PlatformViewController> outgoing = slide.outgoing;
@@ -159,7 +161,8 @@ void NavigationController::runSlide(const Slide& slide, double from, double to, 
     if (!animated || view()->width() <= 0) {
         // In place at once; the delegate still hears of it only once the change is on screen.
         apply(1.0);
-        m_transition = animateSpring(this, 0, 1.0, [](double) {}, std::move(done));
+        m_transition = animateSpring(
+            this, 0, 1.0, [](double) {}, std::move(done));
         return;
     }
     const double duration = transitionDuration * std::max(0.3, std::abs(to - from));
@@ -187,7 +190,7 @@ void NavigationController::pushViewController(PlatformViewController* controller
     }
     QPointer<PlatformViewController> outgoing = previous;
     QPointer<PlatformViewController> incoming = controller;
-    runSlide({controller, previous, true}, 0, 1, animated, [this, outgoing, incoming, onScreen, animated] {
+    runSlide({ controller, previous, true }, 0, 1, animated, [this, outgoing, incoming, onScreen, animated] {
         if (outgoing) {
             outgoing->view()->setVisible(false);
             outgoing->view()->setX(0);
@@ -220,9 +223,8 @@ PlatformViewController* NavigationController::popViewController(bool animated)
     }
     QPointer<PlatformViewController> poppedGuard = popped;
     QPointer<PlatformViewController> shownGuard = shown;
-    runSlide({shown, popped, false}, 0, 1, animated, [this, poppedGuard, shownGuard, animated] {
-        finishPop(poppedGuard, shownGuard, animated);
-    });
+    runSlide({ shown, popped, false }, 0, 1, animated,
+        [this, poppedGuard, shownGuard, animated] { finishPop(poppedGuard, shownGuard, animated); });
     return popped;
 }
 
@@ -315,7 +317,7 @@ void NavigationController::edgePanBegan()
     shown->view()->setVisible(true);
     shown->beginAppearanceTransition(true, true);
     controllers.last()->beginAppearanceTransition(false, true);
-    applySlide({shown, controllers.last(), false}, 0);
+    applySlide({ shown, controllers.last(), false }, 0);
 }
 
 void NavigationController::edgePanMoved(qreal distance)
@@ -324,7 +326,7 @@ void NavigationController::edgePanMoved(qreal distance)
     if (!m_panning || controllers.size() < 2 || view()->width() <= 0)
         return;
     m_panProgress = std::clamp<double>(distance / view()->width(), 0.0, 1.0);
-    applySlide({controllers.at(controllers.size() - 2), controllers.last(), false}, m_panProgress);
+    applySlide({ controllers.at(controllers.size() - 2), controllers.last(), false }, m_panProgress);
 }
 
 void NavigationController::edgePanEnded(qreal distance, qreal velocity)
@@ -336,7 +338,7 @@ void NavigationController::edgePanEnded(qreal distance, qreal velocity)
     m_panning = false;
     QPointer<PlatformViewController> popped = controllers.last();
     QPointer<PlatformViewController> shown = controllers.at(controllers.size() - 2);
-    const Slide slide{shown, popped, false};
+    const Slide slide { shown, popped, false };
     if (m_panProgress > 0.5 || velocity > completingVelocity) {
         runSlide(slide, m_panProgress, 1, true, [this, popped, shown] { finishPop(popped, shown, true); });
         return;

@@ -10,11 +10,12 @@
 class NavigationController;
 
 // Told after a push or pop has been shown.
-class NavigationControllerDelegate {
+class NavigationControllerDelegate
+{
 public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void navigationControllerDidShow(NavigationController* navigationController,
-        PlatformViewController* shown, bool animated)
+    virtual void navigationControllerDidShow(
+        NavigationController* navigationController, PlatformViewController* shown, bool animated)
         = 0;
 };
 Q_DECLARE_INTERFACE(NavigationControllerDelegate, "Quendra.NavigationControllerDelegate")
@@ -23,9 +24,8 @@ Q_DECLARE_INTERFACE(NavigationControllerDelegate, "Quendra.NavigationControllerD
 // popped, with a navigation bar above them and a back swipe from the left screen edge. The
 // controller is the delegate of its own swipe recognizer: the swipe may begin only when there
 // is a controller to go back to.
-class NavigationController : public PlatformViewController,
-                             public GestureRecognizerDelegate,
-                             public EdgePanTarget {
+class NavigationController : public PlatformViewController, public GestureRecognizerDelegate, public EdgePanTarget
+{
     Q_OBJECT
     Q_INTERFACES(GestureRecognizerDelegate)
 public:

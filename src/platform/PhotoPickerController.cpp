@@ -31,9 +31,9 @@ QQuickItem* PhotoPickerController::loadView()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")),
-        {{QStringLiteral("picker"), QVariant::fromValue<QObject*>(this)},
-            {QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures)},
-            {QStringLiteral("multiple"), m_configuration.selectionLimit != 1}});
+        { { QStringLiteral("picker"), QVariant::fromValue<QObject*>(this) },
+            { QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures) },
+            { QStringLiteral("multiple"), m_configuration.selectionLimit != 1 } });
 }
 
 void PhotoPickerController::viewDidAppear(bool animated)
@@ -52,14 +52,14 @@ void PhotoPickerController::pickFiles(const QList<QUrl>& files)
         // The file dialog's filter goes by name; the content decides.
         if (m_configuration.imagesOnly && QImageReader::imageFormat(file.toLocalFile()).isEmpty())
             continue;
-        results.append({file});
+        results.append({ file });
     }
     finish(results);
 }
 
 void PhotoPickerController::pickFile(const QUrl& file)
 {
-    pickFiles({file});
+    pickFiles({ file });
 }
 
 void PhotoPickerController::cancel()

@@ -12,7 +12,8 @@ struct PhotoPickerResult {
     QUrl file;
 };
 
-class PhotoPickerControllerDelegate {
+class PhotoPickerControllerDelegate
+{
 public:
     virtual ~PhotoPickerControllerDelegate() = default;
     // Empty when the user cancelled.
@@ -22,7 +23,8 @@ Q_DECLARE_INTERFACE(PhotoPickerControllerDelegate, "Quendra.PhotoPickerControlle
 
 // The multi-photo picker: a file dialog for several photos, up to a selection limit, with
 // images only when the filter asks for it. The delegate is held weakly.
-class PhotoPickerController : public PlatformViewController {
+class PhotoPickerController : public PlatformViewController
+{
     Q_OBJECT
 public:
     struct Configuration {

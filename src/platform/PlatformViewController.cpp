@@ -9,7 +9,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace {
+namespace
+{
 
 // Presented layers lie above the root content but below toasts.
 constexpr qreal presentationLayer = 100;
@@ -138,7 +139,8 @@ PlatformViewController* PlatformViewController::presentingViewController() const
     return m_presenting;
 }
 
-void PlatformViewController::present(PlatformViewController* controller, bool animated, std::function<void()> completion)
+void PlatformViewController::present(
+    PlatformViewController* controller, bool animated, std::function<void()> completion)
 {
     if (!controller || controller == this)
         return;
@@ -156,8 +158,8 @@ void PlatformViewController::present(PlatformViewController* controller, bool an
     finishPresentation(controller, animated, completion);
 }
 
-void PlatformViewController::finishPresentation(PlatformViewController* controller, bool animated,
-    const std::function<void()>& completion)
+void PlatformViewController::finishPresentation(
+    PlatformViewController* controller, bool animated, const std::function<void()>& completion)
 {
     QQuickItem* layer = controller->view();
     controller->beginAppearanceTransition(true, animated);
@@ -175,7 +177,8 @@ void PlatformViewController::finishPresentation(PlatformViewController* controll
         done();
         return;
     }
-    animateSpring(layer, presentationDuration, 1.0,
+    animateSpring(
+        layer, presentationDuration, 1.0,
         [layer, height](double progress) { layer->setY(interpolate(height, 0, progress)); }, done);
 }
 
@@ -211,7 +214,8 @@ void PlatformViewController::dismissPresented(bool animated, std::function<void(
         return;
     }
     const qreal start = layer->y();
-    animateSpring(presented, presentationDuration, 1.0,
+    animateSpring(
+        presented, presentationDuration, 1.0,
         [layer, start, height](double progress) { layer->setY(interpolate(start, height, progress)); }, remove);
 }
 

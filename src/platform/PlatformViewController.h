@@ -18,7 +18,8 @@ struct Coder {
 // The platform's view controller: owns one view (a Qt Quick item, loaded on first use),
 // receives appearance callbacks, embeds child controllers and presents others as full-screen
 // modal layers.
-class PlatformViewController : public QObject {
+class PlatformViewController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
 public:

@@ -6,7 +6,8 @@
 
 // Hosts one declarative view: the item built from a QML file, handed its view model as the
 // required property `viewModel`. The controller owns a view model that has no other owner.
-class QmlHostingController : public PlatformViewController {
+class QmlHostingController : public PlatformViewController
+{
     Q_OBJECT
 public:
     QmlHostingController(QUrl viewUrl, QObject* viewModel, QObject* parent = nullptr);

@@ -23,10 +23,12 @@ QQuickItem* createQmlItem(const QUrl& url, const QVariantMap& properties)
     return item;
 }
 
-namespace {
+namespace
+{
 
 // Follows the size of whichever item is the child's parent at the moment.
-class ParentSizeFollower : public QObject {
+class ParentSizeFollower : public QObject
+{
 public:
     explicit ParentSizeFollower(QQuickItem* child)
         : QObject(child)

@@ -13,7 +13,8 @@
 #include <QUuid>
 #include <QtConcurrent>
 
-namespace {
+namespace
+{
 
 QCoro::Task<bool> writeImage(QImage image, QString path)
 {
@@ -44,7 +45,7 @@ void ShareSheetController::setCompletionHandler(CompletionHandler handler)
 QQuickItem* ShareSheetController::loadView()
 {
     return createQmlItem(platformQmlUrl(QStringLiteral("ShareSheet.qml")),
-        {{QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this)}});
+        { { QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this) } });
 }
 
 void ShareSheetController::copy()
@@ -80,7 +81,8 @@ void ShareSheetController::openWithDefault()
     if (m_finished)
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
+    const QString path
+        = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
     QPointer<ShareSheetController> self(this);
     [](QPointer<ShareSheetController> self, QImage image, QString path) -> QCoro::Task<> {
         QCoro::Task<bool> writing = writeImage(image, path);

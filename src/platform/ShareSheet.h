@@ -10,7 +10,8 @@
 
 // The share sheet for one image or link: copy it to the clipboard, save it to a file, open it
 // with the desktop's default program, or cancel. It dismisses itself after any choice.
-class ShareSheetController : public PlatformViewController {
+class ShareSheetController : public PlatformViewController
+{
     Q_OBJECT
     Q_PROPERTY(bool sharesImage READ sharesImage CONSTANT)
 public:

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // exp(-7) ≈ 0.001: the spring is within a thousandth of its rest position at the end.
 constexpr double settleDecay = 7.0;
@@ -20,7 +21,8 @@ double rawSpring(double time, double dampingRatio)
     return 1.0 - envelope * (std::cos(damped * time) + dampingRatio * omega / damped * std::sin(damped * time));
 }
 
-class SpringCurveAnimation : public QVariantAnimation {
+class SpringCurveAnimation : public QVariantAnimation
+{
 public:
     SpringCurveAnimation(double dampingRatio, QObject* parent)
         : QVariantAnimation(parent)

@@ -4,7 +4,8 @@
 
 // The system's request for a store review. The desktop build has no store to rate it in, so
 // the request is recorded and logged; the system would decide whether to show a prompt anyway.
-class StoreReview {
+class StoreReview
+{
 public:
     static StoreReview& shared();
 

@@ -7,7 +7,8 @@
 #include <QTextStream>
 #include <QtDebug>
 
-namespace {
+namespace
+{
 
 bool fileNamesSchemeHandler(const QString& path, const QString& mimeType)
 {

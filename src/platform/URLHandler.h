@@ -5,7 +5,8 @@
 #include <QUrl>
 
 // Opens URLs outside the application.
-class URLHandler {
+class URLHandler
+{
 public:
     virtual ~URLHandler() = default;
     // True when something on this machine handles the URL's scheme.
@@ -15,7 +16,8 @@ public:
 
 // The desktop's own handlers: a scheme can be opened when a mimeapps list or the desktop
 // database names a program for "x-scheme-handler/<scheme>"; opening goes through the desktop.
-class DesktopURLHandler : public URLHandler {
+class DesktopURLHandler : public URLHandler
+{
 public:
     DesktopURLHandler(); // the standard XDG lists
     explicit DesktopURLHandler(QStringList associationFiles);
@@ -30,7 +32,8 @@ private:
 };
 
 // Test double: answers from a fixed set of schemes and records what was opened.
-class RecordingURLHandler : public URLHandler {
+class RecordingURLHandler : public URLHandler
+{
 public:
     explicit RecordingURLHandler(QStringList openableSchemes = {});
 

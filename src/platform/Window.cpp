@@ -11,10 +11,12 @@
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
 
-namespace {
+namespace
+{
 
 // A still picture of what the window showed.
-class SnapshotItem : public QQuickPaintedItem {
+class SnapshotItem : public QQuickPaintedItem
+{
 public:
     SnapshotItem(QImage image, QQuickItem* parent)
         : QQuickPaintedItem(parent)
@@ -23,10 +25,7 @@ public:
         setObjectName(QStringLiteral("windowSnapshot"));
     }
 
-    void paint(QPainter* painter) override
-    {
-        painter->drawImage(boundingRect(), m_image);
-    }
+    void paint(QPainter* painter) override { painter->drawImage(boundingRect(), m_image); }
 
 private:
     QImage m_image;
@@ -100,7 +99,7 @@ void Window::setRootViewController(PlatformViewController* controller)
     QQuickItem* view = controller->view();
     const auto siblings = contentItem()->childItems();
     view->setParentItem(contentItem());
-    view->setPosition({0, 0});
+    view->setPosition({ 0, 0 });
     matchParentSize(view);
     // The root lies below the layers (presentations, toasts) already on the window.
     if (!siblings.isEmpty())
@@ -172,7 +171,8 @@ void Window::slide(QQuickItem* snapshot, QQuickItem* view, Slide direction, doub
     });
     view->setX(viewStart);
     setShadow(view, shadowOpacity, shadowRadius);
-    animateSpring(view, durationSeconds, 1.0,
+    animateSpring(
+        view, durationSeconds, 1.0,
         [viewGuard, viewStart](double progress) {
             if (viewGuard)
                 viewGuard->setX(interpolate(viewStart, 0, progress));

@@ -13,7 +13,8 @@ class QVariantAnimation;
 
 // The application's window around one QQuickWindow (the main interface). It shows what the
 // main interface provides until a root view controller is installed, then the root's view.
-class Window : public QObject {
+class Window : public QObject
+{
     Q_OBJECT
 public:
     enum class Slide { forward, backward };

@@ -10,7 +10,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
-namespace {
+namespace
+{
 
 constexpr qreal overlayLayer = 900;
 
@@ -30,7 +31,8 @@ void removeOverlay(QQuickItem* overlay)
 void fade(QQuickItem* overlay, double to, std::function<void()> completed = {})
 {
     const double from = overlay->opacity();
-    animateSpring(overlay, ActivityPresenter::fadeDuration, ActivityPresenter::fadeDamping,
+    animateSpring(
+        overlay, ActivityPresenter::fadeDuration, ActivityPresenter::fadeDamping,
         [overlay, from, to](double progress) { overlay->setOpacity(interpolate(from, to, progress)); },
         std::move(completed));
 }

@@ -3,7 +3,8 @@
 class QQuickItem;
 
 // Lays the dimmed activity overlay over the key window with a fade, and fades it out again.
-class ActivityPresenter {
+class ActivityPresenter
+{
 public:
     ActivityPresenter() = delete;
 

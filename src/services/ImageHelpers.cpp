@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Hex codes are compared by what a reader sees, so "six characters" counts grapheme clusters.
 qsizetype characterCount(const QString& text)
@@ -85,8 +86,8 @@ QColor colorFromHex(const std::optional<QString>& hex, double opacity)
     if (code.startsWith(u'#'))
         code.remove(0, 1);
     const quint64 value = characterCount(code) == 6 ? scanHex(code) : 0;
-    QColor color(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-        static_cast<int>(value & 0xFF));
+    QColor color(
+        static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF));
     // QColor rejects alphas outside 0...1 (and NaN) instead of clamping them.
     color.setAlphaF(std::isnan(opacity) ? 0.0f : static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
     return color;

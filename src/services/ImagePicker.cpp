@@ -8,10 +8,7 @@ struct ImagePicker::Wait {
     ImagePickerController::SourceType source;
     QPointer<PlatformViewController> root;
 
-    bool await_ready() const noexcept
-    {
-        return false;
-    }
+    bool await_ready() const noexcept { return false; }
 
     bool await_suspend(std::coroutine_handle<> continuation)
     {
@@ -23,10 +20,7 @@ struct ImagePicker::Wait {
         return true;
     }
 
-    std::optional<QImage> await_resume()
-    {
-        return std::exchange(picker->m_result, std::nullopt);
-    }
+    std::optional<QImage> await_resume() { return std::exchange(picker->m_result, std::nullopt); }
 };
 
 ImagePicker::ImagePicker(QObject* parent)
@@ -39,11 +33,11 @@ ImagePicker::~ImagePicker()
     resume(std::nullopt);
 }
 
-QCoro::Task<std::optional<QImage>> ImagePicker::pickImage(ImagePickerController::SourceType source,
-    QPointer<PlatformViewController> root)
+QCoro::Task<std::optional<QImage>> ImagePicker::pickImage(
+    ImagePickerController::SourceType source, QPointer<PlatformViewController> root)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    Wait wait{this, source, std::move(root)};
+    Wait wait { this, source, std::move(root) };
     std::optional<QImage> picked = co_await wait;
     co_return picked;
 }

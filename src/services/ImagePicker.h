@@ -15,18 +15,20 @@ class PlatformViewController;
 // Lets a task await one photo from the system image picker. Keep the picker until the pick
 // has ended: the system picker knows it only weakly. Each waiting task is resumed exactly
 // once: with the photo, or with nothing when the user cancels or nothing could be shown.
-class ImagePicker : public QObject, public ImagePickerControllerDelegate {
+class ImagePicker : public QObject, public ImagePickerControllerDelegate
+{
     Q_OBJECT
     Q_INTERFACES(ImagePickerControllerDelegate)
 public:
     explicit ImagePicker(QObject* parent = nullptr);
     ~ImagePicker() override;
 
-    QCoro::Task<std::optional<QImage>> pickImage(ImagePickerController::SourceType source,
-        QPointer<PlatformViewController> root);
+    QCoro::Task<std::optional<QImage>> pickImage(
+        ImagePickerController::SourceType source, QPointer<PlatformViewController> root);
     bool isWaiting() const;
 
-    void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController* picker, const PickedMediaInfo& info) override;
     void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
 private:

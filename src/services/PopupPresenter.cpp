@@ -15,17 +15,19 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
 // Toasts lie above every other layer of the window.
 constexpr qreal popupLayer = 1000;
 
-std::atomic<bool> shownFlag{false};
+std::atomic<bool> shownFlag { false };
 QPointer<QQuickItem> current;
 QList<PopupRecord> records;
 
 // Receives the toast's completion from QML.
-class PopupCompletion : public QObject {
+class PopupCompletion : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -35,8 +37,9 @@ public:
 QJSValue completionFunction(QQmlEngine* engine, QQuickItem* popup)
 {
     const QJSValue receiver = engine->newQObject(new PopupCompletion(popup));
-    const QJSValue factory = engine->evaluate(QStringLiteral("(function (r) { return function () { r.complete(); }; })"));
-    return factory.call({receiver});
+    const QJSValue factory
+        = engine->evaluate(QStringLiteral("(function (r) { return function () { r.complete(); }; })"));
+    return factory.call({ receiver });
 }
 
 void onMainThread(std::function<void()> work)
@@ -46,14 +49,15 @@ void onMainThread(std::function<void()> work)
 
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
-    records.append({text, icon, duration});
+    records.append({ text, icon, duration });
     if (!Application::shared().qmlEngine()) {
         // No views to show (a program without a window): the toast's time still passes.
         qInfo().noquote() << "Popup:" << text;
-        QTimer::singleShot(qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
+        QTimer::singleShot(
+            qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
         return;
     }
-    QVariantMap properties{{QStringLiteral("text"), text}, {QStringLiteral("duration"), duration}};
+    QVariantMap properties { { QStringLiteral("text"), text }, { QStringLiteral("duration"), duration } };
     if (icon)
         properties.insert(QStringLiteral("icon"), *icon);
     QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);

@@ -17,7 +17,8 @@ struct PopupRecord {
 // Lays a short-lived toast over everything on the key window, one at a time: a request while
 // one is shown is dropped, not queued. The toast lets touches through and removes itself when
 // it has faded out.
-class PopupPresenter {
+class PopupPresenter
+{
 public:
     PopupPresenter() = delete;
 

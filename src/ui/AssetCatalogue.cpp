@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString catalogueFile = QStringLiteral(":/images/catalogue.json");
 const QString imagesFolder = QStringLiteral(":/images/");
@@ -96,8 +97,8 @@ QImage renderEmoji(const QString& emoji, QSize requested)
     painter.setFont(font);
     painter.drawText(canvas.rect(), Qt::AlignCenter, emoji);
     painter.end();
-    return canvas.scaled(boundedSize(QSize(emojiSide, emojiSide), requested), Qt::IgnoreAspectRatio,
-        Qt::SmoothTransformation);
+    return canvas.scaled(
+        boundedSize(QSize(emojiSide, emojiSide), requested), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void applyTint(QImage& image, const QColor& tint)

@@ -23,7 +23,8 @@ QImage assetImage(const QString& name);
 QImage assetImage(const QString& name, QSize requestedSize, const QColor& tint = QColor());
 
 // Serves "image://asset/<name>" and "image://asset/<name>?tint=<AARRGGBB>" to QML.
-class AssetImageProvider : public QQuickImageProvider {
+class AssetImageProvider : public QQuickImageProvider
+{
 public:
     AssetImageProvider();
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
@@ -35,7 +36,8 @@ inline const QString assetProviderName = QStringLiteral("asset");
 void registerAssetImageProvider(QQmlEngine& engine);
 
 // QML access to asset URLs: Image { source: Assets.source("star", Colors.app) }.
-class Assets : public QObject {
+class Assets : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

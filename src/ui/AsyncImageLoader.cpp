@@ -10,7 +10,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
-namespace {
+namespace
+{
 
 QNetworkAccessManager& imageNetwork()
 {
@@ -83,10 +84,14 @@ void AsyncImageLoader::setUrl(const QVariant& url)
 QString AsyncImageLoader::stateName() const
 {
     switch (state_) {
-    case ImageState::image: return QStringLiteral("image");
-    case ImageState::empty: return QStringLiteral("empty");
-    case ImageState::loading: return QStringLiteral("loading");
-    case ImageState::failed: return QStringLiteral("failed");
+    case ImageState::image:
+        return QStringLiteral("image");
+    case ImageState::empty:
+        return QStringLiteral("empty");
+    case ImageState::loading:
+        return QStringLiteral("loading");
+    case ImageState::failed:
+        return QStringLiteral("failed");
     }
     Q_UNREACHABLE();
 }

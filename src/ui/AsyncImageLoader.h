@@ -12,7 +12,8 @@
 // The load state of a remote image view. A picture already in the image cache is taken at
 // creation; otherwise it is read off the UI thread when the view comes on screen. A read that
 // is running when the view goes away still completes and fills the cache.
-class AsyncImageLoader : public QObject, public QQmlParserStatus {
+class AsyncImageLoader : public QObject, public QQmlParserStatus
+{
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -35,7 +36,7 @@ public:
     Q_INVOKABLE void appear();
     Q_INVOKABLE void loadImage();
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     // Only the web and the application's own resources are read.

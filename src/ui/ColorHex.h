@@ -6,7 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // QML access to colorFromHex: ColorHex.color(item.hex, 1). A null or undefined code is absent.
-class ColorHex : public QObject {
+class ColorHex : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -11,7 +11,8 @@ enum class ColorName { app, app2, app3, bg, bg2, bg3, grey06, grey20, w05, w12, 
 QColor namedColor(ColorName name);
 QColor namedColor(QStringView name);
 
-class Colors : public QObject {
+class Colors : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

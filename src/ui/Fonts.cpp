@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 struct Face {
     const char16_t* name;
@@ -15,13 +16,13 @@ struct Face {
     QFont::Weight weight;
 };
 
-constexpr std::array<Face, 5> faces{{
-    {u"Onest-Regular", u":/fonts/Onest-Regular.ttf", QFont::Normal},
-    {u"Onest-Medium", u":/fonts/Onest-Medium.ttf", QFont::Medium},
-    {u"Onest-SemiBold", u":/fonts/Onest-SemiBold.ttf", QFont::DemiBold},
-    {u"Onest-Bold", u":/fonts/Onest-Bold.ttf", QFont::Bold},
-    {u"Onest-Black", u":/fonts/Onest-Black.ttf", QFont::Black},
-}};
+constexpr std::array<Face, 5> faces { {
+    { u"Onest-Regular", u":/fonts/Onest-Regular.ttf", QFont::Normal },
+    { u"Onest-Medium", u":/fonts/Onest-Medium.ttf", QFont::Medium },
+    { u"Onest-SemiBold", u":/fonts/Onest-SemiBold.ttf", QFont::DemiBold },
+    { u"Onest-Bold", u":/fonts/Onest-Bold.ttf", QFont::Bold },
+    { u"Onest-Black", u":/fonts/Onest-Black.ttf", QFont::Black },
+} };
 
 const QString onestFamily = QStringLiteral("Onest");
 

@@ -15,7 +15,8 @@ bool loadApplicationFonts();
 // The face named `name` at `size` points (logical pixels). An unknown name gives the Regular face.
 QFont appFont(QStringView name, qreal size);
 
-class Fonts : public QObject {
+class Fonts : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -5,7 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // Draws a decoded picture stretched over its own bounds; the view around it sizes it.
-class ImagePicture : public QQuickPaintedItem {
+class ImagePicture : public QQuickPaintedItem
+{
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)

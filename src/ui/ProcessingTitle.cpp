@@ -4,7 +4,8 @@
 
 #include <QRandomGenerator>
 
-namespace {
+namespace
+{
 
 QString randomActivityMessage()
 {

@@ -9,7 +9,8 @@
 // The line under the processing icon. A title given at creation is shown as it is; without
 // one a random activity message is shown and replaced every `interval` ms. The timer belongs
 // to this object, so it stops when the view that holds it goes away.
-class ProcessingTitle : public QObject, public QQmlParserStatus {
+class ProcessingTitle : public QObject, public QQmlParserStatus
+{
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -28,7 +29,7 @@ public:
     QVariant title() const;
     bool rotating() const { return timer_.isActive(); }
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
 signals:

@@ -36,10 +36,10 @@ QVariantList RootViewModel::tabBarItems()
 {
     QVariantList items;
     for (Tab tab : shownTabs) {
-        items.append(QVariantMap{
-            {QStringLiteral("rawValue"), rawValue(tab)},
-            {QStringLiteral("title"), title(tab)},
-            {QStringLiteral("icon"), iconName(tab)},
+        items.append(QVariantMap {
+            { QStringLiteral("rawValue"), rawValue(tab) },
+            { QStringLiteral("title"), title(tab) },
+            { QStringLiteral("icon"), iconName(tab) },
         });
     }
     return items;

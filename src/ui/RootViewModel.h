@@ -17,7 +17,8 @@ class SettingsViewModel;
 
 // The main frame's state: the selected page, the processing overlay flag and the page view
 // models. The child view models are plain references: assigning one changes nothing on screen.
-class RootViewModel : public QObject {
+class RootViewModel : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")

@@ -3,12 +3,18 @@
 QString rawValue(Tab tab)
 {
     switch (tab) {
-    case Tab::home: return QStringLiteral("home");
-    case Tab::tools: return QStringLiteral("tools");
-    case Tab::playground: return QStringLiteral("playground");
-    case Tab::create: return QStringLiteral("create");
-    case Tab::dress: return QStringLiteral("dress");
-    case Tab::settings: return QStringLiteral("settings");
+    case Tab::home:
+        return QStringLiteral("home");
+    case Tab::tools:
+        return QStringLiteral("tools");
+    case Tab::playground:
+        return QStringLiteral("playground");
+    case Tab::create:
+        return QStringLiteral("create");
+    case Tab::dress:
+        return QStringLiteral("dress");
+    case Tab::settings:
+        return QStringLiteral("settings");
     }
     Q_UNREACHABLE();
 }
@@ -21,12 +27,18 @@ std::optional<Tab> tabFromRawValue(const QString& value)
 QString title(Tab tab)
 {
     switch (tab) {
-    case Tab::home: return QStringLiteral("Home");
-    case Tab::tools: return QStringLiteral("AI Tools");
-    case Tab::playground: return QStringLiteral("Playground");
-    case Tab::create: return QStringLiteral("Create");
-    case Tab::dress: return QStringLiteral("Outfit");
-    case Tab::settings: return QStringLiteral("Settings");
+    case Tab::home:
+        return QStringLiteral("Home");
+    case Tab::tools:
+        return QStringLiteral("AI Tools");
+    case Tab::playground:
+        return QStringLiteral("Playground");
+    case Tab::create:
+        return QStringLiteral("Create");
+    case Tab::dress:
+        return QStringLiteral("Outfit");
+    case Tab::settings:
+        return QStringLiteral("Settings");
     }
     Q_UNREACHABLE();
 }

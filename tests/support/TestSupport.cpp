@@ -4,7 +4,8 @@
 #include <QMutex>
 #include <QtGlobal>
 
-namespace {
+namespace
+{
 
 QMutex collectedMutex;
 QStringList collected;

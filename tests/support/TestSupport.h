@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Collects warnings (and worse) that Qt and QML report while a test runs.
-class WarningCollector {
+class WarningCollector
+{
 public:
     WarningCollector();
     ~WarningCollector();

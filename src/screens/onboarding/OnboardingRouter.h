@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/Routers.h"
+#include "navigation/Routers.h"
 
 // The onboarding screen's router; it remembers whether this run has asked for a review.
-class OnboardingRouter : public Router {
+class OnboardingRouter : public Router
+{
 public:
     explicit OnboardingRouter(PlatformViewController* root);
 

@@ -21,19 +21,20 @@ OnboardingViewModel::~OnboardingViewModel() = default;
 
 const std::vector<OnboardingPage>& OnboardingViewModel::onboardingPages()
 {
-    static const std::vector<OnboardingPage> pages{
-        {QStringLiteral("Welcome to Quendra!"),
-         QStringLiteral("Your Supercharged Avatar Maker and AI Tools\nfor everyday fun and creativity"),
-         QStringLiteral("onb.bg.1")},
-        {QStringLiteral("Photo to Magic"), QStringLiteral("Transform any picture into\nsomething unforgettable with AI"),
-         QStringLiteral("onb.bg.2")},
-        {QStringLiteral("Professional AI Tools"),
-         QStringLiteral("Enhance image quality, exapnd edges,\nremove backgrounds and more"), QStringLiteral("onb.bg.3")},
-        {QStringLiteral("Re-dress on Fly"), QStringLiteral("Try new outfits fast, transform your\nlook in few seconds"),
-         QStringLiteral("onb.bg.5")},
-        {QStringLiteral("Don't waste Time"),
-         QStringLiteral("Customize your look, change hairstyle,\nhair color and makeup instantly"),
-         QStringLiteral("onb.bg.6")},
+    static const std::vector<OnboardingPage> pages {
+        { QStringLiteral("Welcome to Quendra!"),
+            QStringLiteral("Your Supercharged Avatar Maker and AI Tools\nfor everyday fun and creativity"),
+            QStringLiteral("onb.bg.1") },
+        { QStringLiteral("Photo to Magic"),
+            QStringLiteral("Transform any picture into\nsomething unforgettable with AI"), QStringLiteral("onb.bg.2") },
+        { QStringLiteral("Professional AI Tools"),
+            QStringLiteral("Enhance image quality, exapnd edges,\nremove backgrounds and more"),
+            QStringLiteral("onb.bg.3") },
+        { QStringLiteral("Re-dress on Fly"),
+            QStringLiteral("Try new outfits fast, transform your\nlook in few seconds"), QStringLiteral("onb.bg.5") },
+        { QStringLiteral("Don't waste Time"),
+            QStringLiteral("Customize your look, change hairstyle,\nhair color and makeup instantly"),
+            QStringLiteral("onb.bg.6") },
     };
     return pages;
 }
@@ -42,8 +43,8 @@ QVariantList OnboardingViewModel::pageList() const
 {
     QVariantList list;
     for (const auto& entry : pages()) {
-        list.append(QVariantMap{{QStringLiteral("title"), entry.title},
-            {QStringLiteral("subtitle"), entry.subtitle}, {QStringLiteral("image"), entry.image}});
+        list.append(QVariantMap { { QStringLiteral("title"), entry.title },
+            { QStringLiteral("subtitle"), entry.subtitle }, { QStringLiteral("image"), entry.image } });
     }
     return list;
 }
@@ -83,7 +84,7 @@ void OnboardingViewModel::pageChanged(int page)
 void OnboardingViewModel::logOnboardingPage(int page)
 {
     AnalyticsService::shared().log(AnalyticsEvent::screen_view,
-        {{AnalyticsParam::screen_name, QStringLiteral("Onboarding_") + QString::number(page + 1)}});
+        { { AnalyticsParam::screen_name, QStringLiteral("Onboarding_") + QString::number(page + 1) } });
 }
 
 void OnboardingViewModel::continueTapped()

@@ -15,7 +15,8 @@
 // The five onboarding pages, the screen views they log and the one review request of the
 // rating mode (`numberOfImages` 5). Finishing stores "isOnboardingViewed" and asks the
 // application to replace the root.
-class OnboardingViewModel : public QObject {
+class OnboardingViewModel : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")

@@ -21,14 +21,16 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // How long the configuration endpoint keeps the launch waiting: past the 5-second fetch limit.
 constexpr int configHangMilliseconds = 5500;
 
 // A backend on loopback without a usable catalogue and with a configuration that never comes
 // in time, as on a launch without network. It notes when each request arrives.
-class OfflineBackend {
+class OfflineBackend
+{
 public:
     OfflineBackend()
     {
@@ -82,7 +84,8 @@ private:
 
 OfflineBackend* backend = nullptr;
 
-class StartupTest : public ShellFixture {
+class StartupTest : public ShellFixture
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -128,10 +131,11 @@ TEST_F(StartupTest, TheFirstRootWaitsForTheCatalogueAndTheConfigurationThenTrack
 
     QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
     EXPECT_GE(clock.elapsed(), 4500) << "the configuration fetch is given its 5 seconds";
-    EXPECT_EQ(requestsAtRoot, (QStringList{QStringLiteral("catalogue"), QStringLiteral("config")}));
+    EXPECT_EQ(requestsAtRoot, (QStringList { QStringLiteral("catalogue"), QStringLiteral("config") }));
     EXPECT_EQ(trackingAtRoot, trackingBefore) << "tracking is asked only after the root";
     QTRY_COMPARE(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore + 1);
-    EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
+    EXPECT_EQ(
+        TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
 }
 
 TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
@@ -141,7 +145,7 @@ TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
         std::optional<bool> viewed;
         bool mainFrame;
     };
-    for (const auto& testCase : {Case{std::nullopt, false}, Case{false, false}, Case{true, true}}) {
+    for (const auto& testCase : { Case { std::nullopt, false }, Case { false, false }, Case { true, true } }) {
         setOnboardingViewed(testCase.viewed);
         delegate.setRoot(false);
         PlatformViewController* root = window->rootViewController();

@@ -16,7 +16,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 RemoteConfig configWithImages(int numberOfImages)
 {
@@ -25,11 +26,13 @@ RemoteConfig configWithImages(int numberOfImages)
     return config;
 }
 
-class Onboarding : public ::testing::Test {
+class Onboarding : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        AnalyticsService::setShared(std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
+        AnalyticsService::setShared(
+            std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
         Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
         StoreReview::shared().recorded().clear();
         Haptics::shared().recorded().clear();
@@ -54,7 +57,7 @@ protected:
             import QtQuick
             import Quendra.Screens.Onboarding
             OnboardingView {})",
-            {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     }
 
     QStringList screenNames() const
@@ -97,9 +100,10 @@ TEST_F(Onboarding, FullRunLogsEachPageAndFinishesIntoTheMainFrame)
 
     EXPECT_EQ(model->page(), 4);
     EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
-    EXPECT_EQ(switches, QList<bool>{true});
-    EXPECT_EQ(screenNames(), (QStringList{"Onboarding_1", "Onboarding_1", "Onboarding_2", "Onboarding_3",
-                                 "Onboarding_4", "Onboarding_5"}));
+    EXPECT_EQ(switches, QList<bool> { true });
+    EXPECT_EQ(screenNames(),
+        (QStringList {
+            "Onboarding_1", "Onboarding_1", "Onboarding_2", "Onboarding_3", "Onboarding_4", "Onboarding_5" }));
     EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList(5, QStringLiteral("impact medium")));
 }
 
@@ -107,7 +111,7 @@ TEST_F(Onboarding, PagesShowTheirTextsInOrder)
 {
     const auto& pages = OnboardingViewModel::onboardingPages();
     ASSERT_EQ(pages.size(), 5u);
-    const char* images[] = {"onb.bg.1", "onb.bg.2", "onb.bg.3", "onb.bg.5", "onb.bg.6"};
+    const char* images[] = { "onb.bg.1", "onb.bg.2", "onb.bg.3", "onb.bg.5", "onb.bg.6" };
     for (std::size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(pages[i].image, QString::fromLatin1(images[i]));
     EXPECT_EQ(pages[0].title, QStringLiteral("Welcome to Quendra!"));
@@ -120,8 +124,8 @@ TEST_F(Onboarding, PagesShowTheirTextsInOrder)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(harness.find(QStringLiteral("title"), first)->property("text").toString(), pages[0].title);
     EXPECT_EQ(harness.find(QStringLiteral("subtitle"), first)->property("text").toString(), pages[0].subtitle);
-    EXPECT_EQ(harness.find(QStringLiteral("continueButton"), view)->property("text").toString(),
-        QStringLiteral("Continue"));
+    EXPECT_EQ(
+        harness.find(QStringLiteral("continueButton"), view)->property("text").toString(), QStringLiteral("Continue"));
 }
 
 TEST_F(Onboarding, ReviewIsRequestedOnceOnTheSecondPageOnlyInTheRatingMode)
@@ -130,7 +134,7 @@ TEST_F(Onboarding, ReviewIsRequestedOnceOnTheSecondPageOnlyInTheRatingMode)
         int numberOfImages;
         bool withRouter;
         int requests;
-    } cases[] = {{5, true, 1}, {0, true, 0}, {4, true, 0}, {6, true, 0}, {5, false, 0}};
+    } cases[] = { { 5, true, 1 }, { 0, true, 0 }, { 4, true, 0 }, { 6, true, 0 }, { 5, false, 0 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.numberOfImages);
         StoreReview::shared().recorded().clear();
@@ -179,7 +183,7 @@ TEST_F(Onboarding, SwipeLeavesThePageUnchanged)
 
 TEST_F(Onboarding, RatingModeDimsSubtitlesAndPulsesContinue)
 {
-    for (int numberOfImages : {5, 0}) {
+    for (int numberOfImages : { 5, 0 }) {
         SCOPED_TRACE(numberOfImages);
         auto rated = makeViewModel(numberOfImages);
         QmlHarness local;
@@ -187,17 +191,19 @@ TEST_F(Onboarding, RatingModeDimsSubtitlesAndPulsesContinue)
             import QtQuick
             import Quendra.Screens.Onboarding
             OnboardingView {})",
-            {{QStringLiteral("viewModel"), QVariant::fromValue(rated.get())}});
+            { { QStringLiteral("viewModel"), QVariant::fromValue(rated.get()) } });
         const bool rating = numberOfImages == 5;
         auto* subtitle = local.find(QStringLiteral("subtitle"), local.find(QStringLiteral("page0"), view));
         EXPECT_DOUBLE_EQ(subtitle->opacity(), rating ? 0.5 : 1.0);
         auto* pulse = local.find(QStringLiteral("continuePulse"), view);
         EXPECT_EQ(pulse->property("pulsing").toBool(), rating);
         double largest = 1.0;
-        QmlHarness::waitFor([&] {
-            largest = std::max(largest, pulse->scale());
-            return largest > 1.009;
-        }, rating ? 1500 : 400);
+        QmlHarness::waitFor(
+            [&] {
+                largest = std::max(largest, pulse->scale());
+                return largest > 1.009;
+            },
+            rating ? 1500 : 400);
         EXPECT_EQ(largest > 1.009, rating);
         EXPECT_LE(largest, 1.01);
     }

@@ -9,13 +9,14 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 QStringList compiledQmlFiles()
 {
     QStringList urls;
-    QDirIterator it(QStringLiteral(":/qt/qml/Quendra"), {QStringLiteral("*.qml")}, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        QStringLiteral(":/qt/qml/Quendra"), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         urls.append(QStringLiteral("qrc") + it.next());
     urls.sort();

@@ -17,7 +17,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 QString screenshotPath(const QString& name)
 {
@@ -45,7 +46,8 @@ bool looksLike(const QImage& image, QPointF point, const QColor& expected)
         && std::abs(found.blue() - expected.blue()) < 12;
 }
 
-class Screenshots : public ::testing::Test {
+class Screenshots : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,7 +58,7 @@ protected:
     }
 
     // The application's own pictures, not blank stand-ins.
-    QmlHarness harness{false};
+    QmlHarness harness { false };
 };
 
 } // namespace
@@ -68,7 +70,7 @@ TEST_F(Screenshots, OnboardingFirstPage)
         import QtQuick
         import Quendra.Screens.Onboarding
         OnboardingView {})",
-        {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     const QImage image = grabAndSave(harness, QStringLiteral("onboarding-page1.png"));
@@ -87,7 +89,7 @@ TEST_F(Screenshots, MainFrameWithTabBar)
         import QtQuick
         import Quendra.Ui
         RootView {})",
-        {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     const QImage image = grabAndSave(harness, QStringLiteral("main-frame.png"));
     auto* bar = harness.find(QStringLiteral("capsule"), view);

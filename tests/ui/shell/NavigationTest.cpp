@@ -5,7 +5,8 @@
 #include <QQuickItem>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Step {
     enum Kind { push, pop } kind;
@@ -18,23 +19,24 @@ struct GestureCase {
     bool swipeMayBegin;
 };
 
-const Step pushAllowing{Step::push, true};
-const Step pushForbidding{Step::push, false};
-const Step popTop{Step::pop};
+const Step pushAllowing { Step::push, true };
+const Step pushForbidding { Step::push, false };
+const Step popTop { Step::pop };
 
 const std::vector<GestureCase> gestureCases = {
-    {"root only", {}, false},
-    {"one screen pushed", {pushAllowing}, true},
-    {"pushed screen forbids it", {pushForbidding}, false},
-    {"forbidding screen above an allowing one", {pushAllowing, pushForbidding}, false},
-    {"allowing screen above a forbidding one", {pushForbidding, pushAllowing}, true},
-    {"back at the root", {pushAllowing, popTop}, false},
+    { "root only", {}, false },
+    { "one screen pushed", { pushAllowing }, true },
+    { "pushed screen forbids it", { pushForbidding }, false },
+    { "forbidding screen above an allowing one", { pushAllowing, pushForbidding }, false },
+    { "allowing screen above a forbidding one", { pushForbidding, pushAllowing }, true },
+    { "back at the root", { pushAllowing, popTop }, false },
     // The popped screen loaded its view last, so it is still the delegate that decides.
-    {"popped back from a forbidding screen", {pushAllowing, pushForbidding, popTop}, false},
-    {"pushed again after that", {pushAllowing, pushForbidding, popTop, pushAllowing}, true},
+    { "popped back from a forbidding screen", { pushAllowing, pushForbidding, popTop }, false },
+    { "pushed again after that", { pushAllowing, pushForbidding, popTop, pushAllowing }, true },
 };
 
-class NavigationTest : public NavigationFixture {
+class NavigationTest : public NavigationFixture
+{
 protected:
     void settle()
     {
@@ -65,10 +67,10 @@ protected:
     void swipe(int fromX, int toX)
     {
         const int y = 400;
-        QTest::mousePress(quickWindow.get(), Qt::LeftButton, {}, {fromX, y});
+        QTest::mousePress(quickWindow.get(), Qt::LeftButton, {}, { fromX, y });
         for (int x = fromX; x < toX; x += 40)
-            QTest::mouseMove(quickWindow.get(), {x, y});
-        QTest::mouseRelease(quickWindow.get(), Qt::LeftButton, {}, {toX, y});
+            QTest::mouseMove(quickWindow.get(), { x, y });
+        QTest::mouseRelease(quickWindow.get(), Qt::LeftButton, {}, { toX, y });
         settle();
     }
 };
@@ -77,7 +79,7 @@ protected:
 
 TEST_F(NavigationTest, BackSwipeRulesFollowTheStackAndTheDelegate)
 {
-    for (const bool animated : {false, true}) {
+    for (const bool animated : { false, true }) {
         for (const auto& testCase : gestureCases) {
             SCOPED_TRACE(std::string(testCase.name) + (animated ? " (animated)" : ""));
             navigation->popToRootViewController(false);
@@ -97,14 +99,14 @@ TEST_F(NavigationTest, PushAndPopSlideAndReleaseThePoppedScreen)
     settle();
     EXPECT_EQ(first->view()->x(), 0);
     EXPECT_FALSE(root->view()->isVisible());
-    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root, first}));
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root, first }));
 
     QPointer<PlatformViewController> second = pushScreen(QStringLiteral("second"), true);
     settle();
     const auto popped = navigation->popToRootViewController(true);
     EXPECT_EQ(popped.size(), 2);
     settle();
-    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root}));
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(root->view()->isVisible());
     EXPECT_EQ(root->view()->x(), 0);
@@ -127,15 +129,15 @@ TEST_F(NavigationTest, EdgeSwipeGoesBackOnlyWhenAllowed)
     settle();
     swipe(100, 300);
     EXPECT_EQ(navigation->viewControllers().size(), 2) << "a drag away from the edge is not a back swipe";
-    QTest::mousePress(quickWindow.get(), Qt::LeftButton, {}, {5, 400});
-    QTest::mouseMove(quickWindow.get(), {80, 400});
-    QTest::mouseMove(quickWindow.get(), {70, 400});
-    QTest::mouseRelease(quickWindow.get(), Qt::LeftButton, {}, {70, 400});
+    QTest::mousePress(quickWindow.get(), Qt::LeftButton, {}, { 5, 400 });
+    QTest::mouseMove(quickWindow.get(), { 80, 400 });
+    QTest::mouseMove(quickWindow.get(), { 70, 400 });
+    QTest::mouseRelease(quickWindow.get(), Qt::LeftButton, {}, { 70, 400 });
     settle();
     EXPECT_EQ(navigation->viewControllers().size(), 2) << "a short swipe that turns back springs back";
     EXPECT_EQ(navigation->topViewController()->view()->x(), 0);
     swipe(5, 300);
-    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root}));
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
     EXPECT_TRUE(root->view()->isVisible());
 }
 
@@ -150,7 +152,7 @@ TEST_F(NavigationTest, HostedViewsFillTheirControllerUnderAHiddenBar)
     quickWindow->resize(430, 932);
     QQuickItem* hosted = pushed->hostedView();
     QTRY_COMPARE(hosted->size(), QSizeF(430, 932));
-    EXPECT_EQ(hosted->mapToScene({0, 0}), QPointF(0, 0));
+    EXPECT_EQ(hosted->mapToScene({ 0, 0 }), QPointF(0, 0));
     EXPECT_EQ(pushed->viewModel()->objectName(), QStringLiteral("pushed"));
     EXPECT_EQ(hosted->property("viewModel").value<QObject*>(), pushed->viewModel());
 }
@@ -172,5 +174,5 @@ TEST(HostingControllerDeathTest, ArchivedCreationStopsTheProcess)
 {
     // The process already runs Qt's threads: the child starts afresh instead of forking them.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(HostingController{Coder{}}, "init\\(coder:\\) has not been implemented");
+    EXPECT_DEATH(HostingController { Coder {} }, "init\\(coder:\\) has not been implemented");
 }

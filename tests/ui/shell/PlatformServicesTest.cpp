@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 
 const QString associations = QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/associations/");
 
 // Installs a recording URL handler for the lifetime of the scope.
-class RecordedURLs {
+class RecordedURLs
+{
 public:
     explicit RecordedURLs(QStringList schemes)
     {
@@ -32,7 +34,8 @@ private:
     std::unique_ptr<URLHandler> previous;
 };
 
-class PlatformServicesTest : public ShellFixture {
+class PlatformServicesTest : public ShellFixture
+{
 protected:
     void SetUp() override
     {
@@ -45,7 +48,8 @@ protected:
     HostingController* root = nullptr;
 };
 
-class MailRecorder : public QObject, public MailComposeControllerDelegate {
+class MailRecorder : public QObject, public MailComposeControllerDelegate
+{
     Q_OBJECT
     Q_INTERFACES(MailComposeControllerDelegate)
 public:
@@ -57,7 +61,8 @@ public:
     QList<Result> results;
 };
 
-class PhotoRecorder : public QObject, public PhotoPickerControllerDelegate {
+class PhotoRecorder : public QObject, public PhotoPickerControllerDelegate
+{
     Q_OBJECT
     Q_INTERFACES(PhotoPickerControllerDelegate)
 public:
@@ -82,16 +87,16 @@ QImage photo()
 
 TEST(DesktopURLHandler, ASchemeOpensWhenTheDesktopNamesAProgramForIt)
 {
-    DesktopURLHandler handler({associations + QStringLiteral("mimeapps.list"),
-        associations + QStringLiteral("mimeinfo.cache"), associations + QStringLiteral("missing.list")});
+    DesktopURLHandler handler({ associations + QStringLiteral("mimeapps.list"),
+        associations + QStringLiteral("mimeinfo.cache"), associations + QStringLiteral("missing.list") });
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"https://example.com/terms", true},
-        {"HTTP://example.com", true},
-        {"mailto:help@example.com", true},
-        {"itms-apps://apps.example.com/app/id1", false},
-        {"ftp://example.com", false}, // only in the removed associations
-        {"empty:thing", false},
-        {"no scheme", false},
+        { "https://example.com/terms", true },
+        { "HTTP://example.com", true },
+        { "mailto:help@example.com", true },
+        { "itms-apps://apps.example.com/app/id1", false },
+        { "ftp://example.com", false }, // only in the removed associations
+        { "empty:thing", false },
+        { "no scheme", false },
     };
     for (const auto& [url, openable] : cases)
         EXPECT_EQ(handler.canOpen(QUrl(QString::fromLatin1(url))), openable) << url;
@@ -99,12 +104,12 @@ TEST(DesktopURLHandler, ASchemeOpensWhenTheDesktopNamesAProgramForIt)
 
 TEST_F(PlatformServicesTest, TheMailComposerHandsItsMessageToTheMailProgram)
 {
-    for (const bool configured : {true, false}) {
-        RecordedURLs urls(configured ? QStringList{QStringLiteral("mailto")} : QStringList{});
+    for (const bool configured : { true, false }) {
+        RecordedURLs urls(configured ? QStringList { QStringLiteral("mailto") } : QStringList {});
         EXPECT_EQ(MailComposeController::canSendMail(), configured);
         MailRecorder recorder;
         auto* composer = new MailComposeController;
-        composer->setToRecipients({QStringLiteral("help@example.com")});
+        composer->setToRecipients({ QStringLiteral("help@example.com") });
         composer->setSubject(QStringLiteral("Q&A = ünïcode?"));
         composer->setMailComposeDelegate(&recorder);
         root->present(composer, false);
@@ -125,12 +130,14 @@ TEST_F(PlatformServicesTest, TheMailComposerHandsItsMessageToTheMailProgram)
 
 TEST_F(PlatformServicesTest, TheShareSheetCopiesSavesAndOpensTheImage)
 {
-    RecordedURLs urls({QStringLiteral("file")});
+    RecordedURLs urls({ QStringLiteral("file") });
     QTemporaryDir folder;
     QList<std::pair<ShareSheetController::Activity, bool>> completions;
     auto share = [&](const std::function<void(ShareSheetController*)>& choose) {
-        auto* sheet = new ShareSheetController({photo()});
-        sheet->setCompletionHandler([&](auto activity, bool completed) { completions.append({activity, completed}); });
+        auto* sheet = new ShareSheetController({ photo() });
+        sheet->setCompletionHandler([&](auto activity, bool completed) {
+            completions.append({ activity, completed });
+        });
         root->present(sheet, false);
         EXPECT_EQ(Application::shared().topViewController(), sheet);
         choose(sheet);
@@ -151,8 +158,8 @@ TEST_F(PlatformServicesTest, TheShareSheetCopiesSavesAndOpensTheImage)
 
     share([](ShareSheetController* sheet) { sheet->cancel(); });
     using Activity = ShareSheetController::Activity;
-    const QList<std::pair<Activity, bool>> expected = {
-        {Activity::copy, true}, {Activity::saveToFile, true}, {Activity::openWithDefault, true}, {Activity::none, false}};
+    const QList<std::pair<Activity, bool>> expected = { { Activity::copy, true }, { Activity::saveToFile, true },
+        { Activity::openWithDefault, true }, { Activity::none, false } };
     EXPECT_EQ(completions, expected);
 }
 
@@ -160,7 +167,7 @@ TEST_F(PlatformServicesTest, TheMultiPhotoPickerKeepsToItsLimitAndToImages)
 {
     QTemporaryDir folder;
     QList<QUrl> files;
-    for (const char* name : {"a.png", "notes.png", "b.png", "c.png"}) {
+    for (const char* name : { "a.png", "notes.png", "b.png", "c.png" }) {
         const QString path = folder.filePath(QString::fromLatin1(name));
         if (QByteArray(name) == "notes.png") {
             QFile text(path);
@@ -172,16 +179,16 @@ TEST_F(PlatformServicesTest, TheMultiPhotoPickerKeepsToItsLimitAndToImages)
         files.append(QUrl::fromLocalFile(path));
     }
     PhotoRecorder recorder;
-    auto* picker = new PhotoPickerController({2, true});
+    auto* picker = new PhotoPickerController({ 2, true });
     picker->setDelegate(&recorder);
     root->present(picker, false);
     picker->pickFiles(files);
     picker->cancel();
     EXPECT_EQ(recorder.calls, 1) << "one answer per pick";
-    EXPECT_EQ(recorder.files, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
+    EXPECT_EQ(recorder.files, (QStringList { QStringLiteral("a.png"), QStringLiteral("b.png") }));
 
     PhotoRecorder cancelled;
-    auto* second = new PhotoPickerController({5, true});
+    auto* second = new PhotoPickerController({ 5, true });
     second->setDelegate(&cancelled);
     root->dismiss(false);
     root->present(second, false);

@@ -9,15 +9,17 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
-class PresenterTest : public ShellFixture {
+class PresenterTest : public ShellFixture
+{
 protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        root = new HostingController(QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")),
-            new QObject, QString());
+        root = new HostingController(
+            QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
         window->setRootViewController(root);
         showWindow();
     }
@@ -72,7 +74,7 @@ TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
     QQuickItem* popup = PopupPresenter::currentPopup();
     EXPECT_EQ(popup->size(), quickWindow->contentItem()->size());
     EXPECT_EQ(popup->window(), quickWindow.get());
-    QTest::mouseClick(quickWindow.get(), Qt::LeftButton, {}, {195, 422});
+    QTest::mouseClick(quickWindow.get(), Qt::LeftButton, {}, { 195, 422 });
     EXPECT_EQ(root->hostedView()->property("taps").toInt(), 1);
 }
 
@@ -81,12 +83,12 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_VERIFY(PopupPresenter::shownPopups().size() > 0 && PopupPresenter::shownPopups().last().text == QStringLiteral("headless"));
+    QTRY_VERIFY(PopupPresenter::shownPopups().size() > 0
+        && PopupPresenter::shownPopups().last().text == QStringLiteral("headless"));
     EXPECT_TRUE(PopupPresenter::isShown());
     const auto shown = PopupPresenter::shownPopups();
-    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(), [](const PopupRecord& record) {
-        return record.text == QStringLiteral("dropped");
-    }));
+    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(),
+        [](const PopupRecord& record) { return record.text == QStringLiteral("dropped"); }));
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());
@@ -117,9 +119,11 @@ TEST_F(PresenterTest, ActivityOverlayFadesInAndOut)
     EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr);
 }
 
-namespace {
+namespace
+{
 
-class ImagePickerTest : public PresenterTest {
+class ImagePickerTest : public PresenterTest
+{
 protected:
     // Starts a pick and records every resumption of the waiting task.
     void startPick(ImagePicker& picker, PlatformViewController* from,

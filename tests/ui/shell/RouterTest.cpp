@@ -1,14 +1,16 @@
 #include "ShellFixture.h"
 
 #include "app/AppRouter.h"
-#include "app/Routers.h"
 #include "models/Links.h"
+#include "navigation/Routers.h"
 #include "platform/NavigationController.h"
 #include "platform/URLHandler.h"
 
-namespace {
+namespace
+{
 
-class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable {
+class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable
+{
 public:
     explicit TestRouter(PlatformViewController* root)
         : Router(root)
@@ -18,7 +20,8 @@ public:
 
 const QUrl probeView = QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ProbeView.qml"));
 
-class RouterTest : public NavigationFixture {
+class RouterTest : public NavigationFixture
+{
 protected:
     void settle()
     {
@@ -51,7 +54,7 @@ TEST_F(RouterTest, PushWiresTheNewScreenAndClosePopsIt)
 
     rootRouter.close(true);
     settle();
-    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root})) << "the root is not popped";
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root })) << "the root is not popped";
 }
 
 TEST_F(RouterTest, CloseWithoutPopAndDismissTakeDownWhatIsPresented)
@@ -60,7 +63,7 @@ TEST_F(RouterTest, CloseWithoutPopAndDismissTakeDownWhatIsPresented)
     rootRouter.close(false);
     EXPECT_EQ(window->rootViewController(), navigation) << "nothing presented, nothing happens";
 
-    for (const bool viaDismiss : {false, true}) {
+    for (const bool viaDismiss : { false, true }) {
         HostingController* sheet = screen(QStringLiteral("sheet"));
         root->present(sheet, false);
         TestRouter sheetRouter(sheet);
@@ -92,7 +95,7 @@ TEST_F(RouterTest, RoutersDoNothingOnceTheirRootIsGone)
     EXPECT_EQ(router.push(probeView, viewModel), nullptr);
     flushDeletions();
     EXPECT_TRUE(viewModel.isNull()) << "the screen that could not be shown is released";
-    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*>{root}));
+    EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
 }
 
 TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
@@ -101,7 +104,7 @@ TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
         QStringList openableSchemes;
         bool opens;
     };
-    for (const auto& testCase : {Case{{}, false}, Case{{termsURL().scheme()}, true}}) {
+    for (const auto& testCase : { Case { {}, false }, Case { { termsURL().scheme() }, true } }) {
         auto handler = std::make_unique<RecordingURLHandler>(testCase.openableSchemes);
         RecordingURLHandler* recording = handler.get();
         auto previous = Application::shared().setURLHandler(std::move(handler));
@@ -109,8 +112,8 @@ TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
         router.openTerms();
         router.openPrivacy();
         router.openExternal(std::nullopt);
-        EXPECT_EQ(recording->asked, (QList<QUrl>{termsURL(), privacyURL()}));
-        const QList<QUrl> expected = testCase.opens ? QList<QUrl>{termsURL(), privacyURL()} : QList<QUrl>{};
+        EXPECT_EQ(recording->asked, (QList<QUrl> { termsURL(), privacyURL() }));
+        const QList<QUrl> expected = testCase.opens ? QList<QUrl> { termsURL(), privacyURL() } : QList<QUrl> {};
         EXPECT_EQ(recording->opened, expected);
         Application::shared().setURLHandler(std::move(previous));
     }

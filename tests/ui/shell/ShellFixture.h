@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HostingController.h"
+#include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
@@ -17,7 +17,8 @@
 #include <memory>
 
 // A phone-sized window on the offscreen platform, its Window and an engine for the views.
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -39,10 +40,7 @@ protected:
         engine.reset();
     }
 
-    static void flushDeletions()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // A hosting controller around the probe view, with a view model named after the screen.
     static HostingController* screen(const QString& name)
@@ -66,7 +64,8 @@ protected:
 };
 
 // A shown window whose root is a navigation controller around one screen, "root".
-class NavigationFixture : public ShellFixture {
+class NavigationFixture : public ShellFixture
+{
 protected:
     void SetUp() override
     {

@@ -8,7 +8,7 @@ TEST(SpringProgress, StartsAtRestEndsInPlaceAndOvershootsOnlyWhenUnderDamped)
         double dampingRatio;
         bool overshoots;
     };
-    for (const auto& testCase : {Case{1.0, false}, Case{0.8, true}}) {
+    for (const auto& testCase : { Case { 1.0, false }, Case { 0.8, true } }) {
         SCOPED_TRACE(testCase.dampingRatio);
         EXPECT_DOUBLE_EQ(springProgress(0, testCase.dampingRatio), 0);
         EXPECT_DOUBLE_EQ(springProgress(1, testCase.dampingRatio), 1);

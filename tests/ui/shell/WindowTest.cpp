@@ -3,17 +3,19 @@
 #include <QQuickItem>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 constexpr double slideSeconds = 0.3;
 
-class WindowTest : public ShellFixture {
+class WindowTest : public ShellFixture
+{
 protected:
     // The launch content of the main interface: something to take a picture of.
     void addLaunchContent()
     {
         auto* launch = new QQuickItem(quickWindow->contentItem());
-        launch->setSize({390, 844});
+        launch->setSize({ 390, 844 });
         launch->setFlag(QQuickItem::ItemHasContents);
     }
 
@@ -37,8 +39,8 @@ TEST_F(WindowTest, ReplacingTheRootSlidesOverAPictureOfTheOldContent)
 {
     const qreal width = 390;
     const std::vector<SlideCase> cases = {
-        {Window::Slide::forward, -width / 3, width, false},
-        {Window::Slide::backward, width, -width / 3, true},
+        { Window::Slide::forward, -width / 3, width, false },
+        { Window::Slide::backward, width, -width / 3, true },
     };
     addLaunchContent();
     showWindow();
@@ -54,7 +56,8 @@ TEST_F(WindowTest, ReplacingTheRootSlidesOverAPictureOfTheOldContent)
         EXPECT_EQ(snapshot->x(), 0);
         EXPECT_EQ(next->view()->x(), testCase.viewStart);
         qreal snapshotX = snapshot->x();
-        QObject::connect(snapshot, &QQuickItem::xChanged, snapshot, [&snapshotX, snapshot] { snapshotX = snapshot->x(); });
+        QObject::connect(
+            snapshot, &QQuickItem::xChanged, snapshot, [&snapshotX, snapshot] { snapshotX = snapshot->x(); });
         const auto layers = quickWindow->contentItem()->childItems();
         EXPECT_EQ(layers.indexOf(snapshot) == layers.size() - 1, testCase.snapshotInFront);
         EXPECT_EQ(layers.indexOf(snapshot) == 0, !testCase.snapshotInFront);

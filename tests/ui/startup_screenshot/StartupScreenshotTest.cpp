@@ -14,7 +14,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 // The number of distinct colours in a coarse sample of the picture.
 int distinctColours(const QImage& image)

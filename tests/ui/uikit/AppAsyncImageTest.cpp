@@ -16,7 +16,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 std::string pngBytes()
 {
@@ -26,7 +27,8 @@ std::string pngBytes()
 }
 
 // A loopback server with a picture, a text and a slow picture; it counts the reads.
-class PictureServer {
+class PictureServer
+{
 public:
     PictureServer()
     {
@@ -55,7 +57,7 @@ public:
 
     QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
 
-    std::atomic<int> reads{0};
+    std::atomic<int> reads { 0 };
 
 private:
     httplib::Server server_;
@@ -63,7 +65,8 @@ private:
     int port_ = 0;
 };
 
-class AppAsyncImageView : public ::testing::Test {
+class AppAsyncImageView : public ::testing::Test
+{
 protected:
     void SetUp() override { Cache::shared().cache.clear(); }
     void TearDown() override
@@ -166,8 +169,7 @@ TEST_F(AppAsyncImageView, TwoViewsOfOneUrlMayBothRead)
     QmlHarness second;
     auto* one = first.load(viewFor(server.url("/slow.png")));
     auto* two = second.load(viewFor(server.url("/slow.png")));
-    ASSERT_TRUE(QmlHarness::waitFor([&] {
-        return state(one) == QLatin1String("image") && state(two) == QLatin1String("image");
-    }));
+    ASSERT_TRUE(QmlHarness::waitFor(
+        [&] { return state(one) == QLatin1String("image") && state(two) == QLatin1String("image"); }));
     EXPECT_EQ(server.reads, 2);
 }

@@ -9,9 +9,11 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
-class ButtonStyles : public QmlViewTest {
+class ButtonStyles : public QmlViewTest
+{
 protected:
     QQuickItem* make(const QByteArray& style, const QByteArray& extra = {})
     {
@@ -47,16 +49,16 @@ TEST_F(ButtonStyles, EachStyleShrinksWhilePressedAndRestoresOnRelease)
         QByteArray style;
         double pressed;
     } cases[] = {
-        {"AppButtonStyle", 0.97},
-        {"SelectedButtonStyle", 0.95},
-        {"OutlinedAppButtonStyle", 0.95},
-        {"TouchButtonStyle", 0.94},
+        { "AppButtonStyle", 0.97 },
+        { "SelectedButtonStyle", 0.95 },
+        { "OutlinedAppButtonStyle", 0.95 },
+        { "TouchButtonStyle", 0.94 },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.style.toStdString());
         QmlHarness local;
-        auto* button = local.load("import QtQuick\nimport Quendra.Ui\n" + entry.style
-            + " { x: 20; y: 100; width: 300; height: 56 }");
+        auto* button = local.load(
+            "import QtQuick\nimport Quendra.Ui\n" + entry.style + " { x: 20; y: 100; width: 300; height: 56 }");
         ASSERT_NE(button, nullptr);
         local.press(button);
         EXPECT_TRUE(QmlHarness::waitFor([&] { return std::abs(button->scale() - entry.pressed) < 0.002; }, 1500))
@@ -78,8 +80,12 @@ TEST_F(ButtonStyles, SelectedButtonSwitchesFillAndBorder)
     selectedFill.setAlphaF(0.12f);
     EXPECT_EQ(button->property("fillColor").value<QColor>().rgba(), selectedFill.rgba());
     EXPECT_EQ(button->property("borderColor").value<QColor>(), namedColor(ColorName::app));
-    EXPECT_DOUBLE_EQ(button->property("background").value<QQuickItem*>()->property("border").value<QObject*>()
-                         ->property("width").toDouble(),
+    EXPECT_DOUBLE_EQ(button->property("background")
+                         .value<QQuickItem*>()
+                         ->property("border")
+                         .value<QObject*>()
+                         ->property("width")
+                         .toDouble(),
         2.0);
 }
 
@@ -103,7 +109,7 @@ TEST_F(ButtonStyles, ConsentAlertOffersDeclineAndAllowAndRunsAllowOnce)
     const struct {
         const char* button;
         int allowed;
-    } cases[] = {{"declineButton", 0}, {"allowButton", 1}};
+    } cases[] = { { "declineButton", 0 }, { "allowButton", 1 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.button);
         QmlHarness local;
@@ -136,7 +142,7 @@ TEST_F(ButtonStyles, ConsentAlertOffersDeclineAndAllowAndRunsAllowOnce)
         ASSERT_NE(allow, nullptr);
         EXPECT_EQ(decline->property("text").toString(), QStringLiteral("Decline"));
         EXPECT_EQ(allow->property("text").toString(), QStringLiteral("Allow"));
-        EXPECT_LT(decline->mapToScene({0, 0}).x(), allow->mapToScene({0, 0}).x());
+        EXPECT_LT(decline->mapToScene({ 0, 0 }).x(), allow->mapToScene({ 0, 0 }).x());
 
         local.click(local.find(QString::fromLatin1(entry.button), host));
         EXPECT_TRUE(QmlHarness::waitFor([&] { return !alert->property("visible").toBool(); }));

@@ -15,12 +15,12 @@ TEST(Tab, RawValuesTitlesAndIcons)
         const char* raw;
         const char* title;
     } cases[] = {
-        {Tab::home, "home", "Home"},
-        {Tab::tools, "tools", "AI Tools"},
-        {Tab::playground, "playground", "Playground"},
-        {Tab::create, "create", "Create"},
-        {Tab::dress, "dress", "Outfit"},
-        {Tab::settings, "settings", "Settings"},
+        { Tab::home, "home", "Home" },
+        { Tab::tools, "tools", "AI Tools" },
+        { Tab::playground, "playground", "Playground" },
+        { Tab::create, "create", "Create" },
+        { Tab::dress, "dress", "Outfit" },
+        { Tab::settings, "settings", "Settings" },
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(rawValue(entry.tab), QString::fromLatin1(entry.raw));
@@ -28,7 +28,7 @@ TEST(Tab, RawValuesTitlesAndIcons)
         EXPECT_EQ(iconName(entry.tab), QStringLiteral("tab.") + QString::fromLatin1(entry.raw));
         EXPECT_EQ(tabFromRawValue(QString::fromLatin1(entry.raw)), entry.tab);
     }
-    for (const char* unknown : {"Home", "", "dress ", "outfit"})
+    for (const char* unknown : { "Home", "", "dress ", "outfit" })
         EXPECT_EQ(tabFromRawValue(QString::fromLatin1(unknown)), std::nullopt) << unknown;
 }
 
@@ -50,9 +50,11 @@ TEST(RootViewModel, StartsOnItsPageNotLoadingWithoutChildModels)
     EXPECT_EQ(changes, 1);
 }
 
-namespace {
+namespace
+{
 
-class MainFrame : public ::testing::Test {
+class MainFrame : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -70,7 +72,7 @@ protected:
                     }
                 }
             })",
-            {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
         ASSERT_NE(root, nullptr);
     }
 
@@ -82,7 +84,7 @@ protected:
     QQuickItem* item(const char* name) const { return harness.find(QString::fromLatin1(name), root); }
 
     WarningCollector warnings;
-    RootViewModel model{Tab::home};
+    RootViewModel model { Tab::home };
     QmlHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -92,18 +94,18 @@ protected:
 TEST_F(MainFrame, TabBarShowsFourItemsInOrderAndHighlightsHome)
 {
     QStringList shown;
-    for (const char* raw : {"home", "tools", "playground", "create", "dress", "settings"}) {
+    for (const char* raw : { "home", "tools", "playground", "create", "dress", "settings" }) {
         if (auto* entry = item((QByteArray("tab.") + raw).constData()))
             shown.append(entry->property("title").toString());
     }
-    EXPECT_EQ(shown, (QStringList{"Home", "Create", "Outfit", "Settings"}));
+    EXPECT_EQ(shown, (QStringList { "Home", "Create", "Outfit", "Settings" }));
     QList<double> xs;
-    for (const char* raw : {"tab.home", "tab.create", "tab.dress", "tab.settings"})
-        xs.append(item(raw)->mapToScene({0, 0}).x());
+    for (const char* raw : { "tab.home", "tab.create", "tab.dress", "tab.settings" })
+        xs.append(item(raw)->mapToScene({ 0, 0 }).x());
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
 
     EXPECT_TRUE(item("tab.home")->property("isSelected").toBool());
-    for (const char* raw : {"tab.create", "tab.dress", "tab.settings"}) {
+    for (const char* raw : { "tab.create", "tab.dress", "tab.settings" }) {
         EXPECT_FALSE(item(raw)->property("isSelected").toBool()) << raw;
         EXPECT_DOUBLE_EQ(harness.find(QStringLiteral("highlight"), item(raw))->opacity(), 0.0);
     }

@@ -7,9 +7,11 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
-class NavigationBars : public QmlViewTest {
+class NavigationBars : public QmlViewTest
+{
 protected:
     QQuickItem* bar(const QByteArray& properties)
     {

@@ -9,7 +9,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 QStringList activityMessages()
 {
@@ -48,7 +49,7 @@ TEST_F(Processing, WithoutTitleShowsActivityMessagesThatChangeOnTheTimer)
     const QString first = source->property("title").toString();
     EXPECT_TRUE(messages.contains(first)) << first.toStdString();
     EXPECT_TRUE(source->property("rotating").toBool());
-    QSet<QString> seen{first};
+    QSet<QString> seen { first };
     QmlHarness::waitFor([&] {
         seen.insert(source->property("title").toString());
         return seen.size() >= 3;
@@ -83,10 +84,12 @@ TEST_F(Processing, IconPulsesAndFixedTextsAreShown)
     auto* icon = harness.find(QStringLiteral("generateIcon"), view);
     EXPECT_DOUBLE_EQ(icon->width(), 40.0);
     double largest = 1.0;
-    QmlHarness::waitFor([&] {
-        largest = std::max(largest, icon->scale());
-        return largest > 1.025;
-    }, 1500);
+    QmlHarness::waitFor(
+        [&] {
+            largest = std::max(largest, icon->scale());
+            return largest > 1.025;
+        },
+        1500);
     EXPECT_GT(largest, 1.025);
     EXPECT_LE(largest, 1.03);
     QStringList texts;

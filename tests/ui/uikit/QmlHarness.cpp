@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Stands in for the application's picture catalogue: every name is a small white square.
-class BlankAssets : public QQuickImageProvider {
+class BlankAssets : public QQuickImageProvider
+{
 public:
     BlankAssets()
         : QQuickImageProvider(QQuickImageProvider::Image)
@@ -65,7 +67,7 @@ QQuickItem* QmlHarness::load(const QByteArray& qml, const QVariantMap& propertie
 
 QObject* QmlHarness::findObject(const QString& name, QObject* root)
 {
-    QList<QObject*> pending{root};
+    QList<QObject*> pending { root };
     QSet<QObject*> seen;
     while (!pending.isEmpty()) {
         QObject* object = pending.takeFirst();

@@ -3,10 +3,10 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -15,7 +15,8 @@
 #include <gtest/gtest.h>
 
 // Loads QML text into a phone-sized window, so views can be looked at and clicked in tests.
-class QmlHarness {
+class QmlHarness
+{
 public:
     // With `blankAssets` every image asset is a blank square, so views need no catalogue.
     explicit QmlHarness(bool blankAssets = true);
@@ -54,7 +55,8 @@ private:
 };
 
 // A view test that fails on any warning Qt or QML reported while it ran.
-class QmlViewTest : public ::testing::Test {
+class QmlViewTest : public ::testing::Test
+{
 protected:
     void TearDown() override
     {

@@ -8,7 +8,8 @@
 
 #include "QuendraQmlPlugins.h"
 
-namespace {
+namespace
+{
 
 using SharedViews = QmlViewTest;
 

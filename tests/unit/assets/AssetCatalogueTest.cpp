@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
 #include "ui/AssetCatalogue.h"
+#include "support/TestSupport.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QStringList prefixed(const QString& prefix, const QStringList& names)
 {
@@ -18,33 +19,33 @@ QStringList prefixed(const QString& prefix, const QStringList& names)
     return result;
 }
 
-const QStringList attributeItems{u"pumpkin"_qs, u"ghost"_qs, u"spider"_qs, u"spider_web"_qs, u"bat"_qs,
-    u"coffin"_qs, u"tombstone"_qs, u"crystal_ball"_qs, u"vampire"_qs, u"zombie"_qs, u"witch"_qs, u"broom"_qs,
-    u"candle"_qs, u"skull"_qs, u"magic_wand"_qs, u"candy"_qs, u"laptop"_qs, u"headphone"_qs, u"smartphone"_qs,
-    u"joystick"_qs, u"smartwatch"_qs, u"keyboard"_qs, u"power_bank"_qs, u"microphone"_qs, u"lipstick"_qs,
-    u"perfume"_qs, u"sunglasses"_qs, u"mirror"_qs, u"jewelry"_qs, u"hairbrush"_qs, u"heels"_qs, u"makeup_bag"_qs,
-    u"soccer_ball"_qs, u"bastekball"_qs, u"snowboard"_qs, u"skis"_qs, u"skateboard"_qs, u"diving_mask"_qs,
-    u"kick_scooter"_qs, u"tennis_ball"_qs, u"coffee_cup"_qs, u"book"_qs, u"yoga_mat"_qs, u"water_bottle"_qs,
-    u"tote_bag"_qs, u"sleep_mask"_qs, u"socks"_qs, u"suitcase"_qs, u"money"_qs, u"camera"_qs, u"cap"_qs,
-    u"map"_qs, u"sneakers"_qs, u"car"_qs, u"backpack"_qs, u"sketchbook"_qs, u"paintbrushes"_qs, u"pen"_qs,
-    u"artboard"_qs, u"polaroid"_qs, u"yearn_ball"_qs, u"scissors"_qs, u"color_swatches"_qs};
+const QStringList attributeItems { u"pumpkin"_qs, u"ghost"_qs, u"spider"_qs, u"spider_web"_qs, u"bat"_qs, u"coffin"_qs,
+    u"tombstone"_qs, u"crystal_ball"_qs, u"vampire"_qs, u"zombie"_qs, u"witch"_qs, u"broom"_qs, u"candle"_qs,
+    u"skull"_qs, u"magic_wand"_qs, u"candy"_qs, u"laptop"_qs, u"headphone"_qs, u"smartphone"_qs, u"joystick"_qs,
+    u"smartwatch"_qs, u"keyboard"_qs, u"power_bank"_qs, u"microphone"_qs, u"lipstick"_qs, u"perfume"_qs,
+    u"sunglasses"_qs, u"mirror"_qs, u"jewelry"_qs, u"hairbrush"_qs, u"heels"_qs, u"makeup_bag"_qs, u"soccer_ball"_qs,
+    u"bastekball"_qs, u"snowboard"_qs, u"skis"_qs, u"skateboard"_qs, u"diving_mask"_qs, u"kick_scooter"_qs,
+    u"tennis_ball"_qs, u"coffee_cup"_qs, u"book"_qs, u"yoga_mat"_qs, u"water_bottle"_qs, u"tote_bag"_qs,
+    u"sleep_mask"_qs, u"socks"_qs, u"suitcase"_qs, u"money"_qs, u"camera"_qs, u"cap"_qs, u"map"_qs, u"sneakers"_qs,
+    u"car"_qs, u"backpack"_qs, u"sketchbook"_qs, u"paintbrushes"_qs, u"pen"_qs, u"artboard"_qs, u"polaroid"_qs,
+    u"yearn_ball"_qs, u"scissors"_qs, u"color_swatches"_qs };
 
 // Every image the screens name.
 QStringList namesInUse()
 {
     QStringList names = prefixed(u"item."_qs, attributeItems);
-    names += prefixed(u"gender."_qs, {u"female"_qs, u"male"_qs, u"other"_qs, u"cat"_qs, u"dog"_qs});
-    names += prefixed(u"tab."_qs,
-        {u"home"_qs, u"tools"_qs, u"playground"_qs, u"create"_qs, u"dress"_qs, u"settings"_qs});
-    names += prefixed(u"exapnd."_qs, {u"1:1"_qs, u"2:3"_qs, u"3:2"_qs, u"3:4"_qs, u"4:3"_qs, u"16:9"_qs, u"9:16"_qs});
-    names += prefixed(u"onb.bg."_qs, {u"1"_qs, u"2"_qs, u"3"_qs, u"5"_qs, u"6"_qs});
+    names += prefixed(u"gender."_qs, { u"female"_qs, u"male"_qs, u"other"_qs, u"cat"_qs, u"dog"_qs });
+    names += prefixed(
+        u"tab."_qs, { u"home"_qs, u"tools"_qs, u"playground"_qs, u"create"_qs, u"dress"_qs, u"settings"_qs });
+    names += prefixed(u"exapnd."_qs, { u"1:1"_qs, u"2:3"_qs, u"3:2"_qs, u"3:4"_qs, u"4:3"_qs, u"16:9"_qs, u"9:16"_qs });
+    names += prefixed(u"onb.bg."_qs, { u"1"_qs, u"2"_qs, u"3"_qs, u"5"_qs, u"6"_qs });
     for (int card = 1; card <= 10; ++card)
         names.append(u"card."_qs + QString::number(card));
-    names += {u"history"_qs, u"contact"_qs, u"rate"_qs, u"share"_qs, u"privacy"_qs, u"terms"_qs};
-    names += {u"generate"_qs, u"reload"_qs, u"back"_qs, u"tips.ok"_qs, u"tips.bad"_qs, u"star"_qs, u"cross"_qs,
+    names += { u"history"_qs, u"contact"_qs, u"rate"_qs, u"share"_qs, u"privacy"_qs, u"terms"_qs };
+    names += { u"generate"_qs, u"reload"_qs, u"back"_qs, u"tips.ok"_qs, u"tips.bad"_qs, u"star"_qs, u"cross"_qs,
         u"camera"_qs, u"gallery"_qs, u"replay"_qs, u"save"_qs, u"done"_qs, u"watermark"_qs, u"spark"_qs,
-        u"arrow.right"_qs, u"icon.morvenly"_qs, u"placeholder.history"_qs, u"plus"_qs,
-        u"doc.on.clipboard.fill"_qs, u"xmark.circle.fill"_qs};
+        u"arrow.right"_qs, u"icon.morvenly"_qs, u"placeholder.history"_qs, u"plus"_qs, u"doc.on.clipboard.fill"_qs,
+        u"xmark.circle.fill"_qs };
     return names;
 }
 
@@ -124,15 +125,16 @@ TEST(AssetImageProvider, ServesNamesWithColonsAndTints)
     engine.addImportPath(u"qrc:/qt/qml"_qs);
     registerAssetImageProvider(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quendra.Ui\n"
-                      "Item {\n"
-                      "  property alias ratio: ratio\n"
-                      "  property alias star: star\n"
-                      "  property alias missing: missing\n"
-                      "  Image { id: ratio; source: Assets.source(\"exapnd.16:9\"); sourceSize.width: 40 }\n"
-                      "  Image { id: star; source: Assets.source(\"star\", \"#ff0000\"); sourceSize: Qt.size(24, 24) }\n"
-                      "  Image { id: missing; source: Assets.source(\"no.such.asset\") }\n"
-                      "}",
+    component.setData(
+        "import QtQuick\nimport Quendra.Ui\n"
+        "Item {\n"
+        "  property alias ratio: ratio\n"
+        "  property alias star: star\n"
+        "  property alias missing: missing\n"
+        "  Image { id: ratio; source: Assets.source(\"exapnd.16:9\"); sourceSize.width: 40 }\n"
+        "  Image { id: star; source: Assets.source(\"star\", \"#ff0000\"); sourceSize: Qt.size(24, 24) }\n"
+        "  Image { id: missing; source: Assets.source(\"no.such.asset\") }\n"
+        "}",
         QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();

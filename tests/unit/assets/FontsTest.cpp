@@ -12,11 +12,11 @@ TEST(Fonts, TheFiveFacesAreSelectedByTheirNames)
     ASSERT_TRUE(loadApplicationFonts());
     ASSERT_TRUE(loadApplicationFonts());
     const std::pair<const char*, const char*> faces[] = {
-        {"Onest-Regular", "Regular"},
-        {"Onest-Medium", "Medium"},
-        {"Onest-SemiBold", "SemiBold"},
-        {"Onest-Bold", "Bold"},
-        {"Onest-Black", "Black"},
+        { "Onest-Regular", "Regular" },
+        { "Onest-Medium", "Medium" },
+        { "Onest-SemiBold", "SemiBold" },
+        { "Onest-Bold", "Bold" },
+        { "Onest-Black", "Black" },
     };
     for (const auto& [name, style] : faces) {
         const QFontInfo info(appFont(QString::fromLatin1(name), 15));

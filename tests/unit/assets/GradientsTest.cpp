@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Channels may differ by the rounding of the rasteriser.
 ::testing::AssertionResult near(QRgb actual, QColor expected)
 {
     const int tolerance = 6;
-    if (std::abs(qRed(actual) - expected.red()) <= tolerance
-        && std::abs(qGreen(actual) - expected.green()) <= tolerance
+    if (std::abs(qRed(actual) - expected.red()) <= tolerance && std::abs(qGreen(actual) - expected.green()) <= tolerance
         && std::abs(qBlue(actual) - expected.blue()) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << QColor(actual).name().toStdString() << " is not "

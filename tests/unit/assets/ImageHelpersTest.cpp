@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 
-namespace {
+namespace
+{
 
 QImage filledImage(int width, int height, qreal devicePixelRatio = 1.0)
 {
@@ -29,21 +30,21 @@ TEST(ColorFromHex, ReadsCodesLikeTheTextScanner)
         std::optional<QString> hex;
         QRgb expected;
     } cases[] = {
-        {QStringLiteral("#40C8E0"), qRgb(64, 200, 224)},
-        {QStringLiteral("40C8E0"), qRgb(64, 200, 224)},
-        {QStringLiteral(" #ff9f0a\n"), qRgb(0xFF, 0x9F, 0x0A)},
-        {QStringLiteral("\t#FF9F0A  "), qRgb(0xFF, 0x9F, 0x0A)},
-        {QStringLiteral("#12345"), qRgb(0, 0, 0)},
-        {QStringLiteral("#1234567"), qRgb(0, 0, 0)},
-        {QStringLiteral("##40C8E0"), qRgb(0, 0, 0)},
-        {QString(), qRgb(0, 0, 0)},
-        {QStringLiteral("0x1234"), qRgb(0, 0x12, 0x34)},
-        {QStringLiteral("12G456"), qRgb(0, 0, 0x12)},
-        {QStringLiteral("GGGGGG"), qRgb(0, 0, 0)},
-        {QStringLiteral("# 1234A"), qRgb(0x01, 0x23, 0x4A)},
+        { QStringLiteral("#40C8E0"), qRgb(64, 200, 224) },
+        { QStringLiteral("40C8E0"), qRgb(64, 200, 224) },
+        { QStringLiteral(" #ff9f0a\n"), qRgb(0xFF, 0x9F, 0x0A) },
+        { QStringLiteral("\t#FF9F0A  "), qRgb(0xFF, 0x9F, 0x0A) },
+        { QStringLiteral("#12345"), qRgb(0, 0, 0) },
+        { QStringLiteral("#1234567"), qRgb(0, 0, 0) },
+        { QStringLiteral("##40C8E0"), qRgb(0, 0, 0) },
+        { QString(), qRgb(0, 0, 0) },
+        { QStringLiteral("0x1234"), qRgb(0, 0x12, 0x34) },
+        { QStringLiteral("12G456"), qRgb(0, 0, 0x12) },
+        { QStringLiteral("GGGGGG"), qRgb(0, 0, 0) },
+        { QStringLiteral("# 1234A"), qRgb(0x01, 0x23, 0x4A) },
         // Six characters as a reader counts them, though seven UTF-16 units.
-        {QStringLiteral("12345\U0001F600"), qRgb(0x01, 0x23, 0x45)},
-        {std::nullopt, qRgb(255, 255, 255)},
+        { QStringLiteral("12345\U0001F600"), qRgb(0x01, 0x23, 0x45) },
+        { std::nullopt, qRgb(255, 255, 255) },
     };
     for (const auto& [hex, expected] : cases) {
         const QColor color = colorFromHex(hex, 1.0);
@@ -76,17 +77,17 @@ TEST(DownscaledForUpload, DividesByTheStepOfTheLongerSideInPoints)
         qreal scale;
         QSize expected;
     } cases[] = {
-        {{1000, 500}, 1, {800, 400}},
-        {{500, 1000}, 1, {400, 800}},
-        {{1999, 1000}, 1, {1599, 800}},
-        {{2000, 1000}, 1, {1333, 667}},
-        {{2999, 1500}, 1, {1999, 1000}},
-        {{3000, 1500}, 1, {1500, 750}},
-        {{4032, 3024}, 1, {2016, 1512}},
-        {{3600, 2700}, 3, {960, 720}},
-        {{2000, 1000}, 2, {800, 400}},
+        { { 1000, 500 }, 1, { 800, 400 } },
+        { { 500, 1000 }, 1, { 400, 800 } },
+        { { 1999, 1000 }, 1, { 1599, 800 } },
+        { { 2000, 1000 }, 1, { 1333, 667 } },
+        { { 2999, 1500 }, 1, { 1999, 1000 } },
+        { { 3000, 1500 }, 1, { 1500, 750 } },
+        { { 4032, 3024 }, 1, { 2016, 1512 } },
+        { { 3600, 2700 }, 3, { 960, 720 } },
+        { { 2000, 1000 }, 2, { 800, 400 } },
         // 1999.5 points lies between the steps: redrawn at one pixel per point, not reduced.
-        {{3999, 2000}, 2, {2000, 1000}},
+        { { 3999, 2000 }, 2, { 2000, 1000 } },
     };
     for (const auto& [pixels, scale, expected] : cases) {
         const QImage result = downscaledForUpload(filledImage(pixels.width(), pixels.height(), scale));
@@ -140,6 +141,6 @@ TEST(Resized, ReturnsImagesWithinTheMaximumThemselves)
 TEST(Resized, LeavesImagesAloneForALengthThatIsNotPositive)
 {
     const QImage image = filledImage(2048, 1024);
-    for (const double length : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()})
+    for (const double length : { 0.0, -5.0, std::numeric_limits<double>::quiet_NaN() })
         EXPECT_TRUE(sharesPixels(resized(image, length), image)) << length;
 }

@@ -1,8 +1,7 @@
 #include "services/GenerationAnswer.h"
-#include "services/UploadEncoding.h"
 #include "models/AppError.h"
+#include "services/UploadEncoding.h"
 #include "support/TaskRunner.h"
-
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "PickerFixture.h"
 
-#include "filters/FilterViewViewModel.h"
+#include "screens/filter/FilterViewViewModel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +136,8 @@ TEST_F(FilterViewPicking, CancellingOrAResultWithoutAPhotoOnlyDismissesThePicker
 {
     FilterViewViewModel model;
     pickWith(&model)->pickImage(photo(400, 300, Qt::blue));
-    const auto before = std::make_tuple(model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(),
-        model.filterImage()->cacheKey());
+    const auto before = std::make_tuple(
+        model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(), model.filterImage()->cacheKey());
     QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
 
     pickWith(&model)->cancel();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "filters/FilterViewRouter.h"
 #include "platform/Application.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PlatformViewController.h"
 #include "platform/Window.h"
+#include "screens/filter/FilterViewRouter.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,7 +17,8 @@
 #include <memory>
 
 // A shown window whose root controller can present the system image picker.
-class PickerFixture : public ::testing::Test {
+class PickerFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

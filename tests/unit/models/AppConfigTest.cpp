@@ -5,16 +5,16 @@
 TEST(AppConfig, EndpointsAcceptHttpsAndLoopbackHttpOnly)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"https://api.example.org", true},
-        {"http://127.0.0.1:8080", true},
-        {"http://127.5.0.1", true},
-        {"http://localhost:1234", true},
-        {"http://[::1]:99", true},
-        {"http://10.0.0.1", false},
-        {"http://api.example.org", false},
-        {"ftp://127.0.0.1", false},
-        {"file:///etc/passwd", false},
-        {"", false},
+        { "https://api.example.org", true },
+        { "http://127.0.0.1:8080", true },
+        { "http://127.5.0.1", true },
+        { "http://localhost:1234", true },
+        { "http://[::1]:99", true },
+        { "http://10.0.0.1", false },
+        { "http://api.example.org", false },
+        { "ftp://127.0.0.1", false },
+        { "file:///etc/passwd", false },
+        { "", false },
     };
     for (const auto& [text, allowed] : cases)
         EXPECT_EQ(isAllowedEndpoint(QUrl(QString::fromUtf8(text))), allowed) << text;
@@ -32,7 +32,7 @@ TEST(AppConfig, DefaultsAreCompiledInAndEnvironmentOverridesTheBackend)
 
 TEST(AppConfig, MissingOrInsecureEndpointIsAbsent)
 {
-    const AppConfig config(nlohmann::json{{"plain", "http://example.org"}, {"number", 5}});
+    const AppConfig config(nlohmann::json { { "plain", "http://example.org" }, { "number", 5 } });
     EXPECT_FALSE(config.endpoint("plain"));
     EXPECT_FALSE(config.endpoint("missing"));
     EXPECT_TRUE(config.string("number").isEmpty());

@@ -7,13 +7,13 @@
 TEST(AppError, MessagesAreTheUserVisibleTexts)
 {
     const std::pair<AppError, const char*> cases[] = {
-        {AppError::custom(QStringLiteral("Backend says no")), "Backend says no"},
-        {AppError::custom(QString()), ""},
-        {AppError::general(), "Something went wrong. Try again later."},
-        {AppError::imageToBase64(), "Unsuported image format. Check the image and try again."},
-        {AppError::deleteVideoRemote(), "Failed to delete video"},
-        {AppError::deleteVideoNoURL(), "Video to delete not found. Probably its already deleted."},
-        {AppError::saveVideo(), "Failed to save video"},
+        { AppError::custom(QStringLiteral("Backend says no")), "Backend says no" },
+        { AppError::custom(QString()), "" },
+        { AppError::general(), "Something went wrong. Try again later." },
+        { AppError::imageToBase64(), "Unsuported image format. Check the image and try again." },
+        { AppError::deleteVideoRemote(), "Failed to delete video" },
+        { AppError::deleteVideoNoURL(), "Video to delete not found. Probably its already deleted." },
+        { AppError::saveVideo(), "Failed to save video" },
     };
     for (const auto& [error, message] : cases) {
         EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(message));

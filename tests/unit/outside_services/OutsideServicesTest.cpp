@@ -19,13 +19,12 @@ class OutsideServicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppConfig::setShared(AppConfig(
-            nlohmann::json { { "attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P" }, { "appStoreId", "1234567890" },
-                { "adsAppId", "7000000000000000001" }, { "socialAppId", "12345678901234567" },
-                { "servicesProjectId", "quendra-test" } }));
-        for (auto* recorded : { &InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(),
-                 &SocialSdk::shared().recorded(), &TrackingAuthorization::shared().recorded(),
-                 &ServicesBootstrap::shared().recorded() })
+        AppConfig::setShared(AppConfig(nlohmann::json { { "attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P" },
+            { "appStoreId", "1234567890" }, { "adsAppId", "7000000000000000001" },
+            { "socialAppId", "12345678901234567" }, { "servicesProjectId", "quendra-test" } }));
+        for (auto* recorded :
+            { &InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(), &SocialSdk::shared().recorded(),
+                &TrackingAuthorization::shared().recorded(), &ServicesBootstrap::shared().recorded() })
             recorded->clear();
     }
     void TearDown() override { AppConfig::setShared(AppConfig::fromEnvironment()); }

@@ -1,7 +1,7 @@
-#include "app/Routers.h"
+#include "navigation/Routers.h"
 
-#include "app/HostingController.h"
 #include "models/Links.h"
+#include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 
@@ -19,8 +19,8 @@ PlatformViewController* Router::root() const
     return m_root;
 }
 
-HostingController* Router::push(const QUrl& view, QObject* viewModel,
-    const std::function<void(HostingController*)>& prepare) const
+HostingController* Router::push(
+    const QUrl& view, QObject* viewModel, const std::function<void(HostingController*)>& prepare) const
 {
     auto controller = std::make_unique<HostingController>(view, viewModel, QString());
     if (prepare)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/Routers.h"
+#include "navigation/Routers.h"
 
 class QObject;
 
 // Router of the filter screen.
-class FilterViewRouter : public ImagePickerRoutable {
+class FilterViewRouter : public ImagePickerRoutable
+{
 public:
     explicit FilterViewRouter(PlatformViewController* root)
         : Router(root)

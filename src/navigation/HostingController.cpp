@@ -1,4 +1,4 @@
-#include "app/HostingController.h"
+#include "navigation/HostingController.h"
 
 #include "platform/QmlViews.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/ViewController.h"
+#include "navigation/ViewController.h"
 #include "platform/QmlHostingController.h"
 
 // Hosts one screen's view edge to edge under a hidden navigation bar: every screen draws its
 // own bar.
-class HostingController : public ViewController {
+class HostingController : public ViewController
+{
     Q_OBJECT
 public:
     HostingController(const QUrl& rootView, QObject* viewModel, const QString& title, QObject* parent = nullptr);

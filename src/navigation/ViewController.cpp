@@ -1,4 +1,4 @@
-#include "app/ViewController.h"
+#include "navigation/ViewController.h"
 
 ViewController::ViewController(QObject* parent)
     : PlatformViewController(parent)
@@ -37,8 +37,8 @@ bool ViewController::gestureRecognizerShouldBegin(GestureRecognizer* recognizer)
     return true;
 }
 
-void ViewController::navigationControllerDidShow(NavigationController* navigationController,
-    PlatformViewController*, bool)
+void ViewController::navigationControllerDidShow(
+    NavigationController* navigationController, PlatformViewController*, bool)
 {
     GestureRecognizer* recognizer = navigationController->interactivePopGestureRecognizer();
     if (!recognizer)

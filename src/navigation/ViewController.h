@@ -9,10 +9,12 @@
 // it permits one and there is a screen to go back to.
 class ViewController : public PlatformViewController,
                        public NavigationControllerDelegate,
-                       public GestureRecognizerDelegate {
+                       public GestureRecognizerDelegate
+{
     Q_OBJECT
     Q_INTERFACES(NavigationControllerDelegate GestureRecognizerDelegate)
-    Q_PROPERTY(bool isPopGestureEnabled READ isPopGestureEnabled WRITE setPopGestureEnabled NOTIFY popGestureEnabledChanged)
+    Q_PROPERTY(
+        bool isPopGestureEnabled READ isPopGestureEnabled WRITE setPopGestureEnabled NOTIFY popGestureEnabledChanged)
 public:
     explicit ViewController(QObject* parent = nullptr);
     explicit ViewController(const Coder& coder);
@@ -21,8 +23,8 @@ public:
     void setPopGestureEnabled(bool enabled);
 
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
-    void navigationControllerDidShow(NavigationController* navigationController,
-        PlatformViewController* shown, bool animated) override;
+    void navigationControllerDidShow(
+        NavigationController* navigationController, PlatformViewController* shown, bool animated) override;
 
 signals:
     void popGestureEnabledChanged();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilterViewRouter.h"
-#include "ImageEditorService.h"
+#include "filters/ImageEditorService.h"
 #include "platform/ImagePickerController.h"
 
 #include <QImage>
@@ -39,7 +39,8 @@ public:
     // A missing or unreadable file is logged and leaves the model as it was.
     void loadPreset(int number);
 
-    void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController* picker, const PickedMediaInfo& info) override;
     void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
 signals:

@@ -11,7 +11,8 @@ class PlatformViewController;
 
 // A screen's router: the only place that creates and shows the next screen. It knows the
 // controller hosting its screen only weakly, and does nothing once that controller is gone.
-class Router {
+class Router
+{
 public:
     explicit Router(PlatformViewController* root);
     virtual ~Router();
@@ -24,14 +25,15 @@ public:
     // screen (its router's root is the new controller), and pushes it onto the navigation
     // stack of `root`, animated. Absent, with the screen released, when `root` or its
     // navigation controller is gone.
-    HostingController* push(const QUrl& view, QObject* viewModel,
-        const std::function<void(HostingController*)>& prepare = {}) const;
+    HostingController* push(
+        const QUrl& view, QObject* viewModel, const std::function<void(HostingController*)>& prepare = {}) const;
 
 private:
     QPointer<PlatformViewController> m_root;
 };
 
-class NavigationRouter : public virtual Router {
+class NavigationRouter : public virtual Router
+{
 public:
     NavigationRouter()
         : Router(nullptr)
@@ -43,7 +45,8 @@ public:
     void dismiss() const;
 };
 
-class URLRouter : public virtual Router {
+class URLRouter : public virtual Router
+{
 public:
     URLRouter()
         : Router(nullptr)
@@ -58,7 +61,8 @@ public:
 
 // Routers of screens that show a generation's result; the preview operations come with the
 // preview screen.
-class ResultRoutable : public virtual Router {
+class ResultRoutable : public virtual Router
+{
 public:
     ResultRoutable()
         : Router(nullptr)
@@ -67,7 +71,8 @@ public:
 };
 
 // Routers of screens that let the user pick photos.
-class ImagePickerRoutable : public virtual NavigationRouter {
+class ImagePickerRoutable : public virtual NavigationRouter
+{
 public:
     ImagePickerRoutable()
         : Router(nullptr)
@@ -76,7 +81,8 @@ public:
 };
 
 // The router that presents the support mail composer.
-class MailRouter : public virtual Router {
+class MailRouter : public virtual Router
+{
 public:
     MailRouter()
         : Router(nullptr)
