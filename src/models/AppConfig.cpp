@@ -1,12 +1,12 @@
 #include "models/AppConfig.h"
 
+#include "models/SharedSlot.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QtGlobal>
 
 #include <cstdio>
-#include <memory>
-#include <mutex>
 
 namespace
 {
@@ -42,13 +42,12 @@ constexpr EnvironmentOverride environmentOverrides[] = {
     { "QUENDRA_ANALYTICS_URL", "analyticsURL" },
 };
 
-std::unique_ptr<AppConfig>& sharedSlot()
+SharedSlot<const AppConfig>& sharedSlot()
 {
-    static std::unique_ptr<AppConfig> slot;
+    static SharedSlot<const AppConfig> slot(
+        [] { return std::make_shared<const AppConfig>(AppConfig::fromEnvironment()); });
     return slot;
 }
-
-std::mutex sharedMutex;
 
 } // namespace
 
@@ -71,17 +70,12 @@ AppConfig AppConfig::fromEnvironment()
 
 const AppConfig& AppConfig::shared()
 {
-    std::lock_guard lock(sharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<AppConfig>(fromEnvironment());
-    return *slot;
+    return *sharedSlot().get();
 }
 
 void AppConfig::setShared(AppConfig config)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedSlot() = std::make_unique<AppConfig>(std::move(config));
+    sharedSlot().set(std::make_shared<const AppConfig>(std::move(config)));
 }
 
 QString AppConfig::string(const std::string& key) const

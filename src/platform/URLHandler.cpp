@@ -74,20 +74,3 @@ bool DesktopURLHandler::open(const QUrl& url)
         qWarning().noquote() << "Could not open" << url.toString();
     return opened;
 }
-
-RecordingURLHandler::RecordingURLHandler(QStringList openableSchemes)
-    : m_schemes(std::move(openableSchemes))
-{
-}
-
-bool RecordingURLHandler::canOpen(const QUrl& url) const
-{
-    asked.append(url);
-    return m_schemes.contains(url.scheme());
-}
-
-bool RecordingURLHandler::open(const QUrl& url)
-{
-    opened.append(url);
-    return true;
-}

@@ -1,5 +1,5 @@
 #include "services/PushService.h"
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 
 #include "platform/ConsoleOutput.h"
 #include "platform/RemoteNotificationRegistration.h"
@@ -9,6 +9,7 @@
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
 #include "support/HttplibServer.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QDir>
 #include <QSignalSpy>

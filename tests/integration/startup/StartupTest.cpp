@@ -11,6 +11,7 @@
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 #include "ui/RootViewModel.h"
 
 #include <QElapsedTimer>

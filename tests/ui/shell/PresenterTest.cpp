@@ -22,6 +22,8 @@ protected:
             QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
         window->setRootViewController(root);
         showWindow();
+        QObject::connect(&PopupPresenter::events(), &PopupEvents::installed, &receiver,
+            [this](const QString& text) { installed.append(text); });
     }
 
     void TearDown() override
@@ -32,6 +34,8 @@ protected:
     }
 
     HostingController* root = nullptr;
+    QObject receiver;
+    QStringList installed;
 };
 
 QList<QQuickItem*> popupsOn(QQuickWindow* window)
@@ -56,8 +60,7 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
-    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
-    EXPECT_EQ(PopupPresenter::shownPopups().last().text, QStringLiteral("first"));
+    EXPECT_EQ(installed, QStringList { QStringLiteral("first") });
 
     // The toast removes itself through its completion, then the next one may come.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
@@ -83,13 +86,10 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_VERIFY(PopupPresenter::shownPopups().size() > 0
-        && PopupPresenter::shownPopups().last().text == QStringLiteral("headless"));
+    QTRY_COMPARE(installed, QStringList { QStringLiteral("headless") });
     EXPECT_TRUE(PopupPresenter::isShown());
-    const auto shown = PopupPresenter::shownPopups();
-    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(),
-        [](const PopupRecord& record) { return record.text == QStringLiteral("dropped"); }));
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
+    EXPECT_EQ(installed, QStringList { QStringLiteral("headless") }) << "the request made while shown was dropped";
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());
 }
