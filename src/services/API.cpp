@@ -1,5 +1,6 @@
 #include "services/API.h"
 
+#include "platform/ConsoleOutput.h"
 #include "services/FormEncoding.h"
 #include "services/NetworkError.h"
 #include "services/NetworkTransfer.h"
@@ -13,18 +14,10 @@
 
 #include <QCoroFuture>
 
-#include <cstdio>
 #include <mutex>
 
 namespace
 {
-
-void printLine(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 // A text written as a quoted literal with its special characters escaped.
 QString quoted(const QString& text)

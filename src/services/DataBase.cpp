@@ -1,12 +1,11 @@
 #include "services/DataBase.h"
 
+#include "platform/ConsoleOutput.h"
 #include "services/DocumentsFolder.h"
 
 #include <QRecursiveMutex>
 #include <QUrl>
 #include <QtGlobal>
-
-#include <iostream>
 
 namespace
 {
@@ -19,8 +18,7 @@ namespace
 DatabaseConfiguration configurationForThisApplication()
 {
     DatabaseConfiguration configuration { applicationDataFolder() + QStringLiteral("/history.sqlite"), 1 };
-    std::cout << "Database path:\n"
-              << QUrl::fromLocalFile(configuration.filePath).toString().toStdString() << std::endl;
+    printLine(QStringLiteral("Database path:\n") + QUrl::fromLocalFile(configuration.filePath).toString());
     return configuration;
 }
 
@@ -29,7 +27,7 @@ void reportFailedWrite(
 {
     if (onError)
         onError(std::move(error));
-    std::cout << "Write transaction failed:\n" << description << std::endl;
+    printLine(QStringLiteral("Write transaction failed:\n") + QString::fromUtf8(description));
 }
 
 } // namespace
