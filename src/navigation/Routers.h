@@ -58,34 +58,3 @@ public:
     // Opens the link in the desktop's browser when it is valid and something can open it.
     void openExternal(const std::optional<QUrl>& url) const;
 };
-
-// Routers of screens that show a generation's result; the preview operations come with the
-// preview screen.
-class ResultRoutable : public virtual Router
-{
-public:
-    ResultRoutable()
-        : Router(nullptr)
-    {
-    }
-};
-
-// Routers of screens that let the user pick photos.
-class ImagePickerRoutable : public virtual NavigationRouter
-{
-public:
-    ImagePickerRoutable()
-        : Router(nullptr)
-    {
-    }
-};
-
-// The router that presents the support mail composer.
-class MailRouter : public virtual Router
-{
-public:
-    MailRouter()
-        : Router(nullptr)
-    {
-    }
-};

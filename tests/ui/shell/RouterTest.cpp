@@ -10,7 +10,7 @@
 namespace
 {
 
-class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable
+class TestRouter : public NavigationRouter, public URLRouter
 {
 public:
     explicit TestRouter(PlatformViewController* root)
