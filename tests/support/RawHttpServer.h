@@ -28,7 +28,10 @@ public:
     int requestCount() const { return m_requests; }
     QString url(const QString& path = QStringLiteral("/")) const
     {
-        return QStringLiteral("http://%1:%2%3").arg(m_server.serverAddress().toString()).arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("http://%1:%2%3")
+            .arg(m_server.serverAddress().toString())
+            .arg(m_server.serverPort())
+            .arg(path);
     }
 
 private:

@@ -57,7 +57,8 @@ TEST(HostileServerTest, AConnectionDroppedAtAnyPointIsANetworkErrorNeverAnAnswer
         testing::internal::CaptureStdout();
         const auto result = outcome(server);
         const auto printed = QString::fromStdString(testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(result.startsWith(QStringLiteral("network error: "))) << testCase.point << ": " << result.toStdString();
+        EXPECT_TRUE(result.startsWith(QStringLiteral("network error: ")))
+            << testCase.point << ": " << result.toStdString();
         EXPECT_TRUE(printed.startsWith(QStringLiteral("Request execution error: "))) << testCase.point;
     }
     // A whole answer, closed right after, is an answer.
@@ -87,13 +88,13 @@ TEST(HostileServerTest, ACutPrefixNeverSplitsACharacter)
 
 TEST(HostileServerTest, AnOversizedCatalogueIsRefusedOnTheWireAndNeverStored)
 {
-    const QByteArray huge = "{\"slider\":[],\"ai_tools\":[],\"styles\":[],\"x\":\""
-        + QByteArray(maximumCatalogueBytes, 'x') + "\"}";
+    const QByteArray huge
+        = "{\"slider\":[],\"ai_tools\":[],\"styles\":[],\"x\":\"" + QByteArray(maximumCatalogueBytes, 'x') + "\"}";
     RawHttpServer announced(answerWithBody(huge));
     EXPECT_EQ(outcome(announced, maximumCatalogueBytes),
         QStringLiteral("network error: The answer is larger than %1 bytes.").arg(maximumCatalogueBytes));
-    RawHttpServer chunked("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-        + QByteArray::number(huge.size(), 16) + "\r\n" + huge + "\r\n0\r\n\r\n");
+    RawHttpServer chunked("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(huge.size(), 16)
+        + "\r\n" + huge + "\r\n0\r\n\r\n");
     EXPECT_EQ(outcome(chunked, maximumCatalogueBytes),
         QStringLiteral("network error: The answer is larger than %1 bytes.").arg(maximumCatalogueBytes));
 

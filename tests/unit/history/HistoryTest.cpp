@@ -238,8 +238,8 @@ TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessCleanlyAfterTellingTheUser)
         const QByteArray bytesBefore = before.isFile() ? readFile(databasePath()) : QByteArray();
         // Exit status 1 rather than an abort, with the message shown before it.
         EXPECT_EXIT(allHistory(), ::testing::ExitedWithCode(1),
-            std::string(testCase.message) + ".*\nShown: The history cannot be opened: .*"
-                + databasePath().toStdString() + ". It has not been changed.")
+            std::string(testCase.message) + ".*\nShown: The history cannot be opened: .*" + databasePath().toStdString()
+                + ". It has not been changed.")
             << testCase.name;
         const QFileInfo after(databasePath());
         EXPECT_EQ(after.isDir(), before.isDir()) << testCase.name;

@@ -1,5 +1,5 @@
-#include "platform/NotificationCenter.h"
 #include "platform/SessionBus.h"
+#include "platform/NotificationCenter.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -98,7 +98,8 @@ TEST(SessionBusTest, StartsWithoutTheBusServicesWhenTheBusNeverReplies)
         QElapsedTimer clock;
         clock.start();
         std::optional<QString> refusal;
-        NotificationCenter::current().requestAuthorization(0, [&](bool, std::optional<QString> error) { refusal = error; });
+        NotificationCenter::current().requestAuthorization(
+            0, [&](bool, std::optional<QString> error) { refusal = error; });
         QTest::qWaitFor([&] { return refusal.has_value(); }, 10000);
         std::exit(refusal && clock.elapsed() < 5000 ? 0 : 2);
     };
