@@ -7,6 +7,8 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
+#include "screens/settings/SettingsRouter.h"
+#include "screens/settings/SettingsViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -18,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QPromise>
+#include <QQmlComponent>
 #include <QTimer>
 
 #include <QCoroFuture>
@@ -27,6 +30,19 @@ namespace
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
+
+// Hands a page's view and view model to the main frame's slot `slot` ("create" fills
+// `createPage` with `createViewModel`).
+void installPage(HostingController& frame, const QString& slot, const QUrl& view, QObject* viewModel)
+{
+    QQmlEngine* engine = Application::shared().qmlEngine();
+    if (!engine)
+        return;
+    QmlHostingController* host = frame.controller();
+    host->setInitialProperty(slot + QStringLiteral("Page"), QVariant::fromValue(new QQmlComponent(engine, view, host)));
+    host->setInitialProperty(slot + QStringLiteral("ViewModel"), QVariant::fromValue(viewModel));
+}
 
 } // namespace
 
@@ -152,6 +168,12 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+
+    // Settings: its router pushes from the root view's controller.
+    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
+    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+
     return new NavigationController(rootController);
 }
 
