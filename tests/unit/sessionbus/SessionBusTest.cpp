@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -57,12 +59,12 @@ bool answersWithin(const QString& address, std::chrono::milliseconds timeout, qi
     QElapsedTimer clock;
     clock.start();
     bool answered = false;
-    bool done = false;
+    std::atomic<bool> done = false;
     std::thread asking([&] {
         answered = SessionBus::answers(address, timeout);
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
     asking.join();
     if (elapsed)
         *elapsed = clock.elapsed();
@@ -100,8 +102,8 @@ TEST(SessionBusTest, StartsWithoutTheBusServicesWhenTheBusNeverReplies)
         std::optional<QString> refusal;
         NotificationCenter::current().requestAuthorization(
             0, [&](bool, std::optional<QString> error) { refusal = error; });
-        QTest::qWaitFor([&] { return refusal.has_value(); }, 10000);
-        std::exit(refusal && clock.elapsed() < 5000 ? 0 : 2);
+        const bool answered = QTest::qWaitFor([&] { return refusal.has_value(); }, 10000);
+        std::exit(answered && clock.elapsed() < 5000 ? 0 : 2);
     };
     EXPECT_EXIT(launch(), ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
