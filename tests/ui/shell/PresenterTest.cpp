@@ -3,6 +3,7 @@
 #include "services/ActivityPresenter.h"
 #include "services/ImagePicker.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -22,8 +23,6 @@ protected:
             QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
         window->setRootViewController(root);
         showWindow();
-        QObject::connect(&PopupPresenter::events(), &PopupEvents::installed, &receiver,
-            [this](const QString& text) { installed.append(text); });
     }
 
     void TearDown() override
@@ -34,8 +33,7 @@ protected:
     }
 
     HostingController* root = nullptr;
-    QObject receiver;
-    QStringList installed;
+    PopupRecorder recorder;
 };
 
 QList<QQuickItem*> popupsOn(QQuickWindow* window)
@@ -60,7 +58,7 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
-    EXPECT_EQ(installed, QStringList { QStringLiteral("first") });
+    EXPECT_EQ(recorder.texts(), QStringList { QStringLiteral("first") });
 
     // The toast removes itself through its completion, then the next one may come.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
@@ -86,10 +84,11 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_COMPARE(installed, QStringList { QStringLiteral("headless") });
+    QTRY_COMPARE(recorder.texts(), QStringList { QStringLiteral("headless") });
     EXPECT_TRUE(PopupPresenter::isShown());
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
-    EXPECT_EQ(installed, QStringList { QStringLiteral("headless") }) << "the request made while shown was dropped";
+    EXPECT_EQ(recorder.texts(), QStringList { QStringLiteral("headless") })
+        << "the request made while shown was dropped";
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());
 }
