@@ -5,6 +5,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/API.h"
@@ -17,6 +19,7 @@
 #include "ui/RootViewModel.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QTimer>
 
 namespace
@@ -24,6 +27,20 @@ namespace
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
+const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
+
+// Hands a page's view and view model to the main frame's slot `slot` ("create" fills
+// `createPage` with `createViewModel`).
+void installPage(HostingController& frame, const QString& slot, const QUrl& view, QObject* viewModel)
+{
+    QQmlEngine* engine = Application::shared().qmlEngine();
+    if (!engine)
+        return;
+    QmlHostingController* host = frame.controller();
+    host->setInitialProperty(slot + QStringLiteral("Page"), QVariant::fromValue(new QQmlComponent(engine, view, host)));
+    host->setInitialProperty(slot + QStringLiteral("ViewModel"), QVariant::fromValue(viewModel));
+}
 
 } // namespace
 
@@ -138,6 +155,11 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+    // The Create and Outfit pages keep their photos for the whole run.
+    viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
+    viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
+    installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
+    installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
     return new NavigationController(rootController);
 }
 

@@ -59,17 +59,6 @@ public:
     void openExternal(const std::optional<QUrl>& url) const;
 };
 
-// Routers of screens that show a generation's result; the preview operations come with the
-// preview screen.
-class ResultRoutable : public virtual Router
-{
-public:
-    ResultRoutable()
-        : Router(nullptr)
-    {
-    }
-};
-
 // Routers of screens that let the user pick photos.
 class ImagePickerRoutable : public virtual NavigationRouter
 {
