@@ -56,9 +56,12 @@ Item {
         opacity: pressed ? 0.5 : 1
         onClicked: root.onBack()
 
+        // A fixed picture size: one that follows the item's size loops through the button's
+        // implicit size while the bar is laid out.
         contentItem: TintedIcon {
             name: "back"
             color: "white"
+            sourceSize: Qt.size(72, 72)
         }
     }
 

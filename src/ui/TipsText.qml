@@ -1,17 +1,17 @@
 import QtQuick
 import Quendra.Ui
 
-// A page's tips: a title, then lines shown as written in the faint text colour.
+// A page's tips: a title, then lines shown as written in the faint text colour. The page
+// gives it its width.
 Column {
     id: root
 
     property string title
     property var lines: []
 
-    width: parent ? parent.width : implicitWidth
-
     TextSetupModifier {
         objectName: "tipsHeading"
+        width: root.width
         bottomPadding: 8
         text: root.title
         font: Fonts.font("Onest-Medium", 16)
@@ -27,6 +27,7 @@ Column {
             required property string modelData
             required property int index
             objectName: "tipLine" + index
+            width: root.width
             text: modelData
             font: Fonts.font("Onest-Regular", 14)
             color: Colors.w25

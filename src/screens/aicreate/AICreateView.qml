@@ -45,11 +45,12 @@ Rectangle {
             id: content
             x: 16
             y: 60
-            width: scroller.width - 32
+            width: Math.max(0, scroller.width - 32)
             spacing: 8
 
             TextSetupModifier {
                 objectName: "photosTitle"
+                width: content.width
                 text: qsTr("1. Select photo or image")
                 font: Fonts.font("Onest-Medium", 16)
                 color: "white"
@@ -148,6 +149,7 @@ Rectangle {
 
             TextSetupModifier {
                 objectName: "promptTitle"
+                width: content.width
                 topPadding: 20
                 text: qsTr("2. Describe your idea")
                 font: Fonts.font("Onest-Medium", 16)
@@ -183,6 +185,7 @@ Rectangle {
             }
 
             TipsText {
+                width: content.width
                 objectName: "tipsTitle"
                 title: qsTr("Ideas and Tips")
                 lines: [qsTr("- Change my hair color on red"), qsTr("- Make me old"),

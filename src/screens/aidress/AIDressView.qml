@@ -23,11 +23,12 @@ Rectangle {
             id: content
             x: 16
             y: 60
-            width: scroller.width - 32
+            width: Math.max(0, scroller.width - 32)
             spacing: 8
 
             TextSetupModifier {
                 objectName: "slotsTitle"
+                width: content.width
                 text: qsTr("1. Select your photo and the clothes to try on")
                 font: Fonts.font("Onest-Medium", 16)
                 color: "white"
@@ -77,6 +78,7 @@ Rectangle {
             }
 
             TipsText {
+                width: content.width
                 objectName: "tips"
                 title: qsTr("Tips")
                 lines: [qsTr("- Better to use full-height photo of yours"),

@@ -5,6 +5,7 @@
 #include "navigation/Routers.h"
 #include "platform/NavigationController.h"
 #include "platform/URLHandler.h"
+#include "screens/preview/ResultRoutable.h"
 
 namespace
 {
