@@ -1,6 +1,7 @@
 #include "PagesFixture.h"
 
 #include "platform/ImagePickerController.h"
+#include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "services/ImageHelpers.h"
 #include "services/PopupPresenter.h"
@@ -138,4 +139,39 @@ TEST_F(AIDress, EveryControlAndTitleHasAnAccessibleName)
         for (const char* control : { "slotButton", "pasteButton" })
             EXPECT_FALSE(accessibleName(item(control, item(slot))).isEmpty()) << slot << control;
     }
+}
+
+TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)
+{
+    AICreateViewModel create(&rootViewModel);
+    auto* frame = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        import Quendra.Screens.AICreate
+        import Quendra.Screens.AIDress
+        RootView {
+            createPage: Component { AICreateView {} }
+            dressPage: Component { AIDressView {} }
+        })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&rootViewModel) },
+            { QStringLiteral("createViewModel"), QVariant::fromValue<QObject*>(&create) },
+            { QStringLiteral("dressViewModel"), QVariant::fromValue<QObject*>(&model) } });
+    ASSERT_NE(frame, nullptr);
+    auto* createPage = item("createPage", frame)->property("content").value<QQuickItem*>();
+    auto* dressPage = item("dressPage", frame)->property("content").value<QQuickItem*>();
+    ASSERT_NE(createPage, nullptr);
+    ASSERT_NE(dressPage, nullptr);
+    create.setPrompt(QStringLiteral("Make me old"));
+    paste(true, filledImage(20, 20, Qt::red));
+
+    for (Tab tab : { Tab::dress, Tab::home, Tab::create, Tab::dress }) {
+        rootViewModel.setPage(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("createPage", frame)->property("content").value<QQuickItem*>(), createPage);
+        EXPECT_EQ(item("dressPage", frame)->property("content").value<QQuickItem*>(), dressPage);
+    }
+    EXPECT_TRUE(dressPage->isVisible());
+    EXPECT_EQ(item("promptField", createPage)->property("text").toString(), QStringLiteral("Make me old"));
+    EXPECT_TRUE(item("slotPicture", item("personalSlot", dressPage))->property("visible").toBool());
+    delete frame;
 }
