@@ -18,7 +18,7 @@ Column {
     spacing: 8
 
     T.AbstractButton {
-        objectName: "slotButton"
+        objectName: root.objectName + ".slotButton"
         width: root.width
         height: 280
         opacity: pressed ? 0.5 : 1
@@ -51,7 +51,7 @@ Column {
             }
 
             FilledPicture {
-                objectName: "slotPicture"
+                objectName: root.objectName + ".picture"
                 anchors.fill: parent
                 visible: root.hasImage
                 image: root.image
@@ -60,7 +60,7 @@ Column {
     }
 
     TouchButtonStyle {
-        objectName: "pasteButton"
+        objectName: root.objectName + ".pasteButton"
         anchors.horizontalCenter: parent.horizontalCenter
         padding: 8
         text: qsTr("Paste Image")

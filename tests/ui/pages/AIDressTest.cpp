@@ -102,8 +102,8 @@ TEST_F(AIDress, TryOnSendsThePersonFirstAfterConsentAndKeepsTheSlotsOnFailure)
     paste(false, filledImage(20, 20, Qt::blue));
     paste(true, filledImage(20, 20, Qt::red));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(item("slotPicture", item("personalSlot"))->isVisible());
-    EXPECT_DOUBLE_EQ(item("slotButton", item("personalSlot"))->height(), 280);
+    EXPECT_TRUE(item("personalSlot.picture")->isVisible());
+    EXPECT_DOUBLE_EQ(item("personalSlot.slotButton")->height(), 280);
 
     harness.click(item("generateButton"));
     EXPECT_TRUE(model.isConfiramtionPresented());
@@ -136,8 +136,8 @@ TEST_F(AIDress, EveryControlAndTitleHasAnAccessibleName)
     for (const char* name : { "slotsTitle", "navigationBar", "generateButton", "tipsHeading", "tipLine4" })
         EXPECT_FALSE(accessibleName(item(name)).isEmpty()) << name;
     for (const char* slot : { "personalSlot", "clothesSlot" }) {
-        for (const char* control : { "slotButton", "pasteButton" })
-            EXPECT_FALSE(accessibleName(item(control, item(slot))).isEmpty()) << slot << control;
+        for (const char* control : { ".slotButton", ".pasteButton" })
+            EXPECT_FALSE(accessibleName(item(QString::fromLatin1(slot) + control)).isEmpty()) << slot << control;
     }
 }
 
@@ -172,6 +172,6 @@ TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)
     }
     EXPECT_TRUE(dressPage->isVisible());
     EXPECT_EQ(item("promptField", createPage)->property("text").toString(), QStringLiteral("Make me old"));
-    EXPECT_TRUE(item("slotPicture", item("personalSlot", dressPage))->property("visible").toBool());
+    EXPECT_TRUE(item("personalSlot.picture", dressPage)->property("visible").toBool());
     delete frame;
 }
