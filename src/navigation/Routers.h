@@ -27,6 +27,9 @@ public:
     // navigation controller is gone.
     HostingController* push(
         const QUrl& view, QObject* viewModel, const std::function<void(HostingController*)>& prepare = {}) const;
+    // Whether push would show a screen now; checked before a view model that logs or counts on
+    // construction is made.
+    bool canPush() const;
 
 private:
     QPointer<PlatformViewController> m_root;

@@ -45,6 +45,7 @@ Item {
     // The 24-point arrow with 10 points around it, moved by (-10, +2), the button up by 4.
     T.AbstractButton {
         objectName: "backButton"
+        Accessible.name: qsTr("Back")
         visible: root.hasBack
         enabled: root.hasBack
         x: 16 - 10
@@ -56,12 +57,9 @@ Item {
         opacity: pressed ? 0.5 : 1
         onClicked: root.onBack()
 
-        // A fixed picture size: one that follows the item's size loops through the button's
-        // implicit size while the bar is laid out.
         contentItem: TintedIcon {
             name: "back"
             color: "white"
-            sourceSize: Qt.size(72, 72)
         }
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-// Stand-in until the preview screen lands; replaced by the merge of main.
 #include "models/Catalogue.h"
 #include "navigation/Routers.h"
 
@@ -8,6 +7,10 @@
 
 #include <optional>
 
+class ImagePreviewViewModel;
+
+// Routers of screens that produce a generated image: they hand it to the result preview,
+// pushed above the router's root. Nothing is shown once that root is gone.
 class ResultRoutable : public virtual Router
 {
 public:
@@ -16,6 +19,11 @@ public:
     {
     }
 
-    void showImagePreview(QImage, std::optional<QImage>, std::optional<Style>) const { }
-    void showToolPreview(QImage, std::optional<QImage>, AITool) const { }
+    // Results of a style generation, a prompt edit or a try-on.
+    void showImagePreview(QImage image, std::optional<QImage> original, std::optional<Style> style) const;
+    // Results of an AI tool, the image expansion included.
+    void showToolPreview(QImage image, std::optional<QImage> original, AITool tool) const;
+
+private:
+    void pushPreview(ImagePreviewViewModel* viewModel) const;
 };

@@ -5,12 +5,11 @@
 #include "navigation/Routers.h"
 #include "platform/NavigationController.h"
 #include "platform/URLHandler.h"
-#include "screens/preview/ResultRoutable.h"
 
 namespace
 {
 
-class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable
+class TestRouter : public ImagePickerRoutable, public URLRouter
 {
 public:
     explicit TestRouter(PlatformViewController* root)
