@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QtQuickTest/quicktest.h>
 
 namespace
 {
@@ -65,6 +68,16 @@ protected:
         AppFixture::TearDown();
     }
 
+    // Taps once the window has laid out what changed: a page that was just shown has not
+    // placed its controls before its first frame.
+    void tapLaidOut(const QString& objectName)
+    {
+        QQuickItem* item = find(objectName);
+        ASSERT_NE(item, nullptr) << objectName.toStdString();
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(item->window()));
+        tap(objectName);
+    }
+
     // Copies a picture as another program would, or as a file manager copies a picture file.
     void copyPicture(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
     void copyFile(const QImage& image)
@@ -81,12 +94,12 @@ protected:
     {
         tap(QStringLiteral("tab.create"));
         copyPicture(filled(Qt::red));
-        tap(QStringLiteral("pasteImageButton"));
+        tapLaidOut(QStringLiteral("pasteImageButton"));
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("thumbnail0")) != nullptr; }));
         copyFile(filled(Qt::blue));
-        tap(QStringLiteral("pasteImageButton"));
+        tapLaidOut(QStringLiteral("pasteImageButton"));
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("thumbnail1")) != nullptr; }));
-        tap(QStringLiteral("promptField"));
+        tapLaidOut(QStringLiteral("promptField"));
         type(QStringLiteral("Make me old"));
     }
 
@@ -100,10 +113,10 @@ TEST_F(Pages, CreateFromTwoPastedPhotosAndAPromptOpensThePreviewAndKeepsOneRecor
 {
     const int historyBefore = historyCount();
     fillCreatePage();
-    tap(QStringLiteral("generateButton"));
+    tapLaidOut(QStringLiteral("generateButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
     EXPECT_TRUE(requestsTo(QStringLiteral("/aicreate")).empty());
-    tap(QStringLiteral("allowButton"));
+    tapLaidOut(QStringLiteral("allowButton"));
 
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     const auto requests = requestsTo(QStringLiteral("/aicreate"));
@@ -120,15 +133,15 @@ TEST_F(Pages, OutfitSendsThePersonFirstWhenTheGarmentWasPastedFirst)
 {
     tap(QStringLiteral("tab.dress"));
     copyPicture(filled(Qt::green));
-    tap(QStringLiteral("clothesSlot.pasteButton"));
+    tapLaidOut(QStringLiteral("clothesSlot.pasteButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("clothesSlot.picture")) != nullptr; }));
     copyFile(filled(Qt::magenta));
-    tap(QStringLiteral("personalSlot.pasteButton"));
+    tapLaidOut(QStringLiteral("personalSlot.pasteButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("personalSlot.picture")) != nullptr; }));
 
-    tap(QStringLiteral("generateButton"));
+    tapLaidOut(QStringLiteral("generateButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
-    tap(QStringLiteral("allowButton"));
+    tapLaidOut(QStringLiteral("allowButton"));
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     const auto requests = requestsTo(QStringLiteral("/aiclothes"));
     ASSERT_EQ(requests.size(), 1u);
@@ -138,12 +151,13 @@ TEST_F(Pages, OutfitSendsThePersonFirstWhenTheGarmentWasPastedFirst)
 
 TEST_F(Pages, AFailedCreationKeepsThePhotosAndShowsItsToast)
 {
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
     const int historyBefore = historyCount();
     PopupPresenter::clearShownPopups();
     fillCreatePage();
     backend.answerNextWith("error");
-    tap(QStringLiteral("generateButton"));
+    tapLaidOut(QStringLiteral("generateButton"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
+    tapLaidOut(QStringLiteral("allowButton"));
 
     ASSERT_TRUE(waitFor([&] { return !PopupPresenter::shownPopups().isEmpty(); }, 20000));
     const PopupRecord popup = PopupPresenter::shownPopups().constLast();

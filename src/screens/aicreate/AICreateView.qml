@@ -118,7 +118,6 @@ Rectangle {
                             required property var modelData
                             required property int index
                             objectName: "thumbnail" + index
-                            anchors.verticalCenter: parent.verticalCenter
                             width: 100
                             height: 100
                             radius: 8
