@@ -9,6 +9,8 @@
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
+#include "screens/settings/SettingsRouter.h"
+#include "screens/settings/SettingsViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -19,8 +21,11 @@
 #include "ui/RootViewModel.h"
 
 #include <QGuiApplication>
+#include <QPromise>
 #include <QQmlComponent>
 #include <QTimer>
+
+#include <QCoroFuture>
 
 namespace
 {
@@ -29,6 +34,7 @@ const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") }
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
 const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
 const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
+const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
 
 // Hands a page's view and view model to the main frame's slot `slot` ("create" fills
 // `createPage` with `createViewModel`).
@@ -120,9 +126,20 @@ void AppDelegate::configureServices()
 QCoro::Task<> AppDelegate::start()
 {
     QPointer<AppDelegate> self(this);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<> catalogue = API::fetchHomeContent();
-    co_await catalogue;
+    // The first screen waits for the catalogue a few seconds at most; a slow fetch still
+    // fills the caches when it ends.
+    auto catalogueReady = std::make_shared<QPromise<void>>();
+    catalogueReady->start();
+    const auto stopWaiting = [catalogueReady] {
+        if (!catalogueReady->future().isFinished())
+            catalogueReady->finish();
+    };
+    QFuture<void> waiting = catalogueReady->future();
+    m_catalogueFetch = API::fetchHomeContent().then(stopWaiting);
+    QTimer::singleShot(catalogueWait, this, stopWaiting);
+    co_await waiting;
+    if (!self)
+        co_return;
     QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();
     co_await configuration;
     if (!self)
@@ -155,11 +172,18 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+
     // The Create and Outfit pages keep their photos for the whole run.
     viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
     viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
     installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
     installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
+
+    // Settings: its router pushes from the root view's controller.
+    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
+    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+
     return new NavigationController(rootController);
 }
 
