@@ -142,6 +142,12 @@ NavigationController* AppFixture::navigation() const
     return m_window ? qobject_cast<NavigationController*>(m_window->rootViewController()) : nullptr;
 }
 
+PlatformViewController* AppFixture::mainFrame() const
+{
+    NavigationController* stack = navigation();
+    return stack ? stack->viewControllers().constFirst() : nullptr;
+}
+
 PlatformViewController* AppFixture::topController() const
 {
     NavigationController* stack = navigation();
@@ -156,8 +162,7 @@ QObject* AppFixture::topViewModel() const
 
 void AppFixture::openImagePicker(std::shared_ptr<GeneratorPayload> payload)
 {
-    PlatformViewController* frame = navigation()->viewControllers().constFirst();
-    pushImagePicker(FrameRouter(frame), std::move(payload));
+    pushImagePicker(FrameRouter(mainFrame()), std::move(payload));
     ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning() && topController() != nullptr; }));
 }
 
