@@ -108,26 +108,31 @@ public:
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);
         connect(&m_tick, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
-            m_sinceTick.restart();
+            const qint64 gap = m_sinceTick.restart();
+            m_longest = std::max(m_longest, gap);
+            m_over50 += gap > 50 ? 1 : 0;
+            m_over17 += gap > 17 ? 1 : 0;
         });
     }
     void start()
     {
         m_longest = 0;
+        m_over50 = 0;
+        m_over17 = 0;
         m_sinceTick.start();
         m_tick.start();
     }
-    double stopAndLongestMilliseconds()
-    {
-        m_tick.stop();
-        return double(m_longest) / 1e6;
-    }
+    void stop() { m_tick.stop(); }
+    double longestMilliseconds() const { return double(m_longest); }
+    int stallsOver50Milliseconds() const { return m_over50; }
+    int stallsOverAFrame() const { return m_over17; }
 
 private:
     QTimer m_tick;
     QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
+    int m_over50 = 0;
+    int m_over17 = 0;
 };
 
 struct Screen {
@@ -157,25 +162,53 @@ void waitFrames(int frames)
     QObject::disconnect(connection);
 }
 
+void openScreen()
+{
+    screen->model = new HistoryViewModel;
+    QQmlComponent component(&screen->engine, historyView);
+    auto* object = component.createWithInitialProperties(
+        { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
+    screen->view = qobject_cast<QQuickItem*>(object);
+    screen->view->setParentItem(screen->window.contentItem());
+    screen->view->setSize(screen->window.size());
+}
+
+void closeScreen()
+{
+    delete screen->view;
+    delete screen->model;
+    screen->view = nullptr;
+    screen->model = nullptr;
+}
+
+// Resident memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 // From the view model's making (the database read) to the first frame that shows the grid;
-// the pictures arrive later.
+// the pictures arrive later. The process has shown the screen once before, as the running
+// application has loaded the views' modules by the time the history is opened.
 void OpenHistoryOf500(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.counters["rss_before_MiB"] = double(residentBytes()) / (1024 * 1024);
         resetPeakResident();
         QElapsedTimer opening;
         opening.start();
-        screen->model = new HistoryViewModel;
-        QQmlComponent component(&screen->engine, historyView);
-        auto* object = component.createWithInitialProperties(
-            { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
-        screen->view = qobject_cast<QQuickItem*>(object);
-        screen->view->setParentItem(screen->window.contentItem());
-        screen->view->setSize(screen->window.size());
+        openScreen();
         waitFrames(1);
         state.SetIterationTime(double(opening.nsecsElapsed()) / 1e9);
-        auto* grid = screen->view->findChild<QQuickItem*>(QStringLiteral("grid"));
-        state.counters["cells_built"] = grid ? grid->property("count").toDouble() : 0;
+        spinUntil([] { return screen->model->pictures()->cachedBytes() > 0; });
+        state.counters["first_picture_ms"] = double(opening.nsecsElapsed()) / 1e6;
     }
 }
 BENCHMARK(OpenHistoryOf500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -198,7 +231,10 @@ void ScrollTopToEndAndBack(benchmark::State& state)
                 waitFrames(1);
             }
         }
-        state.counters["longest_stall_ms"] = watch.stopAndLongestMilliseconds();
+        watch.stop();
+        state.counters["longest_stall_ms"] = watch.longestMilliseconds();
+        state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();
+        state.counters["stalls_over_17ms"] = watch.stallsOverAFrame();
         state.counters["peak_rss_MiB"] = double(peakResidentBytes()) / (1024 * 1024);
         state.counters["cached_pictures_MiB"] = double(screen->model->pictures()->cachedBytes()) / (1024 * 1024);
     }
@@ -233,13 +269,15 @@ int main(int argc, char* argv[])
     shown.window.resize(390, 844);
     shown.window.show();
     waitFrames(2);
+    openScreen();
+    waitFrames(10);
+    closeScreen();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete shown.view;
-    delete shown.model;
+    closeScreen();
     return 0;
 }
