@@ -19,8 +19,11 @@
 #include "ui/RootViewModel.h"
 
 #include <QGuiApplication>
+#include <QPromise>
 #include <QQmlComponent>
 #include <QTimer>
+
+#include <QCoroFuture>
 
 namespace
 {
@@ -119,9 +122,20 @@ void AppDelegate::configureServices()
 QCoro::Task<> AppDelegate::start()
 {
     QPointer<AppDelegate> self(this);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<> catalogue = API::fetchHomeContent();
-    co_await catalogue;
+    // The first screen waits for the catalogue a few seconds at most; a slow fetch still
+    // fills the caches when it ends.
+    auto catalogueReady = std::make_shared<QPromise<void>>();
+    catalogueReady->start();
+    const auto stopWaiting = [catalogueReady] {
+        if (!catalogueReady->future().isFinished())
+            catalogueReady->finish();
+    };
+    QFuture<void> waiting = catalogueReady->future();
+    m_catalogueFetch = API::fetchHomeContent().then(stopWaiting);
+    QTimer::singleShot(catalogueWait, this, stopWaiting);
+    co_await waiting;
+    if (!self)
+        co_return;
     QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();
     co_await configuration;
     if (!self)
