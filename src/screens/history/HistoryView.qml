@@ -28,6 +28,7 @@ Rectangle {
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing
         cacheBuffer: 600
+        reuseItems: true
         opacity: root.viewModel.isEmpty ? 0 : 1
         visible: opacity > 0
         model: root.viewModel.items
