@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <unistd.h>
 
 #include "QuendraQmlPlugins.h"
@@ -109,7 +111,10 @@ public:
         m_tick.setInterval(1);
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 gap = m_sinceTick.restart();
+            const double busy = threadCpuMilliseconds() - m_cpuAtTick;
+            m_cpuAtTick += busy;
             m_longest = std::max(m_longest, gap);
+            m_longestBusy = std::max(m_longestBusy, busy);
             m_over50 += gap > 50 ? 1 : 0;
             m_over17 += gap > 17 ? 1 : 0;
         });
@@ -117,6 +122,8 @@ public:
     void start()
     {
         m_longest = 0;
+        m_longestBusy = 0;
+        m_cpuAtTick = threadCpuMilliseconds();
         m_over50 = 0;
         m_over17 = 0;
         m_sinceTick.start();
@@ -124,13 +131,25 @@ public:
     }
     void stop() { m_tick.stop(); }
     double longestMilliseconds() const { return double(m_longest); }
+    // The most CPU time the UI thread spent between two turns of its event loop: the stall
+    // without the time another process held the core.
+    double longestBusyMilliseconds() const { return m_longestBusy; }
     int stallsOver50Milliseconds() const { return m_over50; }
     int stallsOverAFrame() const { return m_over17; }
 
 private:
     QTimer m_tick;
     QElapsedTimer m_sinceTick;
+    static double threadCpuMilliseconds()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     qint64 m_longest = 0;
+    double m_longestBusy = 0;
+    double m_cpuAtTick = 0;
     int m_over50 = 0;
     int m_over17 = 0;
 };
@@ -145,18 +164,31 @@ struct Screen {
 Screen* screen = nullptr;
 QString samplePicture;
 
+// Runs an event loop until `done` holds. A real loop, not processEvents(): items that the
+// grid releases with deleteLater() are only deleted by a running loop, as in the application.
 void spinUntil(const std::function<bool()>& done)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
 }
 
+// Asks for frames until `frames` more have been shown.
 void waitFrames(int frames)
 {
     int swapped = 0;
-    // Swaps are reported from the render thread; counted on this one.
-    auto connection
-        = QObject::connect(&screen->window, &QQuickWindow::frameSwapped, &screen->window, [&] { ++swapped; });
+    // Swaps are reported from the render thread when there is one; counted on this one.
+    auto connection = QObject::connect(&screen->window, &QQuickWindow::frameSwapped, &screen->window, [&] {
+        if (++swapped < frames)
+            screen->window.update();
+    });
     screen->window.update();
     spinUntil([&] { return swapped >= frames; });
     QObject::disconnect(connection);
@@ -209,6 +241,7 @@ void OpenHistoryOf500(benchmark::State& state)
         state.SetIterationTime(double(opening.nsecsElapsed()) / 1e9);
         spinUntil([] { return screen->model->pictures()->cachedBytes() > 0; });
         state.counters["first_picture_ms"] = double(opening.nsecsElapsed()) / 1e6;
+        state.counters["rss_open_MiB"] = double(residentBytes()) / (1024 * 1024);
     }
 }
 BENCHMARK(OpenHistoryOf500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -233,6 +266,7 @@ void ScrollTopToEndAndBack(benchmark::State& state)
         }
         watch.stop();
         state.counters["longest_stall_ms"] = watch.longestMilliseconds();
+        state.counters["longest_busy_ms"] = watch.longestBusyMilliseconds();
         state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();
         state.counters["stalls_over_17ms"] = watch.stallsOverAFrame();
         state.counters["peak_rss_MiB"] = double(peakResidentBytes()) / (1024 * 1024);
