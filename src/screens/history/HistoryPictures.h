@@ -73,7 +73,6 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
     bool ready() const { return !m_image.isNull(); }
-    QImage image() const { return m_image; }
 
 signals:
     void sourceChanged();
