@@ -124,6 +124,7 @@ Rectangle {
             anchors.bottomMargin: 12
             height: 66
             text: qsTr("Generate")
+            Accessible.name: text
             color: Colors.app
             foreground: "white"
             onClicked: root.viewModel.generateTapped()
