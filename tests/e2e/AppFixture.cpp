@@ -72,7 +72,6 @@ void AppFixture::SetUpTestSuite()
     setApplicationDataFolder(s_home->filePath(QStringLiteral("data")));
     PhotoAlbum::setShared(
         std::make_shared<PicturesFolderPhotoAlbum>(s_home->filePath(QStringLiteral("Pictures/Quendra"))));
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
     qputenv("QUENDRA_REMOTE_CONFIG_URL", StandinBackend::shared().url(QStringLiteral("/remote-config")).toUtf8());
     qputenv("QUENDRA_ANALYTICS_URL", StandinBackend::shared().url(QStringLiteral("/analytics")).toUtf8());
     AppConfig::setShared(AppConfig::fromEnvironment());
@@ -89,6 +88,8 @@ void AppFixture::SetUp()
     Storage::shared().setUserDefaults(
         std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))));
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    // And a fresh secure store: the generation count and the review banner start anew.
+    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 
