@@ -51,7 +51,7 @@ void onMainThread(std::function<void()> work)
 
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
-    emit PopupPresenter::events().installed(text, duration);
+    emit PopupPresenter::events().installed(text, icon, duration);
     if (!Application::shared().qmlEngine()) {
         // No views to show (a program without a window): the toast's time still passes.
         qCInfo(lcPopup).noquote() << "Popup:" << text;

@@ -12,7 +12,7 @@ class PopupEvents : public QObject
 {
     Q_OBJECT
 signals:
-    void installed(const QString& text, double duration);
+    void installed(const QString& text, const std::optional<QString>& icon, double duration);
 };
 
 // Lays a short-lived toast over everything on the key window, one at a time: a request while

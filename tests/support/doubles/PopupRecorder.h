@@ -5,33 +5,42 @@
 #include <QList>
 #include <QObject>
 
-#include <utility>
+#include <optional>
 
-// The toasts PopupPresenter installs while it lives: text and duration, oldest first.
-class PopupRecorder
-{
-public:
-    using Popup = std::pair<QString, double>;
-
-    PopupRecorder()
-    {
-        QObject::connect(&PopupPresenter::events(), &PopupEvents::installed, &m_receiver,
-            [this](const QString& text, double duration) {
-                m_popups.append({ text, duration });
-            });
-    }
-
-    QList<Popup> popups() const { return m_popups; }
-    QStringList texts() const
-    {
-        QStringList texts;
-        for (const auto& popup : m_popups)
-            texts.append(popup.first);
-        return texts;
-    }
-    void clear() { m_popups.clear(); }
-
-private:
-    QObject m_receiver;
-    QList<Popup> m_popups;
+// One toast PopupPresenter installed.
+struct ShownPopup {
+    QString text;
+    std::optional<QString> icon;
+    double duration = 0;
 };
+
+namespace popup_recorder_detail
+{
+
+inline QList<ShownPopup>& recorded()
+{
+    static QList<ShownPopup> popups;
+    static QObject receiver;
+    static const bool listening = [] {
+        QObject::connect(&PopupPresenter::events(), &PopupEvents::installed, &receiver,
+            [](const QString& text, const std::optional<QString>& icon, double duration) {
+                popups.append({ text, icon, duration });
+            });
+        return true;
+    }();
+    Q_UNUSED(listening);
+    return popups;
+}
+
+} // namespace popup_recorder_detail
+
+// The toasts installed since the first call of either function, oldest first. Main thread.
+inline QList<ShownPopup> shownPopups()
+{
+    return popup_recorder_detail::recorded();
+}
+
+inline void clearShownPopups()
+{
+    popup_recorder_detail::recorded().clear();
+}

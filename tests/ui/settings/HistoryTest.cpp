@@ -67,10 +67,13 @@ protected:
     static QStringList recordIds() { return ids(allHistory()); }
 
     // The popups shown once the album has answered.
-    QList<std::pair<QString, double>> popups() const
+    static QList<std::pair<QString, double>> popups()
     {
         QCoreApplication::processEvents();
-        return popupRecorder.popups();
+        QList<std::pair<QString, double>> shown;
+        for (const auto& popup : shownPopups())
+            shown.append({ popup.text, popup.duration });
+        return shown;
     }
 
     HostingController* screen = nullptr;
@@ -170,6 +173,8 @@ TEST_F(HistoryScreen, TheLastDeleteFadesToThePlaceholderWhoseGenerateGoesBack)
     EXPECT_EQ(find(QStringLiteral("placeholderSubtitle"), view())->property("text"),
         QStringLiteral("Your generated packs will be displayed here"));
 
+    EXPECT_EQ(accessibleName(find(QStringLiteral("generateButton"), view())), QStringLiteral("Generate"));
+    EXPECT_EQ(accessibleName(find(QStringLiteral("placeholderTitle"), view())), QStringLiteral("No generated packs"));
     click(find(QStringLiteral("generateButton"), view()));
     waitForTransitions();
     EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { QStringLiteral("impact medium") });
@@ -216,7 +221,7 @@ TEST_F(HistoryScreen, SavingTellsWhatTheAlbumDidOnlyOnceItHasAnswered)
         SCOPED_TRACE(entry.text.toStdString() + " " + entry.albumError.value_or(QString()).toStdString());
         PopupPresenter::dismiss();
         QCoreApplication::processEvents();
-        popupRecorder.clear();
+        clearShownPopups();
         Haptics::shared().recorded().clear();
         deferred->images.clear();
         runTask(model->saveToPhotos(entry.object));

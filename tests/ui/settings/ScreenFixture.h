@@ -32,7 +32,7 @@ protected:
         PhotoAlbum::setShared(album);
         useURLSchemes({ QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("itms-apps") });
         Haptics::shared().recorded().clear();
-        popupRecorder.clear();
+        clearShownPopups();
     }
 
     void TearDown() override
@@ -76,5 +76,4 @@ protected:
     std::shared_ptr<InMemoryKeychain> keychain = std::make_shared<InMemoryKeychain>();
     std::shared_ptr<RecordingPhotoAlbum> album = std::make_shared<RecordingPhotoAlbum>();
     RecordingURLHandler* urls = nullptr;
-    PopupRecorder popupRecorder;
 };

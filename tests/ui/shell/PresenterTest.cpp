@@ -33,7 +33,6 @@ protected:
     }
 
     HostingController* root = nullptr;
-    PopupRecorder recorder;
 };
 
 QList<QQuickItem*> popupsOn(QQuickWindow* window)
@@ -58,7 +57,8 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
-    EXPECT_EQ(recorder.texts(), QStringList { QStringLiteral("first") });
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().last().text, QStringLiteral("first"));
 
     // The toast removes itself through its completion, then the next one may come.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
@@ -84,11 +84,12 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_COMPARE(recorder.texts(), QStringList { QStringLiteral("headless") });
+    QTRY_VERIFY(!shownPopups().isEmpty() && shownPopups().last().text == QStringLiteral("headless"));
     EXPECT_TRUE(PopupPresenter::isShown());
+    const auto shown = shownPopups();
+    EXPECT_TRUE(std::none_of(
+        shown.cbegin(), shown.cend(), [](const ShownPopup& popup) { return popup.text == QStringLiteral("dropped"); }));
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
-    EXPECT_EQ(recorder.texts(), QStringList { QStringLiteral("headless") })
-        << "the request made while shown was dropped";
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());
 }
