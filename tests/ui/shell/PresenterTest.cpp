@@ -23,6 +23,7 @@ protected:
             QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
         window->setRootViewController(root);
         showWindow();
+        clearShownPopups();
     }
 
     void TearDown() override
