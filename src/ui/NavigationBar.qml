@@ -40,6 +40,8 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         font: Fonts.font("Onest-SemiBold", 18)
         color: "white"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The 24-point arrow with 10 points around it, moved by (-10, +2), the button up by 4.
@@ -58,6 +60,8 @@ Item {
         onClicked: root.onBack()
 
         contentItem: TintedIcon {
+            width: 24
+            height: 24
             name: "back"
             color: "white"
         }
