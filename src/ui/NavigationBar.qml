@@ -59,11 +59,14 @@ Item {
         opacity: pressed ? 0.5 : 1
         onClicked: root.onBack()
 
-        contentItem: TintedIcon {
-            width: 24
-            height: 24
-            name: "back"
-            color: "white"
+        // Sized by the button alone: a picture that sized itself would feed back into its
+        // own source size.
+        contentItem: Item {
+            TintedIcon {
+                anchors.fill: parent
+                name: "back"
+                color: "white"
+            }
         }
     }
 
