@@ -5,6 +5,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsRouter.h"
@@ -30,6 +32,8 @@ namespace
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
+const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
 const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
 
 // Hands a page's view and view model to the main frame's slot `slot` ("create" fills
@@ -168,6 +172,12 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+
+    // The Create and Outfit pages keep their photos for the whole run.
+    viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
+    viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
+    installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
+    installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
 
     // Settings: its router pushes from the root view's controller.
     viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
