@@ -91,7 +91,9 @@ TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
         { QString(), S::failure, "No remote configuration URL" },
     };
     for (const auto& entry : cases) {
-        auto config = make(entry.url, 150ms);
+        // Only the hanging server meets the short limit; the others have time to answer on a busy machine.
+        const bool hangs = entry.url.endsWith(QLatin1String("/hang"));
+        auto config = make(entry.url, hangs ? 150ms : 5000ms);
         EXPECT_EQ(config->lastFetchStatus(), S::noFetchYet);
         const auto outcome = fetchNow(*config);
         EXPECT_EQ(outcome.completions, 1) << qPrintable(entry.url);
