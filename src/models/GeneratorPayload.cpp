@@ -50,6 +50,9 @@ FormFields GeneratorPayload::parameters() const
         fields["image"] = std::move(encoded);
     if (items)
         fields["items"] = joinedTitles(*items);
+    // The attributes the user typed in place of or beside the listed items.
+    if (prompt && !prompt->isEmpty())
+        fields["prompt"] = prompt->toUtf8();
     if (number_of_gens)
         fields["number_of_gens"] = *number_of_gens;
     if (pushToken)

@@ -23,7 +23,7 @@ public:
     std::optional<ItemColor> itemColor;
     std::optional<Gender> gender;
     std::optional<std::vector<AttributeItem>> items;
-    std::optional<QString> prompt;
+    std::optional<QString> prompt; // sent as "prompt" unless empty
     std::optional<QString> title;
     std::optional<int> number_of_gens;
     StyleSection section;

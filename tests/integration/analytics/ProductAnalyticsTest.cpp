@@ -266,15 +266,18 @@ TEST_F(ProductAnalyticsTest, IndicesBeyondTheBatchDropNoEvent)
 
 TEST_F(ProductAnalyticsTest, AMalformedDeviceIdIsReplacedByANewOne)
 {
-    const QString path = folder.filePath(QStringLiteral("device_id"));
     for (const QByteArray& stored : { QByteArray("\x01\xff\x80 random\n\x00bytes", 17), QByteArray(4096, 'a') }) {
+        // A folder of its own per case: the queue of the case before must not send its events here.
+        QTemporaryDir storage;
         AnalyticsSink local;
-        QFile file(path);
+        auto settings = configuration(local.url());
+        settings.storageDirectory = storage.path();
+        QFile file(storage.filePath(QStringLiteral("device_id")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(stored);
         file.close();
         {
-            ProductAnalyticsClient client(configuration(local.url()));
+            ProductAnalyticsClient client(settings);
             trackMany(client, 1);
             client.flush();
             ASSERT_TRUE(QTest::qWaitFor([&] { return local.uploadCount() == 1; }, 30000));

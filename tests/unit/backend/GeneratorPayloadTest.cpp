@@ -38,7 +38,7 @@ TEST(GeneratorPayload, FreshPayloadWithAPhotoSendsStyleAndImageOnly)
     EXPECT_EQ(payload.style.flow, std::vector<Routing> {});
 
     payload.image = photo(40, 30);
-    payload.prompt = QStringLiteral("never sent");
+    payload.prompt = QString();
     const auto fields = payload.parameters();
     EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "image", "style" }));
     EXPECT_EQ(text(fields, "style"), "babe");
@@ -105,4 +105,21 @@ TEST(GeneratorPayload, OptionalFieldsAreSentOnlyWhenPresent)
     fields = payload.parameters();
     EXPECT_EQ(text(fields, "items"), "Spider web,Bastekball");
     EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "items", "style" }));
+}
+
+TEST(GeneratorPayload, TypedAttributesAreSentAsTheyAreWhenThereAreAny)
+{
+    GeneratorPayload payload;
+    const std::pair<std::optional<QString>, std::optional<QByteArray>> cases[] = {
+        { std::nullopt, std::nullopt },
+        { QString(), std::nullopt },
+        { QStringLiteral(" "), QByteArray(" ") },
+        { QStringLiteral("laptop, ☕ coffee"), QByteArray("laptop, \xe2\x98\x95 coffee") },
+    };
+    for (const auto& [typed, sent] : cases) {
+        payload.prompt = typed;
+        const auto fields = payload.parameters();
+        const auto it = fields.find("prompt");
+        EXPECT_EQ(it == fields.end() ? std::nullopt : std::optional(std::get<QByteArray>(it->second)), sent);
+    }
 }

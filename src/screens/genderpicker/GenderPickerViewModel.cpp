@@ -1,0 +1,82 @@
+#include "GenderPickerViewModel.h"
+
+#include "models/RawValue.h"
+#include "platform/Haptics.h"
+#include "services/Storage.h"
+
+#include <QVariantMap>
+
+namespace
+{
+
+QVariantMap character(Gender gender)
+{
+    QString label = rawValue(gender);
+    label[0] = label[0].toUpper();
+    return { { QStringLiteral("rawValue"), rawValue(gender) }, { QStringLiteral("label"), label },
+        { QStringLiteral("image"), QStringLiteral("gender.") + rawValue(gender) } };
+}
+
+QVariantMap group(const QString& title, std::initializer_list<Gender> genders)
+{
+    QVariantList characters;
+    for (const Gender gender : genders)
+        characters.append(character(gender));
+    return { { QStringLiteral("title"), title }, { QStringLiteral("characters"), characters } };
+}
+
+} // namespace
+
+GenderPickerViewModel::GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
+    : QObject(parent)
+    , m_gender(Storage::shared().storedValue<Gender>(storageKey))
+    , m_payload(std::move(payload))
+{
+}
+
+GenderPickerViewModel::~GenderPickerViewModel() = default;
+
+QString GenderPickerViewModel::genderName() const
+{
+    return m_gender ? rawValue(*m_gender) : QString();
+}
+
+QVariantList GenderPickerViewModel::groups()
+{
+    return { group(QStringLiteral("Human"), { Gender::female, Gender::male, Gender::other }),
+        group(QStringLiteral("Pet"), { Gender::cat, Gender::dog }) };
+}
+
+void GenderPickerViewModel::setRouter(std::unique_ptr<GenderPickerRouter> router)
+{
+    m_router = std::move(router);
+}
+
+void GenderPickerViewModel::selectGender(Gender gender)
+{
+    if (m_gender == gender)
+        return;
+    m_gender = gender;
+    emit genderChanged();
+}
+
+void GenderPickerViewModel::select(const QString& rawValue)
+{
+    if (const auto gender = fromRawValue<Gender>(rawValue))
+        selectGender(*gender);
+}
+
+void GenderPickerViewModel::continueTapped()
+{
+    Storage::shared().storeValue(m_gender, storageKey);
+    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    m_payload->gender = m_gender.value_or(Gender::other);
+    if (m_router)
+        m_router->showNextStep(m_payload);
+}
+
+void GenderPickerViewModel::goBack()
+{
+    if (m_router)
+        m_router->close(true);
+}

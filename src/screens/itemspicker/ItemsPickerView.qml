@@ -1,0 +1,259 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Quendra.Ui
+import Quendra.Screens.ItemsPicker
+
+// A field for attributes of the user's own above seven sections of items, two to a row.
+// An item that stands in two sections is one choice, shown in both cells.
+Rectangle {
+    id: root
+
+    required property ItemsPickerViewModel viewModel
+
+    function endTyping() {
+        field.focus = false
+    }
+
+    color: Colors.bg
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        // Clicks that no control takes end the typing.
+        MouseArea {
+            width: scroller.width
+            height: Math.max(content.height, scroller.height)
+            onClicked: root.endTyping()
+        }
+
+        Column {
+            id: content
+            x: 16
+            width: scroller.width - 32
+            topPadding: 72
+            bottomPadding: 120
+            spacing: 8
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                TextSetupModifier {
+                    objectName: "heading"
+                    text: qsTr("Add attributes to your box")
+                    font: Fonts.font("Onest-SemiBold", 18)
+                    color: "white"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                TextSetupModifier {
+                    objectName: "subtitle"
+                    text: qsTr("Choose from the list or type 1–4 items separated by commas (e.g. laptop, coffee, camera).")
+                    font: Fonts.font("Onest-Regular", 14)
+                    color: Colors.w40
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Column {
+                width: parent.width
+                topPadding: 20
+                spacing: 24
+
+                Column {
+                    width: parent.width
+                    spacing: 12
+
+                    TextSetupModifier {
+                        objectName: "customHeading"
+                        height: 22
+                        text: qsTr("Type custom attributes")
+                        font: Fonts.font("Onest-Medium", 18)
+                        color: "white"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: box.height + 8
+
+                        Rectangle {
+                            id: box
+                            objectName: "fieldBox"
+                            y: 8
+                            width: parent.width
+                            height: field.implicitHeight + 40
+                            radius: 15
+                            color: Colors.w05
+                            border.width: 1
+                            border.color: field.activeFocus ? Colors.app : Colors.w12
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: field.forceActiveFocus()
+                            }
+
+                            Text {
+                                objectName: "placeholder"
+                                anchors.fill: field
+                                text: qsTr("Laptop, coffee, camera, smartphone")
+                                font: field.font
+                                color: Colors.w40
+                                verticalAlignment: Text.AlignVCenter
+                                opacity: root.viewModel.customItems.length === 0 ? 1 : 0
+                                Accessible.ignored: true
+                            }
+
+                            T.TextField {
+                                id: field
+                                objectName: "customField"
+                                anchors.fill: parent
+                                anchors.margins: 20
+                                padding: 0
+                                implicitHeight: contentHeight
+                                text: root.viewModel.customItems
+                                font: Fonts.font("Onest-Regular", 15)
+                                color: "white"
+                                selectionColor: Colors.app
+                                selectedTextColor: "white"
+                                verticalAlignment: TextInput.AlignVCenter
+                                Accessible.name: qsTr("Type custom attributes")
+                                onTextEdited: root.viewModel.customItems = text
+                            }
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: root.viewModel.sections
+
+                    Column {
+                        id: section
+
+                        required property var modelData
+                        required property int index
+
+                        objectName: "section" + index
+                        width: parent.width
+                        spacing: 8
+
+                        TextSetupModifier {
+                            objectName: "sectionTitle"
+                            text: section.modelData.title
+                            font: Fonts.font("Onest-SemiBold", 22)
+                            color: "white"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+
+                        Grid {
+                            width: parent.width
+                            columns: 2
+                            spacing: 8
+
+                            Repeater {
+                                model: section.modelData.items
+
+                                SelectedButtonStyle {
+                                    id: cell
+
+                                    required property var modelData
+
+                                    objectName: "item_" + modelData.rawValue
+                                    width: (parent.width - 8) / 2
+                                    height: 66
+                                    border: 1
+                                    text: modelData.title
+                                    isSelected: root.viewModel.items.indexOf(modelData.rawValue) >= 0
+                                    Accessible.name: text
+                                    Accessible.checkable: true
+                                    Accessible.checked: isSelected
+                                    onClicked: {
+                                        root.viewModel.toggle(modelData.rawValue)
+                                        root.endTyping()
+                                    }
+
+                                    contentItem: Item {
+                                        Row {
+                                            anchors.centerIn: parent
+                                            spacing: 10
+
+                                            Image {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: 24
+                                                height: 24
+                                                sourceSize: Qt.size(48, 48)
+                                                source: "image://asset/" + cell.modelData.image
+                                                Accessible.ignored: true
+                                            }
+
+                                            Text {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                text: cell.text
+                                                font: Fonts.font("Onest-Medium", 15)
+                                                color: "white"
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: qsTr("Choose Attributes")
+        onBack: function() { root.viewModel.goBack() }
+        backdrop: scroller
+    }
+
+    // "Continue" over a fade into the background.
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 60 + 66 + 16
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.3; color: Colors.bg }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.endTyping()
+        }
+
+        AppButtonStyle {
+            objectName: "continueButton"
+            x: 16
+            y: 60
+            width: parent.width - 32
+            height: 66
+            text: qsTr("Continue")
+            color: Colors.app
+            foreground: "white"
+            enabled: !root.viewModel.isContinueDisabled
+            Accessible.name: text
+            onClicked: root.viewModel.continueTapped()
+        }
+    }
+}

@@ -1,0 +1,301 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quendra.Ui
+import Quendra.Screens.TitleInput
+
+// The text for the box with its card grid (box), its colour grid (toy) or nothing (car).
+// The text field holds the keyboard focus from the moment the screen is shown until a click
+// lands elsewhere; nothing moves when it does.
+Rectangle {
+    id: root
+
+    required property TitleInputViewModel viewModel
+
+    function endTyping() {
+        field.focus = false
+    }
+
+    color: Colors.bg
+
+    Connections {
+        target: root.viewModel
+        function onShown() { field.forceActiveFocus() }
+    }
+
+    // Clicks that no control takes end the typing.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.endTyping()
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        MouseArea {
+            width: scroller.width
+            height: Math.max(content.height, scroller.height)
+            onClicked: root.endTyping()
+        }
+
+        Column {
+            id: content
+            width: scroller.width
+            topPadding: 72
+            bottomPadding: 64 + root.viewModel.windowBottomInset
+            spacing: 8
+
+            TextSetupModifier {
+                objectName: "heading"
+                text: root.viewModel.heading
+                font: Fonts.font("Onest-SemiBold", 18)
+                color: "white"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            TextSetupModifier {
+                objectName: "subtitle"
+                text: root.viewModel.subtitle
+                font: Fonts.font("Onest-Regular", 14)
+                color: Colors.w40
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Item {
+                width: parent.width
+                height: box.height + 8
+
+                Rectangle {
+                    id: box
+                    objectName: "fieldBox"
+                    x: 1
+                    y: 8
+                    width: parent.width - 2
+                    height: field.implicitHeight + 40
+                    radius: 15
+                    color: Colors.w05
+                    border.width: 1
+                    border.color: field.activeFocus ? Colors.app : Colors.w12
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: field.forceActiveFocus()
+                    }
+
+                    Text {
+                        objectName: "placeholder"
+                        anchors.fill: field
+                        text: qsTr("Text on Box")
+                        font: field.font
+                        color: Colors.w40
+                        verticalAlignment: Text.AlignVCenter
+                        opacity: root.viewModel.text.length === 0 ? 1 : 0
+                        Accessible.ignored: true
+                    }
+
+                    T.TextField {
+                        id: field
+                        objectName: "titleField"
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        padding: 0
+                        implicitHeight: contentHeight
+                        text: root.viewModel.text
+                        font: Fonts.font("Onest-Regular", 15)
+                        color: "white"
+                        selectionColor: Colors.app
+                        selectedTextColor: "white"
+                        verticalAlignment: TextInput.AlignVCenter
+                        Accessible.name: qsTr("Text on Box")
+                        onTextEdited: root.viewModel.text = text
+                    }
+                }
+            }
+
+            Column {
+                objectName: "cardBlock"
+                visible: root.viewModel.offersCards
+                width: parent.width
+                topPadding: 16
+                bottomPadding: 32
+                spacing: 8
+
+                TextSetupModifier {
+                    objectName: "cardHeading"
+                    text: qsTr("Select color for your box")
+                    font: Fonts.font("Onest-Bold", 22)
+                    color: "white"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                Grid {
+                    x: 1
+                    width: parent.width - 2
+                    columns: 2
+                    spacing: 16
+
+                    Repeater {
+                        model: root.viewModel.offersCards ? root.viewModel.cards : []
+
+                        TouchButtonStyle {
+                            id: card
+
+                            required property var modelData
+                            required property int index
+                            readonly property bool isSelected: root.viewModel.selectedBox === index
+
+                            objectName: "card" + index
+                            width: (parent.width - 16) / 2
+                            height: picture.height
+                            opacity: root.viewModel.selectedBox < 0 || isSelected ? 1 : 0.5
+                            Accessible.name: modelData.name
+                            Accessible.checkable: true
+                            Accessible.checked: isSelected
+                            onClicked: {
+                                root.viewModel.selectCardAt(index)
+                                root.endTyping()
+                            }
+
+                            Behavior on opacity { NumberAnimation { duration: 250 } }
+
+                            contentItem: Item {
+                                Image {
+                                    id: picture
+                                    width: card.width
+                                    height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
+                                    source: "image://asset/" + card.modelData.image
+                                    fillMode: Image.PreserveAspectFit
+                                }
+
+                                Rectangle {
+                                    objectName: "outline"
+                                    anchors.fill: picture
+                                    radius: 16
+                                    color: "transparent"
+                                    border.width: 2
+                                    border.color: card.isSelected ? Colors.app : "transparent"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "colorBlock"
+                visible: root.viewModel.offersColors
+                width: parent.width
+                topPadding: 16
+                spacing: 8
+
+                TextSetupModifier {
+                    objectName: "colorHeading"
+                    text: qsTr("Choose your Toy’s color")
+                    font: Fonts.font("Onest-Bold", 22)
+                    color: "white"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                Grid {
+                    x: 1
+                    width: parent.width - 2
+                    columns: 4
+                    spacing: 16
+
+                    Repeater {
+                        model: root.viewModel.offersColors ? root.viewModel.colors : []
+
+                        T.AbstractButton {
+                            id: swatch
+
+                            required property var modelData
+                            required property int index
+                            readonly property bool isSelected: root.viewModel.selectedColor === index
+
+                            objectName: "color" + index
+                            width: (parent.width - 3 * 16) / 4
+                            height: width
+                            opacity: root.viewModel.selectedColor < 0 || isSelected ? 1 : 0.5
+                            Accessible.name: modelData.name
+                            Accessible.checkable: true
+                            Accessible.checked: isSelected
+                            onClicked: {
+                                root.viewModel.selectColorAt(index)
+                                root.endTyping()
+                            }
+
+                            Behavior on opacity { NumberAnimation { duration: 250 } }
+
+                            contentItem: Rectangle {
+                                radius: 16
+                                color: ColorHex.color(swatch.modelData.hex, 1)
+                                border.width: 2
+                                border.color: swatch.isSelected ? Colors.app : "transparent"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: root.viewModel.barTitle
+        onBack: function() { root.viewModel.goBack() }
+        backdrop: scroller
+    }
+
+    // "Continue" over a fade into the background.
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 54 + 66 + 8
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.3; color: Colors.bg }
+            }
+        }
+
+        // Takes the clicks around the button, which would otherwise reach the page below.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.endTyping()
+        }
+
+        Rectangle {
+            x: 16
+            y: 54
+            width: parent.width - 32
+            height: 66
+            radius: height / 2
+            color: Colors.bg
+
+            AppButtonStyle {
+                objectName: "continueButton"
+                anchors.fill: parent
+                text: qsTr("Continue")
+                color: Colors.app
+                foreground: "white"
+                enabled: !root.viewModel.isContinueDisabled
+                Accessible.name: text
+                onClicked: root.viewModel.continueTapped()
+            }
+        }
+    }
+}
