@@ -34,6 +34,8 @@
 #include <sys/prctl.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "app/Launch.h"
 #include "platform/UserDefaults.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "AllocationCounter.h"
 
 #include "models/GeneratorPayload.h"
+#include "models/ImageHelpers.h"
+#include "models/UploadEncoding.h"
 #include "services/FormEncoding.h"
-#include "services/ImageHelpers.h"
-#include "services/UploadEncoding.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

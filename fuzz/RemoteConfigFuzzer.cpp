@@ -8,11 +8,20 @@
 
 #include <QLoggingCategory>
 
+// Drops the console lines that an undecodable configuration prints.
+class QuietConsole final : public ConsoleSink
+{
+public:
+    void writeLine(const QString&) override { }
+};
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
     // Refused files are reported once per input; the run needs none of it.
     QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+    static QuietConsole quiet;
+    setConsoleSink(&quiet);
     return 0;
 }
 
@@ -24,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     config->setDefaults(activatedFile);
     FUZZ_EXPECT(
         config->activatedValue(QStringLiteral("app_config")) == config->defaultValue(QStringLiteral("app_config")));
-    const ConsoleCapture quiet;
     const RemoteService service(config);
     if (const auto appConfig = service.remoteAppConfig())
         FUZZ_EXPECT(nlohmann::json(*appConfig).get<RemoteConfig>() == *appConfig);

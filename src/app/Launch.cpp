@@ -3,11 +3,17 @@
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include <cstdio>
+namespace
+{
+
+Q_LOGGING_CATEGORY(lcLaunch, "quendra.launch")
+
+} // namespace
 
 QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
@@ -17,7 +23,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 
     bool failed = false;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &engine, [&failed](const QUrl& url) {
-        std::fprintf(stderr, "Could not create %s\n", qPrintable(url.toString()));
+        qCCritical(lcLaunch).noquote() << "Could not create" << url.toString();
         failed = true;
     });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Filter.h"
-#include "platform/XmlEventParser.h"
+#include "filters/XmlEventParser.h"
 
 #include <QObject>
 

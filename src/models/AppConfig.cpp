@@ -1,21 +1,22 @@
 #include "models/AppConfig.h"
 
+#include "models/SharedSlot.h"
+
 #include <QFile>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QtGlobal>
-
-#include <cstdio>
-#include <memory>
-#include <mutex>
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcConfig, "quendra.config")
 
 nlohmann::json parseObject(const QByteArray& bytes, const char* origin)
 {
     auto parsed = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (!parsed.is_object()) {
-        std::fprintf(stderr, "Ignoring configuration %s: not a JSON object\n", origin);
+        qCWarning(lcConfig, "Ignoring configuration %s: not a JSON object", origin);
         return nlohmann::json::object();
     }
     return parsed;
@@ -25,7 +26,7 @@ nlohmann::json readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "Cannot read configuration file %s\n", qPrintable(path));
+        qCWarning(lcConfig).noquote() << "Cannot read configuration file" << path;
         return nlohmann::json::object();
     }
     return parseObject(file.readAll(), qPrintable(path));
@@ -42,13 +43,12 @@ constexpr EnvironmentOverride environmentOverrides[] = {
     { "QUENDRA_ANALYTICS_URL", "analyticsURL" },
 };
 
-std::unique_ptr<AppConfig>& sharedSlot()
+SharedSlot<const AppConfig>& sharedSlot()
 {
-    static std::unique_ptr<AppConfig> slot;
+    static SharedSlot<const AppConfig> slot(
+        [] { return std::make_shared<const AppConfig>(AppConfig::fromEnvironment()); });
     return slot;
 }
-
-std::mutex sharedMutex;
 
 } // namespace
 
@@ -71,17 +71,12 @@ AppConfig AppConfig::fromEnvironment()
 
 const AppConfig& AppConfig::shared()
 {
-    std::lock_guard lock(sharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_unique<AppConfig>(fromEnvironment());
-    return *slot;
+    return *sharedSlot().get();
 }
 
 void AppConfig::setShared(AppConfig config)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedSlot() = std::make_unique<AppConfig>(std::move(config));
+    sharedSlot().set(std::make_shared<const AppConfig>(std::move(config)));
 }
 
 QString AppConfig::string(const std::string& key) const
@@ -97,8 +92,7 @@ std::optional<QUrl> AppConfig::endpoint(const std::string& key) const
     const QUrl url(string(key), QUrl::StrictMode);
     if (!isAllowedEndpoint(url)) {
         if (!url.isEmpty())
-            std::fprintf(
-                stderr, "Refusing endpoint %s for %s: https required\n", qPrintable(url.toString()), key.c_str());
+            qCWarning(lcConfig, "Refusing endpoint %s for %s: https required", qPrintable(url.toString()), key.c_str());
         return std::nullopt;
     }
     return url;

@@ -31,6 +31,6 @@ public:
     std::optional<QString> pushToken;
 
     // The form fields of the style generation, read from the payload as it is now. Encodes
-    // the photo, so it belongs off the main thread. Defined in the services library.
+    // the photo, so it belongs off the main thread.
     FormFields parameters() const;
 };

@@ -61,23 +61,3 @@ public:
     // Opens the link in the desktop's browser when it is valid and something can open it.
     void openExternal(const std::optional<QUrl>& url) const;
 };
-
-// Routers of screens that let the user pick photos.
-class ImagePickerRoutable : public virtual NavigationRouter
-{
-public:
-    ImagePickerRoutable()
-        : Router(nullptr)
-    {
-    }
-};
-
-// The router that presents the support mail composer.
-class MailRouter : public virtual Router
-{
-public:
-    MailRouter()
-        : Router(nullptr)
-    {
-    }
-};

@@ -1,16 +1,17 @@
 #include "platform/AdNetworkAttribution.h"
 
-#include <QDebug>
-#include <QMutexLocker>
+#include "models/SharedSlot.h"
+
+#include <QLoggingCategory>
 
 namespace
 {
 
-QMutex sharedMutex;
+Q_LOGGING_CATEGORY(lcAdNetwork, "quendra.adnetwork")
 
-std::shared_ptr<AdNetworkAttribution>& sharedSlot()
+SharedSlot<AdNetworkAttribution>& sharedSlot()
 {
-    static std::shared_ptr<AdNetworkAttribution> slot;
+    static SharedSlot<AdNetworkAttribution> slot([] { return std::make_shared<DesktopAdNetworkAttribution>(); });
     return slot;
 }
 
@@ -31,36 +32,18 @@ QString rawValue(CoarseConversionValue value)
 
 std::shared_ptr<AdNetworkAttribution> AdNetworkAttribution::shared()
 {
-    QMutexLocker lock(&sharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<RecordingAdNetworkAttribution>();
-    return slot;
+    return sharedSlot().get();
 }
 
 void AdNetworkAttribution::setShared(std::shared_ptr<AdNetworkAttribution> attribution)
 {
-    QMutexLocker lock(&sharedMutex);
-    sharedSlot() = std::move(attribution);
+    sharedSlot().set(std::move(attribution));
 }
 
-QCoro::Task<std::optional<QString>> RecordingAdNetworkAttribution::updatePostbackConversionValue(PostbackUpdate update)
+QCoro::Task<std::optional<QString>> DesktopAdNetworkAttribution::updatePostbackConversionValue(PostbackUpdate update)
 {
-    qInfo().nospace().noquote() << "Ad-network conversion value recorded: fine=" << update.fineValue
-                                << " coarse=" << rawValue(update.coarseValue) << " lockWindow=" << update.lockWindow;
-    QMutexLocker lock(&m_mutex);
-    m_updates.append(update);
-    co_return m_error;
-}
-
-QList<PostbackUpdate> RecordingAdNetworkAttribution::updates() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_updates;
-}
-
-void RecordingAdNetworkAttribution::failWith(std::optional<QString> error)
-{
-    QMutexLocker lock(&m_mutex);
-    m_error = std::move(error);
+    qCInfo(lcAdNetwork).nospace().noquote()
+        << "Ad-network conversion value recorded: fine=" << update.fineValue
+        << " coarse=" << rawValue(update.coarseValue) << " lockWindow=" << update.lockWindow;
+    co_return std::nullopt;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -33,18 +31,9 @@ public:
     static void setShared(std::shared_ptr<AdNetworkAttribution> attribution);
 };
 
-// No ad network on the desktop: each update is recorded and logged, and reported as done
-// unless a test set a failure.
-class RecordingAdNetworkAttribution final : public AdNetworkAttribution
+// No ad network on the desktop: each update is logged and reported as done.
+class DesktopAdNetworkAttribution final : public AdNetworkAttribution
 {
 public:
     QCoro::Task<std::optional<QString>> updatePostbackConversionValue(PostbackUpdate update) override;
-
-    QList<PostbackUpdate> updates() const;
-    void failWith(std::optional<QString> error);
-
-private:
-    mutable QMutex m_mutex;
-    QList<PostbackUpdate> m_updates;
-    std::optional<QString> m_error;
 };

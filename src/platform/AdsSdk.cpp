@@ -15,7 +15,6 @@ AdsSdk& AdsSdk::shared()
 
 void AdsSdk::initialize(const AdsConfig& config)
 {
-    m_initialized = true;
     m_recorded.record(QStringLiteral("initialize %1 %2").arg(config.appStoreIdentifier, config.adsAppIdentifier),
         QStringLiteral("Ads SDK initialised for store identifier %1, ads application %2")
             .arg(config.appStoreIdentifier, config.adsAppIdentifier));

@@ -16,12 +16,10 @@ public:
 
     void initialize(const AdsConfig& config);
 
-    bool isInitialized() const { return m_initialized; }
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
     AdsSdk();
 
-    bool m_initialized = false;
     RecordedCalls m_recorded;
 };

@@ -3,20 +3,21 @@
 #include <QMutex>
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
 
 QMutex consoleMutex;
-QStringList* capturedLines = nullptr;
+ConsoleSink* installedSink = nullptr;
 
 } // namespace
 
 void printLine(const QString& line)
 {
     QMutexLocker lock(&consoleMutex);
-    if (capturedLines) {
-        capturedLines->append(line);
+    if (installedSink) {
+        installedSink->writeLine(line);
         return;
     }
     const QByteArray bytes = line.toUtf8() + '\n';
@@ -24,21 +25,8 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
-ConsoleCapture::ConsoleCapture()
+ConsoleSink* setConsoleSink(ConsoleSink* sink)
 {
     QMutexLocker lock(&consoleMutex);
-    m_previous = capturedLines;
-    capturedLines = &m_lines;
-}
-
-ConsoleCapture::~ConsoleCapture()
-{
-    QMutexLocker lock(&consoleMutex);
-    capturedLines = m_previous;
-}
-
-QStringList ConsoleCapture::lines() const
-{
-    QMutexLocker lock(&consoleMutex);
-    return capturedLines ? *capturedLines : QStringList {};
+    return std::exchange(installedSink, sink);
 }

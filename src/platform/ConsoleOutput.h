@@ -1,24 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Writes one line to standard output (the application's fixed console lines).
 void printLine(const QString& line);
 
-// Collects the lines printed while it lives instead of writing them (tests); the innermost
-// capture gets them.
-class ConsoleCapture
+// Where the console lines go instead of standard output.
+class ConsoleSink
 {
 public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    QStringList lines() const;
-
-private:
-    QStringList m_lines;
-    QStringList* m_previous = nullptr;
+    virtual ~ConsoleSink() = default;
+    virtual void writeLine(const QString& line) = 0;
 };
+
+// Sends the lines to `sink` (null: standard output again); returns the sink it replaces.
+ConsoleSink* setConsoleSink(ConsoleSink* sink);

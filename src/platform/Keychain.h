@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
-#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -22,19 +20,4 @@ public:
     virtual KeychainRead read(const QString& service, const QString& account) const = 0;
     // Adds the item or replaces its data; the error's description on failure.
     virtual std::optional<QString> write(const QString& service, const QString& account, const QByteArray& data) = 0;
-};
-
-// Test double: items in memory; a read error can be injected.
-class InMemoryKeychain final : public Keychain
-{
-public:
-    KeychainRead read(const QString& service, const QString& account) const override;
-    std::optional<QString> write(const QString& service, const QString& account, const QByteArray& data) override;
-
-    void failReadsWith(std::optional<QString> error);
-
-private:
-    mutable QMutex m_mutex;
-    QHash<QString, QByteArray> m_items;
-    std::optional<QString> m_readError;
 };

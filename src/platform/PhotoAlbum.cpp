@@ -1,11 +1,12 @@
 #include "platform/PhotoAlbum.h"
 
+#include "models/SharedSlot.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageWriter>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -14,11 +15,9 @@
 namespace
 {
 
-QMutex sharedMutex;
-
-std::shared_ptr<PhotoAlbum>& sharedSlot()
+SharedSlot<PhotoAlbum>& sharedSlot()
 {
-    static std::shared_ptr<PhotoAlbum> slot;
+    static SharedSlot<PhotoAlbum> slot([] { return std::make_shared<PicturesFolderPhotoAlbum>(); });
     return slot;
 }
 
@@ -60,17 +59,12 @@ void completeOnMainThread(PhotoAlbum::Completion completion, std::optional<QStri
 
 std::shared_ptr<PhotoAlbum> PhotoAlbum::shared()
 {
-    QMutexLocker lock(&sharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<PicturesFolderPhotoAlbum>();
-    return slot;
+    return sharedSlot().get();
 }
 
 void PhotoAlbum::setShared(std::shared_ptr<PhotoAlbum> album)
 {
-    QMutexLocker lock(&sharedMutex);
-    sharedSlot() = std::move(album);
+    sharedSlot().set(std::move(album));
 }
 
 PicturesFolderPhotoAlbum::PicturesFolderPhotoAlbum(QString folder)
@@ -88,27 +82,4 @@ void PicturesFolderPhotoAlbum::writeImage(const QImage& image, Completion comple
     [[maybe_unused]] auto future = QtConcurrent::run([image, folder = m_folder, completion = std::move(completion)] {
         completeOnMainThread(completion, writePhoto(image, folder));
     });
-}
-
-void RecordingPhotoAlbum::writeImage(const QImage& image, Completion completion)
-{
-    std::optional<QString> error;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_images.append(image);
-        error = m_error;
-    }
-    completion(error);
-}
-
-void RecordingPhotoAlbum::failWith(std::optional<QString> error)
-{
-    QMutexLocker lock(&m_mutex);
-    m_error = std::move(error);
-}
-
-QList<QImage> RecordingPhotoAlbum::images() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_images;
 }

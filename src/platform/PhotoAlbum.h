@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -39,19 +37,4 @@ public:
 
 private:
     QString m_folder;
-};
-
-// Test double: keeps the images and completes at once with the outcome it was given.
-class RecordingPhotoAlbum final : public PhotoAlbum
-{
-public:
-    void writeImage(const QImage& image, Completion completion) override;
-
-    void failWith(std::optional<QString> error);
-    QList<QImage> images() const;
-
-private:
-    mutable QMutex m_mutex;
-    QList<QImage> m_images;
-    std::optional<QString> m_error;
 };

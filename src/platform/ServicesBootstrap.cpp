@@ -15,7 +15,6 @@ ServicesBootstrap& ServicesBootstrap::shared()
 
 void ServicesBootstrap::configure(const QString& projectIdentifier)
 {
-    m_configured = true;
     m_recorded.record(QStringLiteral("configure %1").arg(projectIdentifier),
         QStringLiteral("Messaging, analytics and remote configuration set up for project %1").arg(projectIdentifier));
 }

@@ -12,12 +12,10 @@ public:
 
     void configure(const QString& projectIdentifier);
 
-    bool isConfigured() const { return m_configured; }
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
     ServicesBootstrap();
 
-    bool m_configured = false;
     RecordedCalls m_recorded;
 };

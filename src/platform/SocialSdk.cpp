@@ -22,7 +22,6 @@ bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)
 
 void SocialSdk::setAppId(const QString& identifier)
 {
-    m_appId = identifier;
     m_recorded.record(QStringLiteral("setAppId ") + identifier, QStringLiteral("Social SDK application ") + identifier);
 }
 

@@ -24,6 +24,5 @@ public:
 private:
     SocialSdk();
 
-    QString m_appId;
     RecordedCalls m_recorded;
 };

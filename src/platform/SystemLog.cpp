@@ -1,5 +1,7 @@
 #include "platform/SystemLog.h"
 
+#include "models/SharedSlot.h"
+
 #include <QMutexLocker>
 
 #include <syslog.h>
@@ -7,11 +9,9 @@
 namespace
 {
 
-QMutex sharedMutex;
-
-std::shared_ptr<SystemLog>& sharedSlot()
+SharedSlot<SystemLog>& sharedSlot()
 {
-    static std::shared_ptr<SystemLog> slot;
+    static SharedSlot<SystemLog> slot([] { return std::make_shared<Syslog>(); });
     return slot;
 }
 
@@ -23,17 +23,12 @@ QByteArray syslogIdentifier;
 
 std::shared_ptr<SystemLog> SystemLog::shared()
 {
-    QMutexLocker lock(&sharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<Syslog>();
-    return slot;
+    return sharedSlot().get();
 }
 
 void SystemLog::setShared(std::shared_ptr<SystemLog> log)
 {
-    QMutexLocker lock(&sharedMutex);
-    sharedSlot() = std::move(log);
+    sharedSlot().set(std::move(log));
 }
 
 Syslog::Syslog(bool alsoToStandardError)
@@ -59,16 +54,4 @@ void Syslog::write(const SystemLogEntry& entry)
     }
     openlog(syslogIdentifier.constData(), m_options, LOG_USER);
     syslog(priority, "%s", line.constData());
-}
-
-void RecordingSystemLog::write(const SystemLogEntry& entry)
-{
-    QMutexLocker lock(&m_mutex);
-    m_entries.append(entry);
-}
-
-QList<SystemLogEntry> RecordingSystemLog::entries() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_entries;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -45,17 +43,4 @@ public:
 
 private:
     int m_options;
-};
-
-// Test double: keeps the entries as they were written.
-class RecordingSystemLog final : public SystemLog
-{
-public:
-    void write(const SystemLogEntry& entry) override;
-
-    QList<SystemLogEntry> entries() const;
-
-private:
-    mutable QMutex m_mutex;
-    QList<SystemLogEntry> m_entries;
 };

@@ -3,12 +3,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QtDebug>
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcUrlHandler, "quendra.urlhandler")
 
 bool fileNamesSchemeHandler(const QString& path, const QString& mimeType)
 {
@@ -71,23 +73,6 @@ bool DesktopURLHandler::open(const QUrl& url)
 {
     const bool opened = QDesktopServices::openUrl(url);
     if (!opened)
-        qWarning().noquote() << "Could not open" << url.toString();
+        qCWarning(lcUrlHandler).noquote() << "Could not open" << url.toString();
     return opened;
-}
-
-RecordingURLHandler::RecordingURLHandler(QStringList openableSchemes)
-    : m_schemes(std::move(openableSchemes))
-{
-}
-
-bool RecordingURLHandler::canOpen(const QUrl& url) const
-{
-    asked.append(url);
-    return m_schemes.contains(url.scheme());
-}
-
-bool RecordingURLHandler::open(const QUrl& url)
-{
-    opened.append(url);
-    return true;
 }

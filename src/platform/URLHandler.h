@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QStringList>
 #include <QUrl>
 
@@ -29,20 +28,4 @@ public:
 
 private:
     QStringList m_associationFiles;
-};
-
-// Test double: answers from a fixed set of schemes and records what was opened.
-class RecordingURLHandler : public URLHandler
-{
-public:
-    explicit RecordingURLHandler(QStringList openableSchemes = {});
-
-    bool canOpen(const QUrl& url) const override;
-    bool open(const QUrl& url) override;
-
-    QList<QUrl> opened;
-    mutable QList<QUrl> asked;
-
-private:
-    QStringList m_schemes;
 };

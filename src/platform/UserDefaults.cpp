@@ -1,15 +1,15 @@
 #include "platform/UserDefaults.h"
 
+#include "models/SharedSlot.h"
+
 #include <QMutexLocker>
 
 namespace
 {
 
-QMutex standardMutex;
-
-std::shared_ptr<UserDefaults>& standardSlot()
+SharedSlot<UserDefaults>& standardSlot()
 {
-    static std::shared_ptr<UserDefaults> slot;
+    static SharedSlot<UserDefaults> slot([] { return std::make_shared<SettingsUserDefaults>(); });
     return slot;
 }
 
@@ -42,17 +42,12 @@ bool UserDefaults::boolValue(const QString& key) const
 
 std::shared_ptr<UserDefaults> UserDefaults::standard()
 {
-    QMutexLocker lock(&standardMutex);
-    auto& slot = standardSlot();
-    if (!slot)
-        slot = std::make_shared<SettingsUserDefaults>();
-    return slot;
+    return standardSlot().get();
 }
 
 void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
 {
-    QMutexLocker lock(&standardMutex);
-    standardSlot() = std::move(defaults);
+    standardSlot().set(std::move(defaults));
 }
 
 SettingsUserDefaults::SettingsUserDefaults()
@@ -81,28 +76,4 @@ void SettingsUserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
-}
-
-QVariant InMemoryUserDefaults::object(const QString& key) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_values.value(key);
-}
-
-void InMemoryUserDefaults::setObject(const QVariant& value, const QString& key)
-{
-    QMutexLocker lock(&m_mutex);
-    m_values.insert(key, value);
-}
-
-void InMemoryUserDefaults::synchronize()
-{
-    QMutexLocker lock(&m_mutex);
-    ++m_synchronizeCount;
-}
-
-int InMemoryUserDefaults::synchronizeCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_synchronizeCount;
 }

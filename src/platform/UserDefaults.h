@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMutex>
 #include <QSettings>
 #include <QString>
@@ -43,20 +42,4 @@ public:
 private:
     mutable QMutex m_mutex; // QSettings is reentrant only; callers come from several threads
     std::unique_ptr<QSettings> m_settings;
-};
-
-// Test double: values in memory, synchronisations counted.
-class InMemoryUserDefaults final : public UserDefaults
-{
-public:
-    QVariant object(const QString& key) const override;
-    void setObject(const QVariant& value, const QString& key) override;
-    void synchronize() override;
-
-    int synchronizeCount() const;
-
-private:
-    mutable QMutex m_mutex;
-    QHash<QString, QVariant> m_values;
-    int m_synchronizeCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "services/AnalyticsService.h"
 
 #include "models/AppConfig.h"
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/EventAnalyticsClient.h"
 #include "platform/ProductAnalyticsClient.h"
@@ -33,12 +34,6 @@ constexpr const char* paramNames[]
 static_assert(std::size(eventNames) == size_t(AnalyticsEvent::change_image) + 1);
 static_assert(std::size(paramNames) == size_t(AnalyticsParam::generations_count) + 1);
 
-std::unique_ptr<AnalyticsService>& sharedSlot()
-{
-    static std::unique_ptr<AnalyticsService> slot;
-    return slot;
-}
-
 QString describe(const QMap<QString, QString>& parameters)
 {
     if (parameters.isEmpty())
@@ -49,7 +44,7 @@ QString describe(const QMap<QString, QString>& parameters)
     return QLatin1Char('[') + pairs.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-std::unique_ptr<AnalyticsService> makeDefault()
+std::shared_ptr<AnalyticsService> makeDefault()
 {
     auto product = std::make_shared<ProductAnalyticsClient>(AnalyticsService::productAnalyticsConfiguration());
     // Stop the uploader thread with the application, after the last events are on disk.
@@ -57,7 +52,13 @@ std::unique_ptr<AnalyticsService> makeDefault()
         QObject::connect(application, &QCoreApplication::aboutToQuit, [product] { product->shutdown(); });
         QObject::connect(application, &QObject::destroyed, [product] { product->shutdown(); });
     }
-    return std::make_unique<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
+    return std::make_shared<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
+}
+
+SharedSlot<AnalyticsService>& sharedSlot()
+{
+    static SharedSlot<AnalyticsService> slot(makeDefault);
+    return slot;
 }
 
 } // namespace
@@ -81,15 +82,12 @@ AnalyticsService::AnalyticsService(
 
 AnalyticsService& AnalyticsService::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = makeDefault();
-    return *slot;
+    return *sharedSlot().get();
 }
 
-void AnalyticsService::setShared(std::unique_ptr<AnalyticsService> service)
+void AnalyticsService::setShared(std::shared_ptr<AnalyticsService> service)
 {
-    sharedSlot() = std::move(service);
+    sharedSlot().set(std::move(service));
 }
 
 ProductAnalyticsConfiguration AnalyticsService::productAnalyticsConfiguration()

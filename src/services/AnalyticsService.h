@@ -40,7 +40,7 @@ public:
 
     static AnalyticsService& shared();
     // Replaces the shared instance (tests use recording clients).
-    static void setShared(std::unique_ptr<AnalyticsService> service);
+    static void setShared(std::shared_ptr<AnalyticsService> service);
     // The product-analytics client's settings, from the application's configuration.
     static ProductAnalyticsConfiguration productAnalyticsConfiguration();
 

@@ -1,5 +1,6 @@
 #include "services/DataBase.h"
 
+#include "platform/ConsoleOutput.h"
 #include "platform/FatalMessage.h"
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace
 {
@@ -35,8 +35,7 @@ namespace
 DatabaseConfiguration configurationForThisApplication()
 {
     DatabaseConfiguration configuration { applicationDataFolder() + QStringLiteral("/history.sqlite"), 1 };
-    std::cout << "Database path:\n"
-              << QUrl::fromLocalFile(configuration.filePath).toString().toStdString() << std::endl;
+    printLine(QStringLiteral("Database path:\n") + QUrl::fromLocalFile(configuration.filePath).toString());
     return configuration;
 }
 
@@ -45,7 +44,7 @@ void reportFailedWrite(
 {
     if (onError)
         onError(std::move(error));
-    std::cout << "Write transaction failed:\n" << description << std::endl;
+    printLine(QStringLiteral("Write transaction failed:\n") + QString::fromUtf8(description));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "models/AppError.h"
 #include "models/GenerationResponse.h"
+#include "models/ImageHelpers.h"
+#include "models/UploadEncoding.h"
 #include "platform/IdleTimer.h"
 #include "services/API.h"
 #include "services/GenerationAnswer.h"
-#include "services/ImageHelpers.h"
 #include "services/KeychainStorage.h"
-#include "services/UploadEncoding.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "services/KeychainStorage.h"
 
 #include "models/AppConfig.h"
+#include "platform/ConsoleOutput.h"
 #include "platform/SecretServiceKeychain.h"
 
 KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain, QString service)
@@ -25,6 +26,6 @@ std::optional<QByteArray> KeychainStorage::storedData(const QString& key) const
 {
     auto read = m_keychain->read(m_service, key);
     if (read.error)
-        std::cout << read.error->toStdString() << std::endl;
+        printLine(*read.error);
     return std::move(read.data);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ConsoleOutput.h"
 #include "platform/Keychain.h"
 #include "services/StoredValueCoding.h"
 
 #include <QString>
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -39,7 +39,7 @@ public:
         std::string error;
         auto value = stored_value::decodeOrAbsent<T>(*bytes, &error);
         if (!value)
-            std::cout << error << std::endl;
+            printLine(QString::fromStdString(error));
         return value;
     }
 

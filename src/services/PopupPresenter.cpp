@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,12 +19,13 @@
 namespace
 {
 
+Q_LOGGING_CATEGORY(lcPopup, "quendra.popup")
+
 // Toasts lie above every other layer of the window.
 constexpr qreal popupLayer = 1000;
 
 std::atomic<bool> shownFlag { false };
 QPointer<QQuickItem> current;
-QList<PopupRecord> records;
 
 // Receives the toast's completion from QML.
 class PopupCompletion : public QObject
@@ -49,10 +51,10 @@ void onMainThread(std::function<void()> work)
 
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
-    records.append({ text, icon, duration });
+    emit PopupPresenter::events().installed(text, icon, duration);
     if (!Application::shared().qmlEngine()) {
         // No views to show (a program without a window): the toast's time still passes.
-        qInfo().noquote() << "Popup:" << text;
+        qCInfo(lcPopup).noquote() << "Popup:" << text;
         QTimer::singleShot(
             qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
         return;
@@ -107,14 +109,10 @@ QQuickItem* PopupPresenter::currentPopup()
     return current;
 }
 
-QList<PopupRecord> PopupPresenter::shownPopups()
+PopupEvents& PopupPresenter::events()
 {
-    return records;
-}
-
-void PopupPresenter::clearShownPopups()
-{
-    records.clear();
+    static PopupEvents events;
+    return events;
 }
 
 #include "PopupPresenter.moc"

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 class QQuickItem;
 
-// One accepted popup request.
-struct PopupRecord {
-    QString text;
-    std::optional<QString> icon;
-    double duration = 0;
+// Announces each toast as it is installed, with or without views to show it on.
+class PopupEvents : public QObject
+{
+    Q_OBJECT
+signals:
+    void installed(const QString& text, const std::optional<QString>& icon, double duration);
 };
 
 // Lays a short-lived toast over everything on the key window, one at a time: a request while
@@ -29,7 +30,6 @@ public:
     static bool isShown();
     static QQuickItem* currentPopup();
 
-    // Every accepted request of this process, oldest first (what tests read back).
-    static QList<PopupRecord> shownPopups();
-    static void clearShownPopups();
+    // Main thread only.
+    static PopupEvents& events();
 };

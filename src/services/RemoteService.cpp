@@ -1,5 +1,6 @@
 #include "services/RemoteService.h"
 
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
 
@@ -16,10 +17,20 @@ namespace
 
 using namespace std::chrono_literals;
 
-std::unique_ptr<RemoteService>& sharedSlot()
+std::shared_ptr<RemoteService> makeDefault();
+
+SharedSlot<RemoteService>& sharedSlot()
 {
-    static std::unique_ptr<RemoteService> slot;
+    static SharedSlot<RemoteService> slot(makeDefault);
     return slot;
+}
+
+std::shared_ptr<RemoteService> makeDefault()
+{
+    // Its network access must end before the application object does.
+    if (auto* application = QCoreApplication::instance())
+        QObject::connect(application, &QObject::destroyed, [] { sharedSlot().set(nullptr); });
+    return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault());
 }
 
 void printStatus(RemoteConfigFetchStatus status, const std::optional<QString>& error)
@@ -53,19 +64,12 @@ RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
 
 RemoteService& RemoteService::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot = std::make_unique<RemoteService>(HttpRemoteConfig::makeDefault());
-        // Its network access must end before the application object does.
-        if (auto* application = QCoreApplication::instance())
-            QObject::connect(application, &QObject::destroyed, [] { sharedSlot().reset(); });
-    }
-    return *slot;
+    return *sharedSlot().get();
 }
 
 void RemoteService::setShared(std::shared_ptr<RemoteConfigSource> remoteConfig)
 {
-    sharedSlot() = std::make_unique<RemoteService>(std::move(remoteConfig));
+    sharedSlot().set(std::make_shared<RemoteService>(std::move(remoteConfig)));
 }
 
 QCoro::Task<std::optional<QString>> RemoteService::fetch()

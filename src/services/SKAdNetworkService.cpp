@@ -1,11 +1,10 @@
 #include "services/SKAdNetworkService.h"
 
+#include "platform/ConsoleOutput.h"
 #include "services/Storage.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
-
-#include <iostream>
 
 PostbackUpdate SKAdNetworkService::conversionValues(ConversionEvent event)
 {
@@ -31,9 +30,9 @@ QString SKAdNetworkService::caseName(ConversionEvent event)
 
 void SKAdNetworkService::update(ConversionEvent event)
 {
-    std::cout << "SKAD ATTRIBUTION " << caseName(event).toStdString() << std::endl;
+    printLine(QStringLiteral("SKAD ATTRIBUTION ") + caseName(event));
     if (Storage::shared().skanAttributionDisabled()) {
-        std::cout << "[SKAN] Attribution is disabled" << std::endl;
+        printLine(QStringLiteral("[SKAN] Attribution is disabled"));
         return;
     }
     // Callers may be on any thread; the task runs where the event loop is.
@@ -49,9 +48,10 @@ QCoro::Task<> SKAdNetworkService::updatePostback(ConversionEvent event)
     auto updating = attribution->updatePostbackConversionValue(values);
     const auto error = co_await updating;
     if (error) {
-        std::cout << "[SKAN] Error: " << error->toStdString() << std::endl;
+        printLine(QStringLiteral("[SKAN] Error: ") + *error);
         co_return;
     }
-    std::cout << "[SKAN] Postback updated: value=" << values.fineValue
-              << ", coarse=" << rawValue(values.coarseValue).toStdString() << std::endl;
+    printLine(QStringLiteral("[SKAN] Postback updated: value=%1, coarse=%2")
+                  .arg(values.fineValue)
+                  .arg(rawValue(values.coarseValue)));
 }

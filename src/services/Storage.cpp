@@ -1,11 +1,11 @@
 #include "services/Storage.h"
 
+#include "platform/ConsoleOutput.h"
 #include "services/DocumentsFolder.h"
 
 #include <QFile>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 QString rawValue(StorageKey key)
@@ -58,7 +58,7 @@ void Storage::createOutputFolder()
     std::filesystem::create_directories(
         std::filesystem::path((documents + QStringLiteral("/output")).toStdString()), error);
     if (error)
-        std::cout << error.message() << std::endl;
+        printLine(QString::fromStdString(error.message()));
 }
 
 void Storage::deleteImage(const QString& named)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFont>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QSvgRenderer>
@@ -15,6 +16,8 @@
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcAssets, "quendra.ui.assets")
 
 const QString catalogueFile = QStringLiteral(":/images/catalogue.json");
 const QString imagesFolder = QStringLiteral(":/images/");
@@ -119,7 +122,7 @@ QImage assetImage(const QString& name, QSize requestedSize, const QColor& tint)
 {
     const auto found = catalogue().constFind(name);
     if (found == catalogue().cend()) {
-        qWarning("No image asset named \"%s\"", qPrintable(name));
+        qCWarning(lcAssets, "No image asset named \"%s\"", qPrintable(name));
         return {};
     }
     QImage image = found->svgFile.isEmpty() ? renderEmoji(found->emoji, requestedSize)

@@ -1,6 +1,6 @@
 #include "ColorHex.h"
 
-#include "services/ImageHelpers.h"
+#include "models/ImageHelpers.h"
 
 QColor ColorHex::color(const QVariant& hex, double opacity) const
 {

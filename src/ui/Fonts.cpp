@@ -1,14 +1,16 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcFonts, "quendra.ui.fonts")
 
 struct Face {
     const char16_t* name;
@@ -41,7 +43,7 @@ bool registerFaces()
     for (const auto& face : faces) {
         const auto resource = QString::fromUtf16(face.resource);
         if (QFontDatabase::addApplicationFont(resource) < 0) {
-            std::fprintf(stderr, "Could not load the font %s\n", qPrintable(resource));
+            qCWarning(lcFonts).noquote() << "Could not load the font" << resource;
             allLoaded = false;
         }
     }

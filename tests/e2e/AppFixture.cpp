@@ -16,6 +16,7 @@
 #include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryKeychain.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

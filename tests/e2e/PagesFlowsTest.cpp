@@ -5,6 +5,7 @@
 #include "services/HistoryDatabase.h"
 #include "services/PopupPresenter.h"
 #include "services/Storage.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -152,15 +153,15 @@ TEST_F(Pages, OutfitSendsThePersonFirstWhenTheGarmentWasPastedFirst)
 TEST_F(Pages, AFailedCreationKeepsThePhotosAndShowsItsToast)
 {
     const int historyBefore = historyCount();
-    PopupPresenter::clearShownPopups();
+    clearShownPopups();
     fillCreatePage();
     backend.answerNextWith("error");
     tapLaidOut(QStringLiteral("generateButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
     tapLaidOut(QStringLiteral("allowButton"));
 
-    ASSERT_TRUE(waitFor([&] { return !PopupPresenter::shownPopups().isEmpty(); }, 20000));
-    const PopupRecord popup = PopupPresenter::shownPopups().constLast();
+    ASSERT_TRUE(waitFor([&] { return !shownPopups().isEmpty(); }, 20000));
+    const ShownPopup popup = shownPopups().constLast();
     EXPECT_EQ(popup.text, QStringLiteral("The stand-in backend refused this photo."));
     EXPECT_EQ(popup.duration, 3);
     EXPECT_TRUE(waitFor([&] { return !find(QStringLiteral("processingOverlay"))->property("active").toBool(); }));

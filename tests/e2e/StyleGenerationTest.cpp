@@ -1,14 +1,15 @@
 #include "AppFixture.h"
 
 #include "models/AppError.h"
+#include "models/ImageHelpers.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/preview/ResultRoutable.h"
 #include "services/DataBase.h"
-#include "services/ImageHelpers.h"
 #include "services/PopupPresenter.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -129,12 +130,12 @@ TEST_F(StyleGeneration, FailedAnswersShowTheirMessageKeepThePhotoAndAllowAnother
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.mode);
         PopupPresenter::dismiss();
-        const int toastsBefore = PopupPresenter::shownPopups().size();
+        const int toastsBefore = shownPopups().size();
         backend.answerNextWith(answer.mode);
         tap(QStringLiteral("generateButton"));
-        ASSERT_TRUE(waitFor([&] { return PopupPresenter::shownPopups().size() == toastsBefore + 1; }, 20000));
-        EXPECT_EQ(PopupPresenter::shownPopups().last().text.toStdString(), answer.message.toStdString());
-        EXPECT_DOUBLE_EQ(PopupPresenter::shownPopups().last().duration, 3);
+        ASSERT_TRUE(waitFor([&] { return shownPopups().size() == toastsBefore + 1; }, 20000));
+        EXPECT_EQ(shownPopups().last().text.toStdString(), answer.message.toStdString());
+        EXPECT_DOUBLE_EQ(shownPopups().last().duration, 3);
         ASSERT_TRUE(waitFor([&] { return !screen->isGenerating(); }));
         EXPECT_EQ(loggedEvents().count(QStringLiteral("generate_failed")), &answer - answers + 1);
         EXPECT_EQ(topScreen<ImagePickerViewModel>(), screen);

@@ -10,7 +10,7 @@ class QObject;
 class RootViewModel;
 
 // The "Create" page's router: presents the multi-photo picker and the result preview.
-class AICreateRouter : public ResultRoutable, public ImagePickerRoutable
+class AICreateRouter : public ResultRoutable, public NavigationRouter
 {
 public:
     explicit AICreateRouter(PlatformViewController* root);

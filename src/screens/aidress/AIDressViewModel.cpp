@@ -1,9 +1,9 @@
 #include "AIDressViewModel.h"
 
+#include "models/ImageHelpers.h"
 #include "platform/Haptics.h"
 #include "platform/Pasteboard.h"
 #include "services/ImageGenerator.h"
-#include "services/ImageHelpers.h"
 
 #include <QtConcurrent>
 

@@ -5,7 +5,7 @@
 class QObject;
 
 // Router of the filter screen.
-class FilterViewRouter : public ImagePickerRoutable
+class FilterViewRouter : public NavigationRouter
 {
 public:
     explicit FilterViewRouter(PlatformViewController* root)

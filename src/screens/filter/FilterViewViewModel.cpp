@@ -1,6 +1,6 @@
 #include "FilterViewViewModel.h"
 
-#include "services/ImageHelpers.h"
+#include "models/ImageHelpers.h"
 
 #include <QFile>
 #include <QLoggingCategory>

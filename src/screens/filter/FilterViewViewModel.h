@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FilterViewRouter.h"
 #include "filters/ImageEditorService.h"
 #include "platform/ImagePickerController.h"
 
@@ -8,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 // Model of the filter screen: a preset from the application's resources applied to a picked
@@ -30,10 +28,8 @@ public:
     QImage imageOrNull() const { return m_image.value_or(QImage()); }
     const std::optional<ImageEditorService::XMPPreset>& preset() const { return m_preset; }
     bool hasPreset() const { return m_preset.has_value(); }
-    bool result() const { return m_result; }
     const std::optional<QImage>& orgImage() const { return m_orgImage; }
     const std::optional<QImage>& filterImage() const { return m_filterImage; }
-    FilterViewRouter* router() const { return m_router.get(); }
     const ImageEditorService& service() const { return m_service; }
 
     // A missing or unreadable file is logged and leaves the model as it was.
@@ -54,9 +50,7 @@ private:
     const QString m_presetFolder;
     std::optional<QImage> m_image;
     std::optional<ImageEditorService::XMPPreset> m_preset;
-    bool m_result = true;
     std::optional<QImage> m_orgImage;
     std::optional<QImage> m_filterImage;
-    std::shared_ptr<FilterViewRouter> m_router;
     const ImageEditorService m_service;
 };

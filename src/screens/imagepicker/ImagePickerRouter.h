@@ -8,7 +8,7 @@
 
 // Router of the photo picker screen; its root is the screen's own controller, so the preview
 // is pushed above it.
-class ImagePickerRouter : public ResultRoutable, public ImagePickerRoutable
+class ImagePickerRouter : public ResultRoutable, public NavigationRouter
 {
 public:
     explicit ImagePickerRouter(PlatformViewController* root)

@@ -1,11 +1,11 @@
 #include "ImagePickerViewModel.h"
 
 #include "models/AppError.h"
+#include "models/ImageHelpers.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "services/API.h"
 #include "services/ImageGenerator.h"
-#include "services/ImageHelpers.h"
 #include "services/ImageSaveService.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"

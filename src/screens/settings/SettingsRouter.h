@@ -10,11 +10,7 @@
 
 // The settings page's router: pushes the history, presents the support mail and opens the
 // legal pages. Its root is the hosting controller of the main frame's root view.
-class SettingsRouter : public QObject,
-                       public NavigationRouter,
-                       public URLRouter,
-                       public MailRouter,
-                       public MailComposeControllerDelegate
+class SettingsRouter : public QObject, public NavigationRouter, public URLRouter, public MailComposeControllerDelegate
 {
     Q_OBJECT
     Q_INTERFACES(MailComposeControllerDelegate)

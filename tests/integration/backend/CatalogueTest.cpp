@@ -4,6 +4,7 @@
 #include "services/API.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QFile>
 #include <QTemporaryDir>

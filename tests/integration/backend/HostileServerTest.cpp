@@ -5,6 +5,7 @@
 #include "services/Storage.h"
 #include "support/RawHttpServer.h"
 #include "support/TaskRunner.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "services/KeychainStorage.h"
 #include "services/NetworkError.h"
 #include "support/TaskRunner.h"
+#include "support/doubles/InMemoryKeychain.h"
 
 #include <QTest>
 #include <QTimer>

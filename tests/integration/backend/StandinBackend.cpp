@@ -1,5 +1,5 @@
 #include "StandinBackend.h"
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 
 #include "models/AppConfig.h"
 

@@ -1,7 +1,6 @@
 #include "services/PushService.h"
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 
-#include "platform/ConsoleOutput.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/UserDefaults.h"
 #include "services/DataBase.h"
@@ -9,6 +8,8 @@
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
 #include "support/HttplibServer.h"
+#include "support/doubles/ConsoleCapture.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "platform/HttpRemoteConfig.h"
-#include "platform/ConsoleOutput.h"
 #include "services/RemoteService.h"
 #include "support/HttplibServer.h"
+#include "support/doubles/ConsoleCapture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

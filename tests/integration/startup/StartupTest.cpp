@@ -12,6 +12,7 @@
 #include "services/API.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 #include "ui/RootViewModel.h"
 
 #include <QElapsedTimer>

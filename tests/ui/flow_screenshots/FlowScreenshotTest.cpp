@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 namespace
 {

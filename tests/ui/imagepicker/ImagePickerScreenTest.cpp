@@ -13,6 +13,9 @@
 #include <QQuickItem>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
 
 namespace
 {
@@ -42,7 +45,7 @@ protected:
     {
         PreviewFixture::SetUp();
         KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
     }
 
     // The screen pushed for a payload whose section offers toon, clay and lego.
@@ -208,9 +211,9 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });
-    QTRY_COMPARE(PopupPresenter::shownPopups().size(), 1);
-    EXPECT_FALSE(PopupPresenter::shownPopups().constFirst().text.isEmpty());
-    EXPECT_DOUBLE_EQ(PopupPresenter::shownPopups().constFirst().duration, 3);
+    QTRY_COMPARE(shownPopups().size(), 1);
+    EXPECT_FALSE(shownPopups().constFirst().text.isEmpty());
+    EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 3);
     EXPECT_EQ(screen->image(), photo);
     EXPECT_EQ(navigation->topViewController()->findChild<ImagePickerViewModel*>(), screen);
 }

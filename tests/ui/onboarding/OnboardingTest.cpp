@@ -8,6 +8,7 @@
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/AnalyticsService.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 #include "ui/Colors.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "screens/aicreate/AICreateViewModel.h"
 #include "services/PopupPresenter.h"
 #include "services/Storage.h"
+#include "support/doubles/PopupRecorder.h"
 #include "ui/Colors.h"
 
 #include <QClipboard>
@@ -296,7 +297,7 @@ TEST_F(AICreate, CreationSendsEveryPhotoInOrderAndTheFirstThousandCharacters)
     EXPECT_EQ(QString::fromStdString(request.values("prompt").value(0)), thumb.repeated(1000));
     EXPECT_EQ(Haptics::shared().recorded().calls().size(), 1);
     EXPECT_TRUE(QmlHarness::waitFor([&] { return historyCount() == historyBefore + 1; }));
-    EXPECT_TRUE(PopupPresenter::shownPopups().isEmpty());
+    EXPECT_TRUE(shownPopups().isEmpty());
     EXPECT_EQ(model.imageCount(), 6);
 }
 
@@ -308,10 +309,10 @@ TEST_F(AICreate, FailedCreationShowsTheBackendTextAndKeepsPhotosAndPrompt)
     model.setPrompt(QStringLiteral("Make me old"));
     const int historyBefore = historyCount();
     generate();
-    ASSERT_TRUE(QmlHarness::waitFor([] { return PopupPresenter::shownPopups().size() == 1; }));
-    EXPECT_EQ(PopupPresenter::shownPopups().first().text, QStringLiteral("Too many requests"));
-    EXPECT_EQ(PopupPresenter::shownPopups().first().duration, 3);
-    EXPECT_FALSE(PopupPresenter::shownPopups().first().icon.has_value());
+    ASSERT_TRUE(QmlHarness::waitFor([] { return shownPopups().size() == 1; }));
+    EXPECT_EQ(shownPopups().first().text, QStringLiteral("Too many requests"));
+    EXPECT_EQ(shownPopups().first().duration, 3);
+    EXPECT_FALSE(shownPopups().first().icon.has_value());
     EXPECT_FALSE(rootViewModel.isLoading());
     EXPECT_EQ(model.imageCount(), 1);
     EXPECT_EQ(model.prompt(), QStringLiteral("Make me old"));

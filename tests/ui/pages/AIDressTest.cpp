@@ -1,10 +1,11 @@
 #include "PagesFixture.h"
 
+#include "models/ImageHelpers.h"
 #include "platform/ImagePickerController.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
-#include "services/ImageHelpers.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -124,9 +125,9 @@ TEST_F(AIDress, TryOnSendsThePersonFirstAfterConsentAndKeepsTheSlotsOnFailure)
     harness.click(item("generateButton"));
     ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !model.isLoading(); }, 10000));
     EXPECT_FALSE(rootViewModel.isLoading());
-    ASSERT_TRUE(QmlHarness::waitFor([] { return PopupPresenter::shownPopups().size() == 1; }));
-    EXPECT_EQ(PopupPresenter::shownPopups().first().text, QStringLiteral("No person found"));
-    EXPECT_EQ(PopupPresenter::shownPopups().first().duration, 3);
+    ASSERT_TRUE(QmlHarness::waitFor([] { return shownPopups().size() == 1; }));
+    EXPECT_EQ(shownPopups().first().text, QStringLiteral("No person found"));
+    EXPECT_EQ(shownPopups().first().duration, 3);
     EXPECT_TRUE(model.hasPersonalImage() && model.hasClothesImage());
 }
 

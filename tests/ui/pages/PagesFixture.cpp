@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "models/UploadEncoding.h"
 #include "platform/IdleTimer.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
@@ -10,7 +11,9 @@
 #include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
-#include "services/UploadEncoding.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -115,7 +118,7 @@ void PageTest::SetUp()
     KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
     IdleTimer::shared().setInhibitor(nullptr);
     RemoteService::setShared(remoteConfig);
-    PopupPresenter::clearShownPopups();
+    clearShownPopups();
 }
 
 void PageTest::TearDown()

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 namespace
 {

@@ -6,6 +6,9 @@
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/preview/ResultRoutable.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
+#include "support/doubles/RecordingPhotoAlbum.h"
 
 #include <QQuickItem>
 
@@ -33,7 +36,7 @@ protected:
     {
         PreviewFixture::SetUp();
         PhotoAlbum::setShared(album);
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
         StoreReview::shared().recorded().clear();
     }
 
@@ -166,9 +169,9 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     styled.saveResult();
     QTRY_COMPARE(album->images().size(), 1);
     EXPECT_EQ(album->images().constFirst(), result) << "a style result is saved as it is, watermark or not";
-    QTRY_COMPARE(PopupPresenter::shownPopups().size(), 1);
-    EXPECT_EQ(PopupPresenter::shownPopups().constFirst().text, QStringLiteral("Image saved to Photos"));
-    EXPECT_DOUBLE_EQ(PopupPresenter::shownPopups().constFirst().duration, 2);
+    QTRY_COMPARE(shownPopups().size(), 1);
+    EXPECT_EQ(shownPopups().constFirst().text, QStringLiteral("Image saved to Photos"));
+    EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 2);
 
     ImagePreviewViewModel blended(result, filled(64, 48, Qt::blue), tool("flashlight", true));
     blended.setWatermark(false);
@@ -190,7 +193,7 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     PopupPresenter::dismiss();
     album->failWith(QStringLiteral("disk full"));
     blended.saveResult();
-    QTRY_COMPARE(PopupPresenter::shownPopups().size(), 2);
-    EXPECT_EQ(PopupPresenter::shownPopups().last().text, QStringLiteral("Failed to save image"));
+    QTRY_COMPARE(shownPopups().size(), 2);
+    EXPECT_EQ(shownPopups().last().text, QStringLiteral("Failed to save image"));
     EXPECT_GE(Haptics::shared().recorded().calls().count(QStringLiteral("impact medium")), 2);
 }

@@ -8,6 +8,7 @@
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QImage>
 

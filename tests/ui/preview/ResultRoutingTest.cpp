@@ -4,6 +4,7 @@
 #include "screens/preview/ResultRoutable.h"
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 namespace
 {

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/RecordingURLHandler.h"
 
 namespace
 {

@@ -71,7 +71,7 @@ protected:
     {
         QCoreApplication::processEvents();
         QList<std::pair<QString, double>> shown;
-        for (const auto& popup : PopupPresenter::shownPopups())
+        for (const auto& popup : shownPopups())
             shown.append({ popup.text, popup.duration });
         return shown;
     }
@@ -221,7 +221,7 @@ TEST_F(HistoryScreen, SavingTellsWhatTheAlbumDidOnlyOnceItHasAnswered)
         SCOPED_TRACE(entry.text.toStdString() + " " + entry.albumError.value_or(QString()).toStdString());
         PopupPresenter::dismiss();
         QCoreApplication::processEvents();
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
         Haptics::shared().recorded().clear();
         deferred->images.clear();
         runTask(model->saveToPhotos(entry.object));

@@ -9,6 +9,10 @@
 #include "platform/URLHandler.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/PopupRecorder.h"
+#include "support/doubles/RecordingPhotoAlbum.h"
+#include "support/doubles/RecordingURLHandler.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -28,7 +32,7 @@ protected:
         PhotoAlbum::setShared(album);
         useURLSchemes({ QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("itms-apps") });
         Haptics::shared().recorded().clear();
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
     }
 
     void TearDown() override

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryKeychain.h"
 
 namespace
 {

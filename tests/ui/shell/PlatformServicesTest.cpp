@@ -4,6 +4,7 @@
 #include "platform/PhotoPickerController.h"
 #include "platform/ShareSheet.h"
 #include "platform/URLHandler.h"
+#include "support/doubles/RecordingURLHandler.h"
 
 #include <QClipboard>
 #include <QFile>

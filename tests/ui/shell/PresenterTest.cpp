@@ -3,6 +3,7 @@
 #include "services/ActivityPresenter.h"
 #include "services/ImagePicker.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ protected:
             QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
         window->setRootViewController(root);
         showWindow();
+        clearShownPopups();
     }
 
     void TearDown() override
@@ -56,8 +58,8 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
-    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
-    EXPECT_EQ(PopupPresenter::shownPopups().last().text, QStringLiteral("first"));
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().last().text, QStringLiteral("first"));
 
     // The toast removes itself through its completion, then the next one may come.
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
@@ -83,12 +85,11 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_VERIFY(PopupPresenter::shownPopups().size() > 0
-        && PopupPresenter::shownPopups().last().text == QStringLiteral("headless"));
+    QTRY_VERIFY(!shownPopups().isEmpty() && shownPopups().last().text == QStringLiteral("headless"));
     EXPECT_TRUE(PopupPresenter::isShown());
-    const auto shown = PopupPresenter::shownPopups();
-    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(),
-        [](const PopupRecord& record) { return record.text == QStringLiteral("dropped"); }));
+    const auto shown = shownPopups();
+    EXPECT_TRUE(std::none_of(
+        shown.cbegin(), shown.cend(), [](const ShownPopup& popup) { return popup.text == QStringLiteral("dropped"); }));
     QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());

@@ -5,11 +5,12 @@
 #include "navigation/Routers.h"
 #include "platform/NavigationController.h"
 #include "platform/URLHandler.h"
+#include "support/doubles/RecordingURLHandler.h"
 
 namespace
 {
 
-class TestRouter : public ImagePickerRoutable, public URLRouter
+class TestRouter : public NavigationRouter, public URLRouter
 {
 public:
     explicit TestRouter(PlatformViewController* root)

@@ -4,6 +4,7 @@
 #include "app/Launch.h"
 #include "platform/UserDefaults.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QTemporaryDir>
 

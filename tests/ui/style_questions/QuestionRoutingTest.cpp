@@ -9,6 +9,7 @@
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <QQuickItem>
 

@@ -1,5 +1,5 @@
 #include "QmlHarness.h"
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 #include "support/TestSupport.h"
 
 #include "services/Cache.h"

@@ -1,8 +1,8 @@
 #include "services/AnalyticsService.h"
 
 #include "models/AppConfig.h"
-#include "platform/ConsoleOutput.h"
 #include "platform/EventAnalyticsClient.h"
+#include "support/doubles/ConsoleCapture.h"
 
 #include <QRegularExpression>
 

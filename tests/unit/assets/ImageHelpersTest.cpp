@@ -1,4 +1,4 @@
-#include "services/ImageHelpers.h"
+#include "models/ImageHelpers.h"
 #include "ui/ColorHex.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "services/GenerationAnswer.h"
 #include "models/AppError.h"
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 #include "support/TaskRunner.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "services/Logger.h"
 #include "models/AppConfig.h"
 #include "platform/SystemLog.h"
+#include "support/doubles/RecordingSystemLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
 #include "services/Storage.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/RecordingAdNetworkAttribution.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

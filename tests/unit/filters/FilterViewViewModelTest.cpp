@@ -50,8 +50,6 @@ TEST(FilterViewViewModel, LoadsTheFirstPresetFromTheResourcesOnCreation)
     EXPECT_FALSE(model.image());
     EXPECT_FALSE(model.orgImage());
     EXPECT_FALSE(model.filterImage());
-    EXPECT_TRUE(model.result());
-    EXPECT_EQ(model.router(), nullptr);
 }
 
 using FilterViewPicking = PickerFixture;

@@ -1,6 +1,7 @@
 #include "platform/PhotoAlbum.h"
 #include "services/Cache.h"
 #include "services/ImageSaveService.h"
+#include "support/doubles/RecordingPhotoAlbum.h"
 
 #include <QDir>
 #include <QFile>

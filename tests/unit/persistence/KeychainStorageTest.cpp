@@ -1,5 +1,6 @@
 #include "services/KeychainStorage.h"
 #include "platform/Keychain.h"
+#include "support/doubles/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 

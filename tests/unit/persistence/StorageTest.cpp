@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include <string>
 #include <variant>

@@ -1,7 +1,7 @@
 #include "services/RemoteService.h"
 
-#include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
+#include "support/doubles/ConsoleCapture.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 
 #include <gtest/gtest.h>

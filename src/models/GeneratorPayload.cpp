@@ -1,7 +1,7 @@
 #include "models/GeneratorPayload.h"
 
-#include "services/ImageHelpers.h"
-#include "services/UploadEncoding.h"
+#include "models/ImageHelpers.h"
+#include "models/UploadEncoding.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ImageHelpers.h"
+#include "models/ImageHelpers.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "services/UploadEncoding.h"
+#include "models/UploadEncoding.h"
 
 #include <QBuffer>
 #include <QImageWriter>
