@@ -1,5 +1,6 @@
 #include "Launch.h"
 
+#include "platform/ApplicationAccessibility.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
@@ -12,6 +13,7 @@
 QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    installApplicationAccessibility();
     loadApplicationFonts();
     registerAssetImageProvider(engine);
 

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "platform/SessionBus.h"
 #include "platform/Window.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    useSessionBusOnlyWhenThere();
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
