@@ -16,7 +16,7 @@ QUENDRA_RUN_PACKAGES=(
     qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects qml6-module-qttest
     qml6-module-qtmultimedia qml6-module-qt-labs-folderlistmodel
     qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libxkbcommon-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libx11-dev libxkbcommon-dev
     xvfb xauth fonts-noto-color-emoji
 )
 # What the tests, the fuzzers, the format check and the benchmarks need on top.

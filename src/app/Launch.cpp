@@ -8,7 +8,10 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
@@ -27,4 +30,13 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     if (failed || engine.rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+void armExitDeadline(int status, int deadlineMs)
+{
+    std::thread([status, deadlineMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs));
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
 }

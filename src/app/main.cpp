@@ -21,7 +21,11 @@ int main(int argc, char* argv[])
     if (!mainWindow)
         return 1;
     Window window(mainWindow);
+    // Closing the window ends the application, whatever the start task is still waiting for.
+    QObject::connect(&window, &Window::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     AppDelegate delegate(&window);
     delegate.didFinishLaunching();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    armExitDeadline(status, 1500);
+    return status;
 }
