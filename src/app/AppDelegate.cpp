@@ -7,6 +7,8 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
+#include "screens/settings/SettingsRouter.h"
+#include "screens/settings/SettingsViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -17,13 +19,30 @@
 #include "ui/RootViewModel.h"
 
 #include <QGuiApplication>
+#include <QPromise>
+#include <QQmlComponent>
 #include <QTimer>
+
+#include <QCoroFuture>
 
 namespace
 {
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
+
+// Hands a page's view and view model to the main frame's slot `slot` ("create" fills
+// `createPage` with `createViewModel`).
+void installPage(HostingController& frame, const QString& slot, const QUrl& view, QObject* viewModel)
+{
+    QQmlEngine* engine = Application::shared().qmlEngine();
+    if (!engine)
+        return;
+    QmlHostingController* host = frame.controller();
+    host->setInitialProperty(slot + QStringLiteral("Page"), QVariant::fromValue(new QQmlComponent(engine, view, host)));
+    host->setInitialProperty(slot + QStringLiteral("ViewModel"), QVariant::fromValue(viewModel));
+}
 
 } // namespace
 
@@ -103,9 +122,20 @@ void AppDelegate::configureServices()
 QCoro::Task<> AppDelegate::start()
 {
     QPointer<AppDelegate> self(this);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<> catalogue = API::fetchHomeContent();
-    co_await catalogue;
+    // The first screen waits for the catalogue a few seconds at most; a slow fetch still
+    // fills the caches when it ends.
+    auto catalogueReady = std::make_shared<QPromise<void>>();
+    catalogueReady->start();
+    const auto stopWaiting = [catalogueReady] {
+        if (!catalogueReady->future().isFinished())
+            catalogueReady->finish();
+    };
+    QFuture<void> waiting = catalogueReady->future();
+    m_catalogueFetch = API::fetchHomeContent().then(stopWaiting);
+    QTimer::singleShot(catalogueWait, this, stopWaiting);
+    co_await waiting;
+    if (!self)
+        co_return;
     QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();
     co_await configuration;
     if (!self)
@@ -138,6 +168,12 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+
+    // Settings: its router pushes from the root view's controller.
+    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
+    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+
     return new NavigationController(rootController);
 }
 

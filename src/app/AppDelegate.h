@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,8 @@ public:
     HostingController* makeOnboardingController();
 
     static constexpr double rootSlideDuration = 0.6;
+    // Longest wait for the catalogue before the first screen; the fetch goes on behind it.
+    static constexpr std::chrono::seconds catalogueWait { 4 };
 
 signals:
     // After every root switch, once the new root is installed.
@@ -59,4 +62,5 @@ private:
     QPointer<RootViewModel> m_viewModel;
     std::unique_ptr<AppRouter> m_appRouter;
     std::optional<QCoro::Task<>> m_startTask;
+    std::optional<QCoro::Task<>> m_catalogueFetch;
 };

@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[])
 {
-    useSessionBusOnlyWhenThere();
+    SessionBus::useOnlyWhenThere();
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));

@@ -33,6 +33,11 @@ HostingController* Router::push(
     return pushed;
 }
 
+bool Router::canPush() const
+{
+    return m_root && m_root->navigationController();
+}
+
 void NavigationRouter::close(bool pop) const
 {
     PlatformViewController* controller = root();

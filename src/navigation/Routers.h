@@ -27,6 +27,9 @@ public:
     // navigation controller is gone.
     HostingController* push(
         const QUrl& view, QObject* viewModel, const std::function<void(HostingController*)>& prepare = {}) const;
+    // Whether push would show a screen now; checked before a view model that logs or counts on
+    // construction is made.
+    bool canPush() const;
 
 private:
     QPointer<PlatformViewController> m_root;
@@ -57,17 +60,6 @@ public:
     void openPrivacy() const;
     // Opens the link in the desktop's browser when it is valid and something can open it.
     void openExternal(const std::optional<QUrl>& url) const;
-};
-
-// Routers of screens that show a generation's result; the preview operations come with the
-// preview screen.
-class ResultRoutable : public virtual Router
-{
-public:
-    ResultRoutable()
-        : Router(nullptr)
-    {
-    }
 };
 
 // Routers of screens that let the user pick photos.

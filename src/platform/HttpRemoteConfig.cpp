@@ -1,6 +1,7 @@
 #include "platform/HttpRemoteConfig.h"
 
 #include "models/AppConfig.h"
+#include "platform/GuardedNetworkAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@ Q_LOGGING_CATEGORY(lcRemoteConfig, "quendra.remoteconfig")
 
 namespace
 {
+
+// Largest configuration document fetched, kept or read back.
+constexpr qint64 maximumDocumentBytes = 2 * 1024 * 1024;
 
 // A JSON object whose values are texts; other values keep their JSON text.
 std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
@@ -45,6 +49,10 @@ QHash<QString, QString> readDocumentFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    if (file.size() > maximumDocumentBytes) {
+        qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": larger than" << maximumDocumentBytes << "bytes";
+        return {};
+    }
     auto values = parseDocument(file.readAll());
     if (!values)
         qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object";
@@ -57,7 +65,7 @@ HttpRemoteConfig::HttpRemoteConfig(std::optional<QUrl> endpoint, QString activat
     : QObject(parent)
     , m_endpoint(std::move(endpoint))
     , m_activatedFile(std::move(activatedFile))
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(new GuardedNetworkAccess(this))
 {
     loadActivated();
 }
@@ -95,7 +103,6 @@ void HttpRemoteConfig::fetch(FetchCompletion completion)
     }
     m_lastFetchStart = now;
     QNetworkRequest request(*m_endpoint);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     auto* reply = m_network->get(request);
     // A hard deadline: a server that trickles bytes must not stretch the limit.
     auto* deadline = new QTimer(reply);
@@ -106,8 +113,18 @@ void HttpRemoteConfig::fetch(FetchCompletion completion)
         reply->abort();
     });
     deadline->start(m_settings.fetchTimeout);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, completion] {
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > maximumDocumentBytes || total > maximumDocumentBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, tooLarge, completion] {
         reply->deleteLater();
+        if (*tooLarge)
+            return complete(RemoteConfigFetchStatus::failure,
+                tr("The remote configuration answer is larger than %1 bytes.").arg(maximumDocumentBytes), completion);
         finishFetch(reply, *timedOut, completion);
     });
 }
@@ -125,7 +142,11 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
     if (httpStatus != 200)
         return complete(Status::failure, tr("The remote configuration server answered with status %1.").arg(httpStatus),
             completion);
-    auto values = parseDocument(reply->readAll());
+    const QByteArray body = reply->read(maximumDocumentBytes + 1);
+    if (body.size() > maximumDocumentBytes)
+        return complete(Status::failure,
+            tr("The remote configuration answer is larger than %1 bytes.").arg(maximumDocumentBytes), completion);
+    auto values = parseDocument(body);
     if (!values)
         return complete(Status::failure, tr("The remote configuration answer is not a JSON object."), completion);
     m_fetched = std::move(values);
@@ -165,8 +186,13 @@ void HttpRemoteConfig::loadActivated()
 
 void HttpRemoteConfig::saveActivated() const
 {
+    const QByteArray document = serialize(m_activated);
+    if (document.size() > maximumDocumentBytes) {
+        qCWarning(lcRemoteConfig) << "Not keeping an activated configuration of" << document.size() << "bytes";
+        return;
+    }
     QDir().mkpath(QFileInfo(m_activatedFile).absolutePath());
     QSaveFile file(m_activatedFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialize(m_activated)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit())
         qCWarning(lcRemoteConfig) << "Could not keep the activated configuration in" << m_activatedFile;
 }

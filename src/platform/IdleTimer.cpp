@@ -1,5 +1,7 @@
 #include "platform/IdleTimer.h"
 
+#include "platform/SessionBus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,7 +34,7 @@ public:
         m_wanted = true;
         if (m_cookie || m_pending)
             return;
-        auto bus = QDBusConnection::sessionBus();
+        auto bus = SessionBus::connection();
         if (!bus.isConnected())
             return;
         auto call = QDBusMessage::createMethodCall(
@@ -62,7 +64,7 @@ public:
         auto call = QDBusMessage::createMethodCall(
             screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
         call << *m_cookie;
-        QDBusConnection::sessionBus().asyncCall(call);
+        SessionBus::connection().asyncCall(call);
         m_cookie.reset();
     }
 

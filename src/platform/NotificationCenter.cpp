@@ -1,5 +1,7 @@
 #include "platform/NotificationCenter.h"
 
+#include "platform/SessionBus.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -33,7 +35,7 @@ NotificationCenter::NotificationCenter(QDBusConnection bus, QObject* parent)
 
 NotificationCenter& NotificationCenter::current()
 {
-    static auto* instance = new NotificationCenter(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    static auto* instance = new NotificationCenter(SessionBus::connection(), QCoreApplication::instance());
     return *instance;
 }
 

@@ -6,12 +6,15 @@
 
 #include <vector>
 
-// Events waiting for upload, kept in one JSON file so that a quit loses none. Bounded: past
-// the limit the oldest events give way.
+// Events waiting for upload, kept in one JSON file so that a quit loses none. Bounded in count
+// and in bytes: past either limit the oldest events give way, and an event larger than the
+// byte limit is refused.
 class PersistentEventQueue
 {
 public:
-    PersistentEventQueue(QString fileName, int limit);
+    static constexpr qsizetype defaultByteLimit = 4 * 1024 * 1024;
+
+    PersistentEventQueue(QString fileName, int limit, qsizetype byteLimit = defaultByteLimit);
 
     void append(nlohmann::json event);
     std::vector<nlohmann::json> front(int count) const;
@@ -25,8 +28,13 @@ public:
 private:
     void load();
     void save() const;
+    void dropOldestPastLimits();
+    void push(nlohmann::json event, qsizetype bytes);
 
     QString m_fileName;
     int m_limit;
+    qsizetype m_byteLimit;
     std::vector<nlohmann::json> m_events;
+    std::vector<qsizetype> m_eventBytes; // each event's JSON length, beside m_events
+    qsizetype m_bytes = 0;
 };

@@ -1,10 +1,14 @@
 #include "platform/ProductAnalyticsUploader.h"
 
+#include "platform/AnalyticsAnswers.h"
+#include "platform/GuardedNetworkAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 
@@ -28,27 +32,6 @@ nlohmann::json toJson(const QMap<QString, QString>& properties)
     return json;
 }
 
-// Indices of the events that the server refused in a 400 answer: they can never succeed.
-std::vector<int> refusedIndices(const nlohmann::json& answer)
-{
-    std::vector<int> indices;
-    const auto collect = [&indices](const nlohmann::json& list) {
-        if (!list.is_array())
-            return;
-        for (const auto& index : list)
-            if (index.is_number_integer())
-                indices.push_back(index.get<int>());
-    };
-    for (const char* key : { "events_with_invalid_fields", "events_with_missing_fields" }) {
-        if (const auto it = answer.find(key); it != answer.end() && it->is_object())
-            for (const auto& [field, list] : it->items())
-                collect(list);
-    }
-    if (const auto it = answer.find("silenced_events"); it != answer.end())
-        collect(*it);
-    return indices;
-}
-
 } // namespace
 
 ProductAnalyticsUploader::ProductAnalyticsUploader(
@@ -64,7 +47,7 @@ void ProductAnalyticsUploader::start()
     m_queue = std::make_unique<PersistentEventQueue>(
         m_configuration.storageDirectory + QStringLiteral("/events.json"), m_configuration.maxStoredEvents);
     m_deviceId = deviceId();
-    m_network = new QNetworkAccessManager(this);
+    m_network = new GuardedNetworkAccess(this);
     m_flushTimer = new QTimer(this);
     connect(m_flushTimer, &QTimer::timeout, this, &ProductAnalyticsUploader::flush);
     m_flushTimer->start(m_configuration.flushIntervalMillis);
@@ -148,9 +131,7 @@ void ProductAnalyticsUploader::handleAnswer(QNetworkReply* reply, int count)
 
 void ProductAnalyticsUploader::handleBadRequest(const QByteArray& body, int count)
 {
-    const auto answer = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    auto indices = answer.is_object() ? refusedIndices(answer) : std::vector<int> {};
-    std::erase_if(indices, [count](int index) { return index < 0 || index >= count; });
+    const auto indices = refusedEventIndices(body, count);
     if (indices.empty())
         return drop(count, "invalid request");
     qCWarning(lcUploader) << "Dropping" << indices.size() << "events the server refused";
@@ -199,16 +180,17 @@ void ProductAnalyticsUploader::queueChanged()
 
 QString ProductAnalyticsUploader::deviceId() const
 {
-    QFile file(m_configuration.storageDirectory + QStringLiteral("/device_id"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const auto stored = QString::fromUtf8(file.readAll()).trimmed();
-        if (!stored.isEmpty())
-            return stored;
-        file.close();
+    QSaveFile file(m_configuration.storageDirectory + QStringLiteral("/device_id"));
+    QFile stored(file.fileName());
+    if (stored.open(QIODevice::ReadOnly)) {
+        // Read no more than an id can be long, so that a huge file costs nothing.
+        if (auto id = storedDeviceId(stored.read(256)); id && stored.atEnd())
+            return *id;
+        qCWarning(lcUploader) << "Replacing an unreadable device id in" << stored.fileName();
     }
     const auto created = newIdentifier();
     QDir().mkpath(m_configuration.storageDirectory);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(created.toUtf8());
+    if (!file.open(QIODevice::WriteOnly) || file.write(created.toUtf8()) < 0 || !file.commit())
+        qCWarning(lcUploader) << "Could not keep the device id in" << file.fileName();
     return created;
 }

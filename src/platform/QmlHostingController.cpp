@@ -23,9 +23,14 @@ QObject* QmlHostingController::viewModel() const
     return m_viewModel;
 }
 
+void QmlHostingController::setInitialProperty(const QString& name, const QVariant& value)
+{
+    m_initialProperties.insert(name, value);
+}
+
 QQuickItem* QmlHostingController::loadView()
 {
-    QVariantMap properties;
+    QVariantMap properties = m_initialProperties;
     if (m_viewModel)
         properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.data()));
     return createQmlItem(m_viewUrl, properties);

@@ -3,6 +3,7 @@
 #include "platform/PlatformViewController.h"
 
 #include <QUrl>
+#include <QVariantMap>
 
 // Hosts one declarative view: the item built from a QML file, handed its view model as the
 // required property `viewModel`. The controller owns a view model that has no other owner.
@@ -14,6 +15,8 @@ public:
 
     QUrl viewUrl() const;
     QObject* viewModel() const;
+    // Another initial property of the view, set before the view is built.
+    void setInitialProperty(const QString& name, const QVariant& value);
 
 protected:
     QQuickItem* loadView() override;
@@ -21,4 +24,5 @@ protected:
 private:
     QUrl m_viewUrl;
     QPointer<QObject> m_viewModel;
+    QVariantMap m_initialProperties;
 };

@@ -1,11 +1,31 @@
 #pragma once
 
-// Whether a D-Bus session bus is there to use: an address in the environment, or the user's bus
-// socket in the runtime folder (where D-Bus looks when no address is given).
-bool sessionBusAvailable();
+#include <QDBusConnection>
+#include <QString>
 
-// Without a session bus, every D-Bus client in the process (ours, Qt's accessibility bridge,
-// the keyring library) would autolaunch a bus daemon that outlives the application. Call before
-// anything touches D-Bus: without a bus it points them at an address that refuses at once, so
-// they go without.
-void useSessionBusOnlyWhenThere();
+#include <chrono>
+
+// The session bus, used only when one answers: a bus that is missing, or that takes
+// connections but never replies, must not hold the application up.
+namespace SessionBus
+{
+
+// The session bus when it answered a short handshake (checked once per process); otherwise a
+// connection that is not connected, so that callers simply do without the bus's services.
+QDBusConnection connection();
+
+// Whether a bus at the given D-Bus address answers the authentication handshake within the
+// time given. Only unix addresses (path= or abstract=) are tried.
+bool answers(const QString& address, std::chrono::milliseconds timeout);
+
+// Whether a session bus is there to use: an address in the environment, or the user's bus
+// socket in the runtime folder (where D-Bus looks when no address is given).
+bool available();
+
+// Without a session bus every D-Bus client in the process (ours, Qt's accessibility bridge, the
+// keyring library) would autolaunch a bus daemon that outlives the application. Call first in
+// main, before anything touches D-Bus: it points them all at the user's bus socket when that is
+// the bus, or at an address that refuses at once when there is none.
+void useOnlyWhenThere();
+
+} // namespace SessionBus

@@ -4,6 +4,7 @@
 #include "models/Catalogue.h"
 #include "platform/BackgroundTasks.h"
 #include "services/AppAPI.h"
+#include "services/BackendRequests.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -16,8 +17,9 @@
 #include <type_traits>
 #include <vector>
 
-// Requests to the backend and the catalogue caches. Static members only. Requests are sent and
-// answered on the main thread; the caches may be read from any thread.
+// Requests to the backend and the catalogue caches, under the names the screens use. The
+// HTTP layer is BackendRequests, the caches CatalogueStore. Requests are sent and answered on
+// the main thread; the caches may be read from any thread.
 class API
 {
 public:
@@ -29,6 +31,8 @@ public:
     // Sends the request and decodes its JSON answer whatever the HTTP status. Throws
     // AppError::general for an answer that does not decode and NetworkError when there is none.
     template <class Answer> static QCoro::Task<Answer> execute(AppAPI endpoint);
+    // The same for a request already encoded off the main thread.
+    template <class Answer> static QCoro::Task<Answer> execute(EncodedRequest request);
 
     // Refreshes the catalogue from the backend; never throws.
     static QCoro::Task<> fetchHomeContent();
@@ -42,15 +46,15 @@ public:
     // The photo picker screen keeps its own background task here.
     static inline BackgroundTaskIdentifier backgroundTask = invalidBackgroundTask;
 
-    // Sends the request and returns the answer's body whatever the HTTP status, printing the
-    // answer line; throws NetworkError when there is no answer.
+    // Encodes the request in one trip off the main thread, then sends it as
+    // BackendRequests::send does.
     static QCoro::Task<QByteArray> send(AppAPI endpoint);
 
     // Tests: start over as a new launch would, with the catalogue file at the given path.
     static void resetCaches(const QString& catalogueFile = QStringLiteral(":/default_styles.json"));
 
 private:
-    static void printExecutionError(const QString& description);
+    template <class Answer> static std::optional<Answer> decoded(const QByteArray& body);
 };
 
 namespace detail
@@ -74,17 +78,33 @@ template <class Answer> Answer decodedJson(const nlohmann::json& json)
 
 } // namespace detail
 
+template <class Answer> std::optional<Answer> API::decoded(const QByteArray& body)
+{
+    try {
+        return detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));
+    } catch (const std::exception& error) {
+        BackendRequests::printExecutionError(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
 template <class Answer> QCoro::Task<Answer> API::execute(AppAPI endpoint)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     auto sending = send(std::move(endpoint));
     const QByteArray body = co_await sending;
-    std::optional<Answer> answer;
-    try {
-        answer = detail::decodedJson<Answer>(nlohmann::json::parse(body.cbegin(), body.cend()));
-    } catch (const std::exception& error) {
-        printExecutionError(QString::fromUtf8(error.what()));
-    }
+    auto answer = decoded<Answer>(body);
+    if (!answer)
+        throw AppError::general();
+    co_return std::move(*answer);
+}
+
+template <class Answer> QCoro::Task<Answer> API::execute(EncodedRequest request)
+{
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto sending = BackendRequests::send(std::move(request));
+    const QByteArray body = co_await sending;
+    auto answer = decoded<Answer>(body);
     if (!answer)
         throw AppError::general();
     co_return std::move(*answer);

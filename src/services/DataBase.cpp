@@ -1,19 +1,35 @@
 #include "services/DataBase.h"
 
+#include "platform/FatalMessage.h"
+#include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QRecursiveMutex>
 #include <QUrl>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace
 {
 
+// Tells the user what is wrong and where the file is, then ends the process with status 1.
+// The file stays as it is: it may hold the user's history.
 [[noreturn]] void endProcess(const DatabaseError& error)
 {
-    qFatal("No db config: %s", error.what());
+    std::fprintf(stderr, "No db config: %s\n", error.what());
+    std::fflush(stderr);
+    FatalMessage::shared().show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
+        QCoreApplication::translate("DataBase", "%1\n\nThe history file is %2. It has not been changed.")
+            .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(DataBase::makeConfiguration().filePath)));
+    UserDefaults::standard()->synchronize();
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 DatabaseConfiguration configurationForThisApplication()

@@ -17,7 +17,7 @@ public:
     static const DatabaseConfiguration& makeConfiguration();
 
     // Opens the history with the shared configuration; when it cannot be opened the process
-    // ends with "No db config: " and the error.
+    // prints "No db config: " and the error, tells the user, and ends with status 1.
     static std::unique_ptr<HistoryDatabase> open();
 
     // Runs the block in one write transaction of the database, one transaction at a time in

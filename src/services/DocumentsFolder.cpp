@@ -35,3 +35,14 @@ QString documentsFolder()
         return {};
     return root + QStringLiteral("/Documents");
 }
+
+std::optional<QString> resultFilePath(const QString& fileName)
+{
+    const bool plain = !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..")
+        && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))
+        && !fileName.contains(QChar(u'\0'));
+    const auto documents = documentsFolder();
+    if (!plain || documents.isEmpty())
+        return std::nullopt;
+    return documents + QLatin1Char('/') + fileName + QStringLiteral(".jpg");
+}

@@ -44,12 +44,10 @@ QCoro::Task<QImage> imageFromBase64(QString text)
 
 QCoro::Task<QImage> imageFromURL(QString text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    // Only web resources: an answer must not make the application read local files.
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const auto url = downloadableImageUrl(text);
+    if (!url)
         throw AppError::general();
-    QNetworkRequest request(url);
+    QNetworkRequest request(*url);
     request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     auto answering = answerBody(API::session().get(request));
@@ -62,6 +60,16 @@ QCoro::Task<QImage> imageFromURL(QString text)
 }
 
 } // namespace
+
+std::optional<QUrl> downloadableImageUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    // Only web resources: an answer must not make the application read local files.
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
 
 std::optional<QByteArray> decodedBase64(const QByteArray& text)
 {

@@ -3,6 +3,7 @@
 #include "models/GenerationResponse.h"
 
 #include <QImage>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -10,6 +11,9 @@
 // then the base64 bytes, then a download of the URL; anything else is AppError::general.
 // Only http and https URLs are downloaded; a failed download throws NetworkError.
 QCoro::Task<QImage> resultImage(GenerationResponse response);
+
+// The URL of an answer's image when it is one to download: http or https with a host.
+std::optional<QUrl> downloadableImageUrl(const QString& text);
 
 // Strict standard base64: padded to a multiple of four, nothing but the alphabet.
 std::optional<QByteArray> decodedBase64(const QByteArray& text);

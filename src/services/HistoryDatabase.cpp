@@ -1,6 +1,7 @@
 #include "services/HistoryDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -49,6 +50,7 @@ HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
     : m_connectionName(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     auto database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    const bool existed = QFileInfo::exists(configuration.filePath);
     try {
         QDir().mkpath(QFileInfo(configuration.filePath).absolutePath());
         database.setDatabaseName(configuration.filePath);
@@ -58,8 +60,14 @@ HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
             fail(QStringLiteral("Cannot open ") + configuration.filePath, database.lastError());
         prepareSchema(configuration.schemaVersion);
     } catch (...) {
+        database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
+        // A file this attempt created holds nothing yet (a full disk leaves it empty).
+        if (!existed && QFileInfo(configuration.filePath).isFile()) {
+            QFile::remove(configuration.filePath);
+            QFile::remove(configuration.filePath + QStringLiteral("-journal"));
+        }
         throw;
     }
 }

@@ -65,7 +65,12 @@ int storedGenerationCount()
 QCoro::Task<QImage> answeredImage(RequestBuilder build)
 {
     const int count = storedGenerationCount();
-    auto building = QtConcurrent::run(std::move(build), count);
+    // One trip off the main thread builds the request and encodes its body.
+    const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
+        const auto endpoint = build(count);
+        return endpoint ? std::optional(encodedRequest(*endpoint)) : std::nullopt;
+    };
+    auto building = QtConcurrent::run(buildAndEncode, count);
     auto request = co_await building;
     if (!request)
         throw AppError::imageToBase64();
@@ -110,8 +115,9 @@ ImageGenerator::ImageGenerator(std::chrono::milliseconds endStepDelay)
 
 QCoro::Task<QImage> ImageGenerator::generate(std::shared_ptr<GeneratorPayload> payload)
 {
-    // The payload's photo is encoded when the request is sent, off the main thread.
-    return generation(m_state, [payload](int) -> std::optional<AppAPI> { return AppAPI::generate(payload); });
+    // The screens keep writing their payload: the request reads a copy taken now.
+    return generation(m_state,
+        [request = AppAPI::generate(std::move(payload)).detached()](int) -> std::optional<AppAPI> { return request; });
 }
 
 QCoro::Task<QImage> ImageGenerator::generateTool(QImage image, AITool tool, std::optional<QString> prompt)

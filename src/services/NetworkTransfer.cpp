@@ -31,7 +31,7 @@ struct DeleteLater {
 
 } // namespace
 
-QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply)
+QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply, std::optional<qint64> maxBytes)
 {
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
     auto timedOut = std::make_shared<bool>(false);
@@ -39,11 +39,32 @@ QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply)
         *timedOut = true;
         rawReply->abort();
     });
+    auto tooLarge = std::make_shared<bool>(false);
+    if (maxBytes) {
+        QObject::connect(rawReply, &QNetworkReply::downloadProgress, rawReply,
+            [rawReply, tooLarge, limit = *maxBytes](qint64 received, qint64 total) {
+                if (received > limit || total > limit) {
+                    *tooLarge = true;
+                    rawReply->abort();
+                }
+            });
+    }
     if (!reply->isFinished())
         co_await rawReply;
     if (*timedOut)
         throw NetworkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+    if (*tooLarge || (maxBytes && reply->bytesAvailable() > *maxBytes))
+        throw NetworkError(QNetworkReply::OperationCanceledError,
+            QStringLiteral("The answer is larger than %1 bytes.").arg(*maxBytes));
     if (!hasAnswer(*reply))
         throw NetworkError(reply->error(), reply->errorString());
-    co_return reply->readAll();
+    QByteArray body = reply->readAll();
+    // A connection closed before the announced length arrived is no answer, whatever the
+    // network layer made of it. (A compressed answer announces its compressed length.)
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool compressed = !reply->rawHeader("Content-Encoding").isEmpty();
+    if (announced.isValid() && !compressed && body.size() < announced.toLongLong())
+        throw NetworkError(QNetworkReply::RemoteHostClosedError,
+            QStringLiteral("The connection closed after %1 of %2 bytes.").arg(body.size()).arg(announced.toLongLong()));
+    co_return body;
 }

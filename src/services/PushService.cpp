@@ -1,6 +1,7 @@
 #include "services/PushService.h"
 
 #include "platform/ConsoleOutput.h"
+#include "platform/GuardedNetworkAccess.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
@@ -32,8 +33,9 @@ QString describeValue(const QVariant& value)
     return value.toString();
 }
 
-// Only web URLs are downloaded: a payload must not make the application read local files.
-std::optional<QUrl> imageUrl(const QVariantMap& userInfo)
+} // namespace
+
+std::optional<QUrl> notificationImageUrl(const QVariantMap& userInfo)
 {
     const auto value = userInfo.value(QStringLiteral("img_url"));
     if (value.typeId() != QMetaType::QString)
@@ -44,8 +46,6 @@ std::optional<QUrl> imageUrl(const QVariantMap& userInfo)
         return std::nullopt;
     return url;
 }
-
-} // namespace
 
 QString describeUserInfo(const QVariantMap& userInfo)
 {
@@ -68,7 +68,7 @@ PushService::PushService(NotificationCenter& center, Messaging& messaging, Image
     , m_center(&center)
     , m_messaging(messaging)
     , m_saveImage(std::move(saveImage))
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(new GuardedNetworkAccess(this))
     , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
 {
     m_center->setDelegate(this);
@@ -126,7 +126,7 @@ void PushService::messaging(Messaging&, std::optional<QString> registrationToken
 QCoro::Task<> PushService::saveImageFromNotification(QVariantMap userInfo)
 {
     QPointer self(this);
-    const auto url = imageUrl(userInfo);
+    const auto url = notificationImageUrl(userInfo);
     QImage image;
     if (url) {
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.

@@ -58,6 +58,9 @@ private:
     std::optional<QString> m_pushToken;
 };
 
+// "img_url" of a notification's payload when it is a web URL (http or https with a host): a
+// payload must not make the application read local files.
+std::optional<QUrl> notificationImageUrl(const QVariantMap& userInfo);
 // "[key: value, ...]", nested dictionaries and lists alike; "[:]" when empty.
 QString describeUserInfo(const QVariantMap& userInfo);
 // A registration token fit for a log: its first characters only.

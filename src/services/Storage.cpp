@@ -8,18 +8,6 @@
 #include <iostream>
 #include <system_error>
 
-namespace
-{
-
-// A result's file name must stay inside the documents folder, whatever a record holds.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
-}
-
-} // namespace
-
 QString rawValue(StorageKey key)
 {
     switch (key) {
@@ -75,10 +63,8 @@ void Storage::createOutputFolder()
 
 void Storage::deleteImage(const QString& named)
 {
-    const auto documents = documentsFolder();
-    if (documents.isEmpty() || !isPlainFileName(named))
-        return;
-    QFile::remove(documents + QLatin1Char('/') + named + QStringLiteral(".jpg"));
+    if (const auto path = resultFilePath(named))
+        QFile::remove(*path);
 }
 
 void Storage::storeData(const std::optional<QByteArray>& bytes, const QString& key, bool synchronize)

@@ -4,12 +4,15 @@ import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 
 // The filled main action: the application gradient in a capsule with a thin material under
-// it, a glossy rim, a soft glow in `color` and a label in `foreground`.
+// it, a glossy rim, a soft glow in `color` and a label (an optional icon and the text) in
+// `foreground`.
 T.Button {
     id: control
 
     property color color: Colors.app
     property color foreground: "white"
+    // An image asset drawn before the text, in `foreground`; none when empty.
+    property string iconName: ""
     readonly property real pressedScale: 0.97
     readonly property real labelOpacity: enabled ? 1 : 0.3
     readonly property real glowOpacity: enabled ? 0.1 : 0
@@ -34,16 +37,20 @@ T.Button {
         return Qt.rgba(level, level, level, colour.a);
     }
 
-    contentItem: Text {
-        text: control.text
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        font: Fonts.font("Onest-SemiBold", 18)
-        color: control.foreground
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
         opacity: control.labelOpacity
         layer.enabled: control.shadersAvailable
         layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 2; verticalOffset: 2 }
+
+        ButtonLabel {
+            id: label
+            anchors.centerIn: parent
+            text: control.text
+            iconName: control.iconName
+            color: control.foreground
+        }
     }
 
     background: Item {

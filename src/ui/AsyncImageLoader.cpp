@@ -1,5 +1,6 @@
 #include "AsyncImageLoader.h"
 
+#include "platform/GuardedNetworkAccess.h"
 #include "services/Cache.h"
 
 #include <QCoroFuture>
@@ -16,7 +17,7 @@ namespace
 QNetworkAccessManager& imageNetwork()
 {
     static auto* manager = [] {
-        auto* made = new QNetworkAccessManager;
+        auto* made = new GuardedNetworkAccess;
         made->setTransferTimeout(60000);
         return made;
     }();

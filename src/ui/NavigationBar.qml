@@ -42,6 +42,8 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         font: Fonts.font("Onest-SemiBold", 18)
         color: "white"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The 24-point arrow with 10 points around it, moved by (-10, +2), the button up by 4.
@@ -57,11 +59,17 @@ Item {
         height: 44
         padding: 10
         opacity: pressed ? 0.5 : 1
+        Accessible.name: qsTr("Back")
         onClicked: root.onBack()
 
-        contentItem: TintedIcon {
-            name: "back"
-            color: "white"
+        // Sized by the button alone: a picture that sized itself would feed back into its
+        // own source size.
+        contentItem: Item {
+            TintedIcon {
+                anchors.fill: parent
+                name: "back"
+                color: "white"
+            }
         }
     }
 

@@ -10,6 +10,8 @@ T.Button {
 
     property color color: Colors.app
     property color foreground: "white"
+    // An image asset drawn before the text; none when empty.
+    property string iconName: ""
     readonly property real pressedScale: 0.95
     readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
                                              && GraphicsInfo.api !== GraphicsInfo.Unknown
@@ -33,18 +35,16 @@ T.Button {
             verticalOffset: 1
         }
 
-        Text {
+        ButtonLabel {
             id: label
-            anchors.fill: parent
+            anchors.centerIn: parent
             text: control.text
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: Fonts.font("Onest-SemiBold", 18)
+            iconName: control.iconName
             color: Colors.app
         }
 
         GradientForeground {
-            anchors.fill: parent
+            anchors.fill: label
             source: label
             startColor: Colors.app
             endColor: Colors.app3

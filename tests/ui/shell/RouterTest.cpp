@@ -9,7 +9,7 @@
 namespace
 {
 
-class TestRouter : public ImagePickerRoutable, public URLRouter, public ResultRoutable
+class TestRouter : public ImagePickerRoutable, public URLRouter
 {
 public:
     explicit TestRouter(PlatformViewController* root)

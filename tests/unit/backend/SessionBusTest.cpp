@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-TEST(SessionBus, AutolaunchIsPreventedOnlyWhenNoBusIsThere)
+TEST(SessionBus, EveryClientIsPointedAtTheBusThereOrAtNone)
 {
     QTemporaryDir withBus;
     QFile socket(withBus.filePath(QStringLiteral("bus")));
@@ -56,15 +56,15 @@ TEST(SessionBus, AutolaunchIsPreventedOnlyWhenNoBusIsThere)
         QByteArray addressAfterwards;
     } cases[] = {
         { "unix:path=/run/user/1000/bus", withoutBus.path(), true, "unix:path=/run/user/1000/bus" },
-        { "", withBus.path(), true, "" },
+        { "", withBus.path(), true, "unix:path=" + QFile::encodeName(withBus.filePath(QStringLiteral("bus"))) },
         { "", withoutBus.path(), false, "disabled:" },
         { "", QString(), false, "disabled:" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(std::string(entry.address) + " " + entry.runtimeFolder.toStdString());
         const BusEnvironment environment(entry.address, entry.runtimeFolder);
-        EXPECT_EQ(sessionBusAvailable(), entry.available);
-        useSessionBusOnlyWhenThere();
+        EXPECT_EQ(SessionBus::available(), entry.available);
+        SessionBus::useOnlyWhenThere();
         EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), entry.addressAfterwards);
     }
 }

@@ -1,0 +1,245 @@
+// The history grid over 500 results of 12-megapixel JPEGs: the time to open the screen, the
+// longest stall of the UI thread while scrolling from the top to the end and back, and the
+// peak resident memory from the opening on. Run under xvfb-run (an OpenGL scene graph, as
+// users have): xvfb-run -a build/bench/history_grid_bench
+#include "screens/history/HistoryViewModel.h"
+#include "services/DataBase.h"
+#include "services/DocumentsFolder.h"
+#include "ui/AssetCatalogue.h"
+#include "ui/Fonts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include "QuendraQmlPlugins.h"
+
+namespace
+{
+
+constexpr int resultCount = 500;
+// Distinct pictures; the other results are hard links to them, to spare the disk.
+constexpr int distinctPictures = 8;
+// About 4800 points a second at 60 frames a second: a brisk fling.
+constexpr double scrollStepPoints = 80;
+
+const QUrl historyView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/History/HistoryView.qml") };
+
+QImage twelveMegapixelPhoto(int seed)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(seed));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = static_cast<int>(random.bounded(24));
+            line[x] = qRgb((x / 16 + seed * 40 + noise) & 0xff, (y / 12 + noise) & 0xff, ((x + y) / 24 + noise) & 0xff);
+        }
+    }
+    return image;
+}
+
+QString fillHistory()
+{
+    QDir().mkpath(documentsFolder());
+    QStringList pictures;
+    for (int index = 0; index < distinctPictures; ++index) {
+        pictures.append(documentsFolder() + QStringLiteral("/picture-%1.jpg").arg(index));
+        twelveMegapixelPhoto(index).save(pictures.last(), "JPEG", 80);
+    }
+    const auto database = DataBase::open();
+    DataBase::update(
+        [&] {
+            for (int index = 0; index < resultCount; ++index) {
+                auto object = HistoryObject::make();
+                object.fileName = object.id.toUpper();
+                object.date = object.date.addSecs(-index);
+                const QString target = *resultFilePath(object.fileName);
+                const QString source = pictures.at(index % distinctPictures);
+                if (::link(qPrintable(source), qPrintable(target)) != 0)
+                    QFile::copy(source, target);
+                database->add(object);
+            }
+        },
+        nullptr, *database);
+    return pictures.first();
+}
+
+// Peak resident memory in bytes since the last reset.
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Measures the longest time the UI thread went without running its event loop.
+class StallWatch : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
+            m_sinceTick.restart();
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    double stopAndLongestMilliseconds()
+    {
+        m_tick.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+struct Screen {
+    QQmlEngine engine;
+    QQuickWindow window;
+    HistoryViewModel* model = nullptr;
+    QQuickItem* view = nullptr;
+};
+
+Screen* screen = nullptr;
+QString samplePicture;
+
+void spinUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void waitFrames(int frames)
+{
+    int swapped = 0;
+    // Swaps are reported from the render thread; counted on this one.
+    auto connection
+        = QObject::connect(&screen->window, &QQuickWindow::frameSwapped, &screen->window, [&] { ++swapped; });
+    screen->window.update();
+    spinUntil([&] { return swapped >= frames; });
+    QObject::disconnect(connection);
+}
+
+// From the view model's making (the database read) to the first frame that shows the grid;
+// the pictures arrive later.
+void OpenHistoryOf500(benchmark::State& state)
+{
+    for (auto _ : state) {
+        resetPeakResident();
+        QElapsedTimer opening;
+        opening.start();
+        screen->model = new HistoryViewModel;
+        QQmlComponent component(&screen->engine, historyView);
+        auto* object = component.createWithInitialProperties(
+            { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
+        screen->view = qobject_cast<QQuickItem*>(object);
+        screen->view->setParentItem(screen->window.contentItem());
+        screen->view->setSize(screen->window.size());
+        waitFrames(1);
+        state.SetIterationTime(double(opening.nsecsElapsed()) / 1e9);
+        auto* grid = screen->view->findChild<QQuickItem*>(QStringLiteral("grid"));
+        state.counters["cells_built"] = grid ? grid->property("count").toDouble() : 0;
+    }
+}
+BENCHMARK(OpenHistoryOf500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Scrolls one step a frame from the top to the end and back; the time is the whole run.
+void ScrollTopToEndAndBack(benchmark::State& state)
+{
+    auto* grid = screen->view->findChild<QQuickItem*>(QStringLiteral("grid"));
+    StallWatch watch;
+    for (auto _ : state) {
+        const double top = -grid->property("topMargin").toDouble();
+        const double end
+            = grid->property("contentHeight").toDouble() - grid->height() + grid->property("bottomMargin").toDouble();
+        watch.start();
+        for (const double direction : { 1.0, -1.0 }) {
+            double y = direction > 0 ? top : end;
+            while (direction > 0 ? y < end : y > top) {
+                y = std::clamp(y + direction * scrollStepPoints, top, end);
+                grid->setProperty("contentY", y);
+                waitFrames(1);
+            }
+        }
+        state.counters["longest_stall_ms"] = watch.stopAndLongestMilliseconds();
+        state.counters["peak_rss_MiB"] = double(peakResidentBytes()) / (1024 * 1024);
+        state.counters["cached_pictures_MiB"] = double(screen->model->pictures()->cachedBytes()) / (1024 * 1024);
+    }
+}
+BENCHMARK(ScrollTopToEndAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// For comparison: what one cell cost the UI thread when it decoded its full JPEG there.
+void FullSizeDecodeOfOneResult(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage image = QImageReader(samplePicture).read();
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(FullSizeDecodeOfOneResult)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication application(argc, argv);
+    QTemporaryDir folder;
+    setApplicationDataFolder(folder.path());
+    samplePicture = fillHistory();
+
+    Screen shown;
+    screen = &shown;
+    shown.engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    loadApplicationFonts();
+    registerAssetImageProvider(shown.engine);
+    shown.window.resize(390, 844);
+    shown.window.show();
+    waitFrames(2);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete shown.view;
+    delete shown.model;
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "navigation/Routers.h"
+
+// The history screen's router: it only closes its screen (pop, animated).
+class HistoryRouter : public NavigationRouter
+{
+public:
+    explicit HistoryRouter(PlatformViewController* root);
+};
+
+// Builds a new history screen (a fresh read of the database) and pushes it onto the
+// navigation controller of `from`'s root, with the back swipe on.
+void pushHistory(const Router& from);

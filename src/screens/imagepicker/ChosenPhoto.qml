@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+import Quendra.Screens.ImagePicker
+
+// The chosen photo with its remove button, then the style strip or the hint.
+ColumnLayout {
+    id: root
+
+    required property ImagePickerViewModel viewModel
+    property bool shadersAvailable: false
+
+    objectName: "chosenPhoto"
+    spacing: 8
+
+    Item {
+        id: photoFrame
+        objectName: "photoFrame"
+        readonly property size pictureSize: photo.pictureSize
+        Layout.fillWidth: true
+        Layout.preferredHeight: pictureSize.width > 0 ? width * pictureSize.height / pictureSize.width : width
+        scale: 1
+
+        NumberAnimation on scale { from: 0.6; to: 1; duration: 350; easing.type: Easing.OutBack }
+
+        Item {
+            anchors.fill: parent
+            layer.enabled: root.shadersAvailable
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: photoFrame.width
+                    height: photoFrame.height
+                    radius: 20
+                }
+            }
+
+            ImagePicture {
+                id: photo
+                objectName: "photo"
+                anchors.fill: parent
+                image: root.viewModel.image
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("Chosen photo")
+            }
+        }
+
+        TouchButtonStyle {
+            objectName: "removeButton"
+            Accessible.name: qsTr("Remove photo")
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 10
+            padding: 0
+            contentItem: Item {
+                implicitWidth: 24
+                implicitHeight: 24
+
+                Blur {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Colors.w12
+                }
+
+                TintedIcon {
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    name: "cross"
+                    color: "white"
+                }
+            }
+            onClicked: root.viewModel.removeImage()
+        }
+    }
+
+    StyleStrip {
+        visible: root.viewModel.allowsStyleChange
+        Layout.fillWidth: true
+        Layout.leftMargin: -16
+        Layout.rightMargin: -16
+        Layout.topMargin: 16
+        viewModel: root.viewModel
+    }
+
+    TextSetupModifier {
+        objectName: "styleHint"
+        visible: !root.viewModel.allowsStyleChange
+        Layout.margins: 32
+        text: qsTr("You can choose a different style on the Home page later")
+        alignment: Qt.AlignHCenter
+        font: Fonts.font("Onest-Medium", 14)
+        color: Colors.w40
+    }
+
+    // Room for "Generate" over the bottom of the screen.
+    Item {
+        Layout.preferredHeight: 120
+    }
+}

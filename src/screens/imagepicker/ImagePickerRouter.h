@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/GeneratorPayload.h"
+#include "navigation/Routers.h"
+#include "screens/preview/ResultRoutable.h"
+
+#include <memory>
+
+// Router of the photo picker screen; its root is the screen's own controller, so the preview
+// is pushed above it.
+class ImagePickerRouter : public ResultRoutable, public ImagePickerRoutable
+{
+public:
+    explicit ImagePickerRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
+};
+
+// Pushes the photo picker screen for the flow's payload above `from`'s root, with the back
+// swipe off. Nothing is shown once that root is gone.
+void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload);

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+import Quendra.Screens.ImagePicker
+
+// The photo step of a style flow: tips and the pick buttons until a photo is chosen, then the
+// photo with the style strip (or a hint) and "Generate".
+Rectangle {
+    id: root
+
+    required property ImagePickerViewModel viewModel
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    color: Colors.bg
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 60 + 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 60
+            width: scroller.width - 32
+            spacing: 0
+
+            Loader {
+                Layout.fillWidth: true
+                active: !root.viewModel.hasImage
+                visible: active
+                sourceComponent: PhotoTips {}
+            }
+
+            Loader {
+                Layout.fillWidth: true
+                active: root.viewModel.hasImage
+                visible: active
+                sourceComponent: ChosenPhoto {
+                    viewModel: root.viewModel
+                    shadersAvailable: root.shadersAvailable
+                }
+            }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        title: root.viewModel.hasImage ? qsTr("Select Style") : qsTr("Choose Photo")
+        onBack: function() { root.viewModel.back() }
+        backdrop: scroller
+    }
+
+    Item {
+        objectName: "bottomBlock"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: buttons.implicitHeight + 30 + 16
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.3; color: Colors.bg }
+            }
+        }
+
+        ColumnLayout {
+            id: buttons
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.topMargin: 30
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 8
+
+            AppButtonStyle {
+                objectName: "takePhotoButton"
+                visible: !root.viewModel.hasImage
+                Layout.fillWidth: true
+                implicitHeight: 66
+                text: qsTr("Take a Photo")
+                iconName: "camera"
+                onClicked: root.viewModel.takePhoto()
+            }
+
+            AppButtonStyle {
+                objectName: "galleryButton"
+                visible: !root.viewModel.hasImage
+                Layout.fillWidth: true
+                implicitHeight: 66
+                text: qsTr("Choose from Gallery")
+                iconName: "gallery"
+                onClicked: root.viewModel.chooseFromGallery()
+            }
+
+            AppButtonStyle {
+                objectName: "generateButton"
+                visible: root.viewModel.hasImage
+                Layout.fillWidth: true
+                implicitHeight: 66
+                text: qsTr("Generate")
+                iconName: "generate"
+                onClicked: root.viewModel.generate()
+            }
+        }
+    }
+
+    Loader {
+        objectName: "processingOverlay"
+        anchors.fill: parent
+        active: root.viewModel.isGenerating
+        sourceComponent: ProcessingView {
+            title: root.viewModel.activityTitle
+            backdrop: scroller
+        }
+    }
+
+    UploadDataConfirmationModifier {
+        objectName: "consent"
+        isPresented: root.viewModel.isConfiramtionPresented
+        didAllow: function() { root.viewModel.confirmUpload() }
+        onDismissed: root.viewModel.isConfiramtionPresented = false
+    }
+}

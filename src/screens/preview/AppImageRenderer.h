@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <optional>
+
+// The composite that the preview shares and saves while blending is on: the source photo
+// filling the frame, the result over it at `blend`, the source again in soft light at `blend`,
+// and optionally the product badge in the bottom-right corner. One output pixel per point of
+// the result. Safe to use off the main thread.
+struct AppImageRenderer {
+    QImage image;
+    std::optional<QImage> original;
+    double blend = 0;
+    bool watermark = false;
+
+    // Absent when the result has no pixels or the output cannot be allocated.
+    std::optional<QImage> render() const;
+
+    // Where the badge's parts go in an output of `size`; every measure derives from its width.
+    struct Badge {
+        QRectF background;
+        double cornerRadius = 0;
+        QRectF mark;
+        double fontSize = 0;
+        QRectF text;
+    };
+    static Badge badgeLayout(QSizeF size);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "navigation/Routers.h"
+
+#include <QImage>
+
+// Router of the result preview.
+class ImagePreviewRouter : public NavigationRouter
+{
+public:
+    explicit ImagePreviewRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
+
+    // Back to the main frame.
+    void closeToRoot() const;
+    // The share sheet for the image over the top view controller; nothing without one.
+    void shareImage(const QImage& image) const;
+    // Asks for a store review at the 1st, 7th, 13th ... preview opened.
+    void requestReviewIfNeeded() const;
+};

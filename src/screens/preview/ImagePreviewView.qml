@@ -1,0 +1,224 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+import Quendra.Screens.Preview
+
+// The finished result with the blending and watermark boxes (when offered) and Share / Save.
+Rectangle {
+    id: root
+
+    required property ImagePreviewViewModel viewModel
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    color: Colors.bg
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: 60
+        spacing: 15
+
+        Item {
+            id: imageArea
+            objectName: "imageArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            layer.enabled: root.shadersAvailable
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: imageArea.width
+                    height: imageArea.height
+                    radius: 20
+                }
+            }
+            clip: !root.shadersAvailable
+
+            ImagePicture {
+                id: original
+                objectName: "originalPicture"
+                readonly property real scaleToFill: Math.max(imageArea.width / Math.max(1, pictureSize.width),
+                                                             imageArea.height / Math.max(1, pictureSize.height))
+                anchors.centerIn: parent
+                width: pictureSize.width * scaleToFill
+                height: pictureSize.height * scaleToFill
+                image: root.viewModel.originalImage
+                visible: root.viewModel.blending && !image.isNull
+            }
+
+            ImagePicture {
+                id: result
+                objectName: "resultPicture"
+                readonly property real fillScale: Math.max(imageArea.width / Math.max(1, pictureSize.width),
+                                                           imageArea.height / Math.max(1, pictureSize.height))
+                readonly property real fitScale: Math.min(imageArea.width / Math.max(1, pictureSize.width),
+                                                          imageArea.height / Math.max(1, pictureSize.height))
+                readonly property real shownScale: fillScale + (fitScale - fillScale) * root.viewModel.fitProgress
+                anchors.centerIn: parent
+                width: pictureSize.width * shownScale
+                height: pictureSize.height * shownScale
+                image: root.viewModel.image
+                opacity: root.viewModel.blending ? root.viewModel.opacity : 1
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "blendingBox"
+            visible: root.viewModel.allowBlending
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            implicitHeight: blendingStack.implicitHeight + 32
+            radius: 24
+            color: Colors.grey06
+
+            ColumnLayout {
+                id: blendingStack
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 2
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("Blending")
+                        font: Fonts.font("Onest-Bold", 18)
+                        color: "white"
+                    }
+
+                    Switch {
+                        objectName: "blendingSwitch"
+                        Accessible.name: qsTr("Blending")
+                        checked: root.viewModel.blending
+                        palette.highlight: Colors.app
+                        onToggled: root.viewModel.blending = checked
+                    }
+                }
+
+                Slider {
+                    objectName: "opacitySlider"
+                    Accessible.name: qsTr("Blending opacity")
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: root.viewModel.opacity
+                    enabled: root.viewModel.blending
+                    palette.dark: Colors.app
+                    onMoved: root.viewModel.opacity = value
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "watermarkBox"
+            visible: root.viewModel.showsWatermarkBox
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            implicitHeight: watermarkRow.implicitHeight + 32
+            radius: 24
+            color: Colors.grey06
+
+            RowLayout {
+                id: watermarkRow
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 8
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 4
+
+                    TextSetupModifier {
+                        text: qsTr("Help Quendra Growth")
+                        font: Fonts.font("Onest-Bold", 18)
+                        color: "white"
+                    }
+
+                    TextSetupModifier {
+                        text: qsTr("Add Quendra watermark on right bottom corner helps other people to know about App")
+                        font: Fonts.font("Onest-Regular", 12)
+                        color: Colors.w40
+                    }
+                }
+
+                Switch {
+                    objectName: "watermarkSwitch"
+                    Layout.alignment: Qt.AlignTop
+                    Accessible.name: qsTr("Help Quendra Growth")
+                    checked: root.viewModel.watermark
+                    palette.highlight: Colors.app
+                    onToggled: root.viewModel.watermark = checked
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 6
+            spacing: 16
+
+            OutlinedAppButtonStyle {
+                objectName: "shareButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                implicitHeight: 66
+                text: qsTr("Share")
+                iconName: "replay"
+                enabled: !root.viewModel.isRendering
+                onClicked: root.viewModel.shareResult()
+            }
+
+            AppButtonStyle {
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                implicitHeight: 66
+                text: qsTr("Save")
+                iconName: "save"
+                color: Colors.app
+                foreground: "white"
+                enabled: !root.viewModel.isRendering
+                onClicked: root.viewModel.saveResult()
+            }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        title: qsTr("Result")
+        onBack: function() { root.viewModel.back() }
+        backdrop: content
+        rightButton: Component {
+            TouchButtonStyle {
+                objectName: "doneButton"
+                Accessible.name: qsTr("Done")
+                padding: 4
+                contentItem: TintedIcon {
+                    width: 24
+                    height: 24
+                    transform: Translate { y: -2 }
+                    name: "done"
+                    color: "white"
+                }
+                onClicked: root.viewModel.done()
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#include "SettingsRouter.h"
+
+#include "models/AppConfig.h"
+#include "models/Links.h"
+#include "platform/Application.h"
+#include "platform/ShareSheet.h"
+#include "screens/history/HistoryRouter.h"
+
+SettingsRouter::SettingsRouter(PlatformViewController* root)
+    : Router(root)
+{
+}
+
+void SettingsRouter::showHistory() const
+{
+    pushHistory(*this);
+}
+
+void SettingsRouter::composeSupportMail()
+{
+    PlatformViewController* from = root();
+    if (!from || !MailComposeController::canSendMail())
+        return;
+    auto* composer = new MailComposeController;
+    composer->setSubject(mailSubject);
+    composer->setToRecipients({ AppConfig::shared().string("supportEmail") });
+    composer->setMailComposeDelegate(this);
+    from->present(composer, true);
+}
+
+void SettingsRouter::mailComposeControllerDidFinish(MailComposeController*, Result)
+{
+    if (PlatformViewController* from = root())
+        from->dismiss(true);
+}
+
+std::optional<QUrl> writeReviewURL(const std::optional<QUrl>& appStorePage)
+{
+    if (!appStorePage)
+        return std::nullopt;
+    const QString text = QStringLiteral("itms-apps://") + appStorePage->path(QUrl::FullyEncoded)
+        + QStringLiteral("?action=write-review&mt=8");
+    return QUrl(text, QUrl::StrictMode);
+}
+
+void openReviewPage()
+{
+    const auto link = writeReviewURL(appStoreURL());
+    if (!link || !link->isValid())
+        return;
+    Application& application = Application::shared();
+    if (application.canOpenURL(*link))
+        application.open(*link);
+}
+
+void shareApp()
+{
+    const auto& link = appStoreURL();
+    PlatformViewController* top = Application::shared().topViewController();
+    if (!link || !top)
+        return;
+    top->present(new ShareSheetController({ QVariant::fromValue(*link) }), true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "navigation/Routers.h"
+#include "platform/MailComposer.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+
+// The settings page's router: pushes the history, presents the support mail and opens the
+// legal pages. Its root is the hosting controller of the main frame's root view.
+class SettingsRouter : public QObject,
+                       public NavigationRouter,
+                       public URLRouter,
+                       public MailRouter,
+                       public MailComposeControllerDelegate
+{
+    Q_OBJECT
+    Q_INTERFACES(MailComposeControllerDelegate)
+
+public:
+    static inline const QString mailSubject = QStringLiteral("Quendra");
+
+    explicit SettingsRouter(PlatformViewController* root);
+
+    void showHistory() const;
+    // A mail to the support address, when this desktop has a mail program; else nothing.
+    void composeSupportMail();
+    void mailComposeControllerDidFinish(MailComposeController* controller, Result result) override;
+};
+
+// The store's write-review link for the application's store page: "itms-apps://", the page's
+// path, "?action=write-review&mt=8". Absent without a store page.
+std::optional<QUrl> writeReviewURL(const std::optional<QUrl>& appStorePage);
+// Opens the write-review link when a program handles its scheme.
+void openReviewPage();
+// The share sheet with the application's store page, over the topmost screen.
+void shareApp();

@@ -1,0 +1,310 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quendra.Ui
+import Quendra.Screens.Settings
+
+// The settings page: the review banner (until it is tapped), three cards of rows and the
+// banner of our other application, scrolling under the "Settings" bar.
+Rectangle {
+    id: root
+
+    required property SettingsViewModel viewModel
+    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    color: Colors.bg
+
+    Connections {
+        target: root.viewModel
+        function onObjectWillChange() {
+            if (root.Window.window)
+                root.Window.window.update();
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: content
+            width: scroller.width
+            topPadding: 80
+            bottomPadding: 100
+            spacing: 8
+
+            Item {
+                objectName: "rateBannerSlot"
+                width: parent.width
+                height: root.viewModel.showRateBanner ? rateBanner.height + 16 : 0
+                opacity: root.viewModel.showRateBanner ? 1 : 0
+                visible: opacity > 0
+                clip: true
+
+                Behavior on height { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+                Behavior on opacity { NumberAnimation { duration: 350 } }
+
+                RateBanner {
+                    id: rateBanner
+                    y: 8
+                    x: 16
+                    width: parent.width - 32
+                }
+            }
+
+            Card {
+                SettingRow { item: "history" }
+            }
+
+            Card {
+                SettingRow { item: "contact" }
+                SettingRow {
+                    item: "rate"
+                    shown: !root.viewModel.showRateBanner
+                }
+                SettingRow { item: "share" }
+            }
+
+            Card {
+                SettingRow { item: "terms" }
+                SettingRow { item: "privacy" }
+            }
+
+            CampaignBanner {
+                x: 16
+                width: parent.width - 32
+            }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: qsTr("Settings")
+        backdrop: scroller
+    }
+
+    component Card: Item {
+        default property alias rows: rowStack.data
+
+        x: 16
+        width: root.width - 32
+        height: rowStack.height + 40
+
+        Blur {
+            anchors.fill: parent
+            radius: 24
+            color: Qt.rgba(1, 1, 1, 0.05)
+        }
+
+        Column {
+            id: rowStack
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 16
+        }
+    }
+
+    component SettingRow: T.AbstractButton {
+        id: row
+
+        required property string item
+        property bool shown: true
+
+        objectName: "row_" + item
+        width: parent ? parent.width : implicitWidth
+        height: shown ? 48 : 0
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        text: root.viewModel.rowTitles[item]
+        Accessible.name: text
+        onClicked: root.viewModel.performSettingAction(item)
+
+        Behavior on height { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: 350 } }
+
+        contentItem: Row {
+            spacing: 18
+            opacity: row.pressed ? 0.5 : 1
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 44
+                height: 44
+                radius: 22
+                color: Colors.app
+
+                TintedIcon {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    name: row.item
+                    color: Colors.bg
+                }
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - 44 - 24 - 2 * 18
+                text: row.text
+                font: Fonts.font("Onest-SemiBold", 16)
+                color: "white"
+                elide: Text.ElideRight
+            }
+
+            TintedIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                name: "arrow.right"
+                color: "white"
+            }
+        }
+    }
+
+    component RateBanner: TouchButtonStyle {
+        id: banner
+
+        objectName: "rateBanner"
+        text: bannerText.text
+        Accessible.name: bannerText.text.replace("\n", " ")
+        padding: 24
+        onClicked: root.viewModel.rateBannerTapped()
+
+        contentItem: Row {
+            spacing: 16
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: spark.implicitWidth
+                height: spark.implicitHeight
+
+                Image {
+                    id: spark
+                    source: "image://asset/spark"
+                }
+
+                GradientForeground {
+                    anchors.fill: parent
+                    source: spark
+                    startColor: Colors.app
+                    endColor: Colors.app2
+                    start: Qt.point(0, height)
+                    end: Qt.point(width, height / 2)
+                }
+            }
+
+            TextSetupModifier {
+                id: bannerText
+                anchors.verticalCenter: parent.verticalCenter
+                width: banner.availableWidth - spark.implicitWidth - 24 - 2 * 16
+                text: qsTr("Enjoying Quendra?\nLeave us a review")
+                font: Fonts.font("Onest-SemiBold", 18)
+                color: "white"
+            }
+
+            TintedIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                name: "arrow.right"
+                color: "white"
+            }
+        }
+
+        background: Item {
+            Blur {
+                anchors.fill: parent
+                radius: 24
+                color: Qt.rgba(1, 1, 1, 0.05)
+            }
+
+            GradientOutline {
+                anchors.fill: parent
+                radius: 24
+                lineWidth: 2
+                start: Qt.point(0, 0)
+                end: Qt.point(width, 0)
+                fallbackColor: Colors.app
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Colors.app }
+                    GradientStop { position: 1; color: Colors.app2 }
+                }
+            }
+        }
+    }
+
+    component CampaignBanner: T.AbstractButton {
+        id: campaign
+
+        objectName: "campaignBanner"
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        text: campaignTitle.text
+        Accessible.name: text
+        padding: 20
+        onClicked: root.viewModel.campaignBannerTapped()
+
+        contentItem: Row {
+            spacing: 18
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 44
+                height: 44
+                layer.enabled: root.shadersAvailable
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle {
+                        width: 44
+                        height: 44
+                        radius: 12
+                    }
+                }
+
+                Image {
+                    anchors.fill: parent
+                    source: "image://asset/icon.morvenly"
+                    sourceSize: Qt.size(132, 132)
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: campaign.availableWidth - 44 - 24 - 2 * 18
+
+                TextSetupModifier {
+                    id: campaignTitle
+                    text: "Morvenly - Our new App"
+                    font: Fonts.font("Onest-Medium", 17)
+                    color: "white"
+                }
+
+                TextSetupModifier {
+                    text: qsTr("Natural, accurate and fast translations everyday")
+                    font: Fonts.font("Onest-Regular", 14)
+                    color: Colors.w40
+                }
+            }
+
+            TintedIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                name: "arrow.right"
+                color: "white"
+            }
+        }
+
+        background: Blur {
+            radius: 24
+            color: Qt.rgba(1, 1, 1, 0.05)
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "SettingItem.h"
+#include "SettingsRouter.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The settings page: the review banner until it has been tapped once (remembered in the
+// secure store, so it survives reinstalling), and the action of each row.
+class SettingsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application delegate")
+    Q_PROPERTY(bool showRateBanner READ showRateBanner NOTIFY showRateBannerChanged)
+    Q_PROPERTY(QVariantMap rowTitles READ rowTitles CONSTANT)
+
+public:
+    static inline const QString ratePresentedKey = QStringLiteral("ratePresented");
+
+    explicit SettingsViewModel(QObject* parent = nullptr);
+    ~SettingsViewModel() override;
+
+    bool showRateBanner() const { return m_showRateBanner; }
+    // Each row's title under its raw value.
+    static QVariantMap rowTitles();
+
+    SettingsRouter* router() const { return m_router.get(); }
+    void setRouter(std::unique_ptr<SettingsRouter> router);
+
+    void performSettingAction(SettingItem item);
+    Q_INVOKABLE void performSettingAction(const QString& rawValue);
+    Q_INVOKABLE void rateBannerTapped();
+    // The other application's banner: its store link, opened without asking first.
+    Q_INVOKABLE void campaignBannerTapped();
+
+signals:
+    void showRateBannerChanged();
+    // The application became active: the page draws itself again.
+    void objectWillChange();
+
+private:
+    bool m_showRateBanner = false;
+    std::unique_ptr<SettingsRouter> m_router;
+};

@@ -1,0 +1,31 @@
+import QtQuick
+import Quendra.Ui
+
+// A button's label: an optional image asset before the text, both in `color`.
+Row {
+    id: root
+
+    property string text
+    property string iconName: ""
+    property color color: "white"
+
+    spacing: 8
+
+    TintedIcon {
+        objectName: "labelIcon"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.iconName !== ""
+        width: 24
+        height: 24
+        name: root.iconName
+        color: root.color
+    }
+
+    Text {
+        objectName: "labelText"
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.text
+        font: Fonts.font("Onest-SemiBold", 18)
+        color: root.color
+    }
+}

@@ -1,0 +1,219 @@
+#include "AppFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/Launch.h"
+#include "models/AppConfig.h"
+#include "navigation/HostingController.h"
+#include "platform/EventAnalyticsClient.h"
+#include "platform/ImagePickerController.h"
+#include "platform/Keychain.h"
+#include "platform/NavigationController.h"
+#include "platform/PhotoAlbum.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "screens/imagepicker/ImagePickerRouter.h"
+#include "services/AnalyticsService.h"
+#include "services/DocumentsFolder.h"
+#include "services/KeychainStorage.h"
+#include "services/Storage.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace
+{
+
+std::shared_ptr<EventAnalyticsClient> recordedEvents;
+
+class FrameRouter : public Router
+{
+public:
+    using Router::Router;
+};
+
+bool isShown(const QQuickItem* item)
+{
+    for (auto* node = item; node; node = node->parentItem()) {
+        if (!node->isVisible() || node->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+QQuickItem* findShown(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    const auto children = root->childItems();
+    // Later children lie above earlier ones.
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (QQuickItem* found = findShown(*it, name))
+            return found;
+    }
+    return root->objectName() == name && isShown(root) ? root : nullptr;
+}
+
+QString albumFolder()
+{
+    return static_cast<PicturesFolderPhotoAlbum&>(*PhotoAlbum::shared()).folder();
+}
+
+} // namespace
+
+QTemporaryDir* AppFixture::s_home = nullptr;
+
+void AppFixture::SetUpTestSuite()
+{
+    if (s_home)
+        return;
+    // One data folder for the process: the history database keeps the path it was opened with.
+    s_home = new QTemporaryDir;
+    setApplicationDataFolder(s_home->filePath(QStringLiteral("data")));
+    PhotoAlbum::setShared(
+        std::make_shared<PicturesFolderPhotoAlbum>(s_home->filePath(QStringLiteral("Pictures/Quendra"))));
+    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+    qputenv("QUENDRA_REMOTE_CONFIG_URL", StandinBackend::shared().url(QStringLiteral("/remote-config")).toUtf8());
+    qputenv("QUENDRA_ANALYTICS_URL", StandinBackend::shared().url(QStringLiteral("/analytics")).toUtf8());
+    AppConfig::setShared(AppConfig::fromEnvironment());
+    recordedEvents = std::make_shared<EventAnalyticsClient>();
+    AnalyticsService::setShared(
+        std::make_unique<AnalyticsService>(recordedEvents, std::make_shared<EventAnalyticsClient>()));
+}
+
+void AppFixture::SetUp()
+{
+    backend.reset();
+    // A fresh installation's settings for every test.
+    m_settings = std::make_unique<QTemporaryDir>();
+    Storage::shared().setUserDefaults(
+        std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))));
+    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    m_eventsBefore = recordedEvents->loggedEvents().size();
+    m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_quickWindow = loadMainInterface(*m_engine);
+    ASSERT_NE(m_quickWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_quickWindow));
+    m_window = std::make_unique<Window>(m_quickWindow);
+    m_delegate = std::make_unique<AppDelegate>(m_window.get());
+    m_delegate->didFinishLaunching();
+    ASSERT_TRUE(waitFor([this] { return navigation() && m_window->snapshotView() == nullptr; }, 20000))
+        << "the main frame did not come up";
+}
+
+void AppFixture::TearDown()
+{
+    m_delegate.reset();
+    m_window.reset();
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AppFixture::tap(const QString& objectName)
+{
+    // Taps land where the item rests, not where a slide is carrying it.
+    ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning(); }));
+    QQuickItem* item = find(objectName);
+    ASSERT_NE(item, nullptr) << "nothing shown is named " << objectName.toStdString();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_quickWindow, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void AppFixture::type(const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(m_quickWindow, character.toLatin1());
+}
+
+bool AppFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QQuickItem* AppFixture::find(const QString& objectName) const
+{
+    return findShown(m_quickWindow->contentItem(), objectName);
+}
+
+NavigationController* AppFixture::navigation() const
+{
+    return m_window ? qobject_cast<NavigationController*>(m_window->rootViewController()) : nullptr;
+}
+
+PlatformViewController* AppFixture::topController() const
+{
+    NavigationController* stack = navigation();
+    return stack ? stack->topViewController() : nullptr;
+}
+
+QObject* AppFixture::topViewModel() const
+{
+    auto* hosting = qobject_cast<HostingController*>(topController());
+    return hosting ? hosting->viewModel() : nullptr;
+}
+
+void AppFixture::openImagePicker(std::shared_ptr<GeneratorPayload> payload)
+{
+    PlatformViewController* frame = navigation()->viewControllers().constFirst();
+    pushImagePicker(FrameRouter(frame), std::move(payload));
+    ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning() && topController() != nullptr; }));
+}
+
+void AppFixture::pickPhoto(const QString& file)
+{
+    ImagePickerController* picker = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        picker = qobject_cast<ImagePickerController*>(topController()->presentedViewController());
+        return picker != nullptr;
+    })) << "no picker is shown";
+    QMetaObject::invokeMethod(picker, "pickFile", Q_ARG(QUrl, QUrl::fromLocalFile(file)));
+}
+
+QString AppFixture::photoFile(int width, int height)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(255 * x / width, 255 * y / height, 128);
+    }
+    const QString path = m_settings->filePath(QStringLiteral("photo-%1x%2.jpg").arg(width).arg(height));
+    EXPECT_TRUE(photo.save(path, "JPEG", 95));
+    return path;
+}
+
+nlohmann::json AppFixture::requestsTo(const QString& path) const
+{
+    nlohmann::json matching = nlohmann::json::array();
+    for (const auto& request : backend.requests()) {
+        if (request.at("path").get<std::string>() == path.toStdString())
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+QStringList AppFixture::loggedEvents() const
+{
+    QStringList names;
+    const auto events = recordedEvents->loggedEvents();
+    for (auto i = m_eventsBefore; i < events.size(); ++i)
+        names.append(events[i].name);
+    return names;
+}
+
+QStringList AppFixture::albumFiles() const
+{
+    QStringList files;
+    for (const QString& name : QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files)) {
+        if (!m_albumBefore.contains(name))
+            files.append(QDir(albumFolder()).filePath(name));
+    }
+    return files;
+}
+
+QString AppFixture::documentsFolder() const
+{
+    return ::documentsFolder();
+}

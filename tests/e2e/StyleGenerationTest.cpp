@@ -1,0 +1,95 @@
+#include "AppFixture.h"
+
+#include "screens/imagepicker/ImagePickerViewModel.h"
+#include "screens/preview/ImagePreviewViewModel.h"
+#include "services/DataBase.h"
+#include "services/ImageHelpers.h"
+#include "services/PushService.h"
+
+#include <QFile>
+
+namespace
+{
+
+// The fields of a form body, as a server reads them.
+std::map<QByteArray, QByteArray> formFields(const nlohmann::json& request)
+{
+    std::map<QByteArray, QByteArray> fields;
+    for (const auto& [key, value] : formPairs(bodyOf(request)))
+        fields[key] = value;
+    return fields;
+}
+
+std::shared_ptr<GeneratorPayload> toonPayload()
+{
+    auto payload = std::make_shared<GeneratorPayload>();
+    payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
+    payload->section.styles = { payload->style };
+    payload->gender = Gender::female;
+    payload->title = QStringLiteral("Ada & Co");
+    return payload;
+}
+
+// Mean difference per channel of two pictures of the same size.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < left.height(); y += 4) {
+        for (int x = 0; x < left.width(); x += 4) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * ((left.height() + 3) / 4) * ((left.width() + 3) / 4));
+}
+
+using StyleGeneration = AppFixture;
+
+} // namespace
+
+TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
+{
+    PushService::shared().setDeviceToken(QByteArray::fromHex("c0ffee"));
+    const int historyBefore = allHistory().size();
+    auto payload = toonPayload();
+    openImagePicker(payload);
+    auto* screen = topScreen<ImagePickerViewModel>();
+    ASSERT_NE(screen, nullptr);
+
+    tap(QStringLiteral("galleryButton"));
+    // 1200 points is reduced once, to 960, and stays so when the upload is encoded.
+    const QString photo = photoFile(1200, 900);
+    pickPhoto(photo);
+    ASSERT_TRUE(waitFor([&] { return screen->hasImage() && find(QStringLiteral("generateButton")); }));
+    EXPECT_EQ(screen->image()->size(), QSize(960, 720));
+
+    tap(QStringLiteral("generateButton"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
+    EXPECT_TRUE(requestsTo(QStringLiteral("/3dbox/v2/generate")).empty());
+    tap(QStringLiteral("allowButton"));
+
+    ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    const auto requests = requestsTo(QStringLiteral("/3dbox/v2/generate"));
+    ASSERT_EQ(requests.size(), 1u);
+    auto fields = formFields(requests[0]);
+    const QImage uploaded = QImage::fromData(QByteArray::fromBase64(fields.at("image")), "JPEG");
+    const QImage expected = downscaledForUpload(QImage(photo));
+    ASSERT_EQ(uploaded.size(), expected.size());
+    EXPECT_LT(meanDifference(uploaded, expected), 4.0);
+    fields.erase("image");
+    const std::map<QByteArray, QByteArray> expectedFields { { "style", "toon" }, { "gender", "female" },
+        { "title", "Ada & Co" }, { "number_of_gens", "0" }, { "push_token", "c0ffee" } };
+    EXPECT_EQ(fields, expectedFields);
+
+    tap(QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitFor([&] { return albumFiles().size() == 1; }));
+    EXPECT_FALSE(QImage(albumFiles().constFirst(), "JPEG").isNull());
+
+    ASSERT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
+    const QString resultFile = documentsFolder() + QLatin1Char('/') + allHistory().constFirst().fileName + ".jpg";
+    EXPECT_FALSE(QImage(resultFile, "JPEG").isNull());
+    EXPECT_TRUE(loggedEvents().contains(QStringLiteral("generate_finished")));
+}

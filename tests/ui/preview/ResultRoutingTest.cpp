@@ -1,0 +1,130 @@
+#include "ui/shell/ShellFixture.h"
+
+#include "platform/EventAnalyticsClient.h"
+#include "platform/UserDefaults.h"
+#include "screens/preview/ImagePreviewViewModel.h"
+#include "screens/preview/ResultRoutable.h"
+#include "services/AnalyticsService.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
+#include "support/doubles/FakeRemoteConfigSource.h"
+
+#include "QuendraQmlPlugins.h"
+
+namespace
+{
+
+class ProducingRouter : public ResultRoutable
+{
+public:
+    explicit ProducingRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
+};
+
+QImage filled(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+AITool flashlight()
+{
+    return AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true };
+}
+
+class ResultRouting : public NavigationFixture
+{
+protected:
+    void SetUp() override
+    {
+        NavigationFixture::SetUp();
+        AnalyticsService::setShared(
+            std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
+        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        RemoteService::setShared(std::make_shared<FakeRemoteConfigSource>());
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+        NavigationFixture::TearDown();
+    }
+
+    ImagePreviewViewModel* shownPreview() const
+    {
+        auto* top = qobject_cast<HostingController*>(navigation->topViewController());
+        return top ? qobject_cast<ImagePreviewViewModel*>(top->viewModel()) : nullptr;
+    }
+
+    int previewScreenViews() const
+    {
+        int count = 0;
+        for (const auto& event : events->loggedEvents())
+            count += event.parameters.value(QStringLiteral("screen_name")) == QStringLiteral("Preview");
+        return count;
+    }
+
+    std::shared_ptr<EventAnalyticsClient> events = std::make_shared<EventAnalyticsClient>();
+};
+
+} // namespace
+
+TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
+{
+    ProducingRouter router(root);
+    const QImage result = filled(64, 48, Qt::red);
+    const Style style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
+
+    router.showImagePreview(result, std::nullopt, style);
+    waitForTransitions();
+    ImagePreviewViewModel* preview = shownPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->image(), result);
+    EXPECT_FALSE(preview->originalimage().has_value()) << "no substitute source is made";
+    EXPECT_EQ(preview->style(), style);
+    EXPECT_FALSE(preview->tool().has_value());
+    ASSERT_NE(preview->router(), nullptr);
+    EXPECT_EQ(preview->router()->root(), navigation->topViewController());
+
+    ProducingRouter(navigation->topViewController()).showToolPreview(result, filled(64, 48, Qt::blue), flashlight());
+    waitForTransitions();
+    ImagePreviewViewModel* toolPreview = shownPreview();
+    ASSERT_NE(toolPreview, nullptr);
+    EXPECT_NE(toolPreview, preview);
+    EXPECT_EQ(toolPreview->tool(), flashlight());
+    EXPECT_EQ(navigation->viewControllers().size(), 3) << "stacked above the producing screen";
+    EXPECT_EQ(previewScreenViews(), 2);
+
+    QPointer<ImagePreviewViewModel> popped(toolPreview);
+    toolPreview->back();
+    waitForTransitions();
+    flushDeletions();
+    EXPECT_TRUE(popped.isNull()) << "popping ends the preview's view model and router";
+    EXPECT_EQ(shownPreview(), preview);
+
+    preview->done();
+    waitForTransitions();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(ResultRouting, WithoutARootOrNavigationNothingIsShownOrLogged)
+{
+    QPointer<HostingController> closed(screen(QStringLiteral("closed")));
+    ProducingRouter orphan(closed);
+    delete closed;
+    orphan.showImagePreview(filled(10, 10, Qt::red), std::nullopt, std::nullopt);
+    orphan.showToolPreview(filled(10, 10, Qt::red), std::nullopt, flashlight());
+
+    std::unique_ptr<HostingController> alone(screen(QStringLiteral("alone")));
+    ProducingRouter(alone.get()).showImagePreview(filled(10, 10, Qt::red), std::nullopt, std::nullopt);
+
+    waitForTransitions();
+    flushDeletions();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_EQ(previewScreenViews(), 0);
+    EXPECT_TRUE(root->findChildren<ImagePreviewViewModel*>().isEmpty());
+    EXPECT_TRUE(alone->findChildren<ImagePreviewViewModel*>().isEmpty());
+}
