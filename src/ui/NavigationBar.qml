@@ -29,8 +29,6 @@ Item {
     Text {
         id: titleText
         objectName: "title"
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16 + 50
@@ -49,7 +47,6 @@ Item {
     // The 24-point arrow with 10 points around it, moved by (-10, +2), the button up by 4.
     T.AbstractButton {
         objectName: "backButton"
-        Accessible.name: qsTr("Back")
         visible: root.hasBack
         enabled: root.hasBack
         x: 16 - 10
