@@ -56,7 +56,6 @@ Item {
         height: 44
         padding: 10
         opacity: pressed ? 0.5 : 1
-        Accessible.name: qsTr("Back")
         onClicked: root.onBack()
 
         // Sized by the button alone: a picture that sized itself would feed back into its

@@ -161,3 +161,35 @@ TEST_F(HttpRemoteConfigTest, RemoteServiceGivesUpOnAHangingServerAfterFiveSecond
     EXPECT_TRUE(error && error->contains(QLatin1String("timed out")));
     EXPECT_EQ(console.lines().value(0), QStringLiteral("Config not fetched"));
 }
+
+TEST_F(HttpRemoteConfigTest, AnOversizedDocumentIsRefusedAndNeverKept)
+{
+    const std::string oversized = R"({"app_config": "{}", "pad": ")" + std::string(3 * 1024 * 1024, 'p') + R"("})";
+    server.server().Get("/huge", [&oversized](const httplib::Request&, httplib::Response& response) {
+        response.set_content(oversized, "application/json");
+    });
+    server.server().Get("/huge-chunked", [&oversized](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/json", [&oversized](size_t, httplib::DataSink& sink) {
+            sink.write(oversized.data(), oversized.size());
+            sink.done();
+            return true;
+        });
+    });
+    const QString activatedFile = folder.filePath(QStringLiteral("activated.json"));
+    for (const auto* path : { "/huge", "/huge-chunked" }) {
+        auto config = make(server.url(QString::fromLatin1(path)));
+        const auto outcome = fetchNow(*config);
+        EXPECT_EQ(outcome.status, RemoteConfigFetchStatus::failure) << path;
+        EXPECT_TRUE(outcome.error && outcome.error->contains(QLatin1String("larger than"))) << path;
+        config->activate();
+        EXPECT_TRUE(config->activatedValue(QStringLiteral("pad")).isEmpty()) << path;
+        EXPECT_FALSE(QFile::exists(activatedFile)) << path;
+    }
+
+    // A file of that size left by an earlier version is not read.
+    QFile file(activatedFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(oversized));
+    file.close();
+    EXPECT_TRUE(make(QString())->activatedValue(QStringLiteral("app_config")).isEmpty());
+}
