@@ -47,6 +47,7 @@ Item {
     // The 24-point arrow with 10 points around it, moved by (-10, +2), the button up by 4.
     T.AbstractButton {
         objectName: "backButton"
+        Accessible.name: qsTr("Back")
         visible: root.hasBack
         enabled: root.hasBack
         x: 16 - 10
