@@ -1,13 +1,15 @@
 # Fetches the Onest font faces from their npm package into the build tree
 # and checks the tarball against the registry's integrity hash.
 # Integrity: sha512-BJELCJFIZWmztzxvvzcQ5H6WXXnsdBgN/jhOQZkG4LQ+tYMqAZ6Z3Z7xe9yzbToe+Ul0RJ+hqPzAjkVJqvWVLg==
-set(QUENDRA_FONT_PACKAGE "@expo-google-fonts/onest@0.4.2")
+# The one place that names the version: the scripts copy whatever tarball a build fetched.
+set(QUENDRA_FONT_VERSION 0.4.2)
+set(QUENDRA_FONT_PACKAGE "@expo-google-fonts/onest@${QUENDRA_FONT_VERSION}")
 set(QUENDRA_FONT_SHA512
     "04910b0891486569b3b73c6fbf3710e47e965d79ec74180dfe384e419906e0b43eb5832a019e99dd9ef17bdcb36d3a1ef94974449fa1a8fcc08e4549aaf5952e")
 set(QUENDRA_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
 set(QUENDRA_FONT_FACES 400Regular 500Medium 600SemiBold 700Bold 900Black)
 
-set(_tarball "${QUENDRA_FONT_DIR}/expo-google-fonts-onest-0.4.2.tgz")
+set(_tarball "${QUENDRA_FONT_DIR}/expo-google-fonts-onest-${QUENDRA_FONT_VERSION}.tgz")
 if(NOT EXISTS "${_tarball}")
     file(MAKE_DIRECTORY "${QUENDRA_FONT_DIR}")
     find_program(NPM_EXECUTABLE npm REQUIRED)

@@ -4,7 +4,9 @@ set -euo pipefail
 QUENDRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUENDRA_BUILD_DIR="${QUENDRA_BUILD_DIR:-$QUENDRA_ROOT/build}"
 
-QUENDRA_PACKAGES=(
+# What building and running the application needs (the test and benchmark libraries included:
+# the default configuration builds them).
+QUENDRA_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-declarative-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev qt6-multimedia-dev qt6-5compat-dev libqt6sql6-sqlite libqt6svg6
@@ -14,18 +16,23 @@ QUENDRA_PACKAGES=(
     qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects qml6-module-qttest
     qml6-module-qtmultimedia qml6-module-qt-labs-folderlistmodel
     qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libxkbcommon-dev
-    libsecret-tools gnome-keyring dbus dbus-x11 xvfb xauth sqlite3
-    fonts-noto-color-emoji clang libclang-rt-14-dev python3-pil python3-numpy
+    libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libx11-dev libxkbcommon-dev
+    xvfb xauth fonts-noto-color-emoji
+)
+# What the tests, the fuzzers, the format check and the benchmarks need on top.
+QUENDRA_TEST_PACKAGES=(
+    libsecret-tools gnome-keyring dbus dbus-x11 sqlite3
+    clang clang-format libclang-rt-14-dev python3-pil python3-numpy
 )
 
 quendra_say() { printf '==> %s\n' "$*"; }
 
-# Installs the Debian packages that are missing; one apt-get update first, only when needed.
+# Installs those of the named Debian packages that are missing; one apt-get update first, only
+# when something is missing.
 quendra_install_packages() {
     local missing=()
     local package
-    for package in "${QUENDRA_PACKAGES[@]}"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -34,10 +41,11 @@ quendra_install_packages() {
         return
     fi
     quendra_say "Installing ${#missing[@]} missing packages: ${missing[*]}"
-    local sudo=""
-    if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+    # sudo resets the environment: the variable goes through env.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # The fonts come from the npm registry; the machine's own Node.js provides npm.
@@ -48,16 +56,82 @@ quendra_require_npm() {
     fi
 }
 
-# Configures (once) and builds the project; the fonts are fetched by the configure step.
-quendra_build() {
-    quendra_require_npm
+# The value of a variable in the build's CMake cache; empty when the build is not configured.
+quendra_cache_value() {
+    local build="$1" name="$2"
+    sed -n "s/^$name:[A-Z]*=//p" "$build/CMakeCache.txt" 2>/dev/null
+}
+
+# Configures a build folder when it is not configured yet or when its build type or the
+# warnings-as-errors switch (on under CI) changed since. Extra arguments go to cmake.
+quendra_configure() {
+    local build="$1" build_type="$2"
+    shift 2
     local werror=OFF
     if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
-    if [[ ! -f "$QUENDRA_BUILD_DIR/build.ninja" ]]; then
-        quendra_say "Configuring in $QUENDRA_BUILD_DIR"
-        cmake -S "$QUENDRA_ROOT" -B "$QUENDRA_BUILD_DIR" -G Ninja \
-            -DCMAKE_BUILD_TYPE=Release -DQUENDRA_WARNINGS_AS_ERRORS="$werror"
+    if [[ -f "$build/build.ninja" ]] \
+        && [[ "$(quendra_cache_value "$build" CMAKE_BUILD_TYPE)" == "$build_type" ]] \
+        && [[ "$(quendra_cache_value "$build" QUENDRA_WARNINGS_AS_ERRORS)" == "$werror" ]]; then
+        return
     fi
+    quendra_say "Configuring $build ($build_type, warnings as errors $werror)"
+    quendra_require_npm
+    cmake -S "$QUENDRA_ROOT" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE="$build_type" -DQUENDRA_WARNINGS_AS_ERRORS="$werror" "$@" >/dev/null
+}
+
+# Configures and builds the project, or only the given targets.
+quendra_build() {
+    quendra_configure "$QUENDRA_BUILD_DIR" Release
     quendra_say "Building"
-    cmake --build "$QUENDRA_BUILD_DIR" --parallel "$(nproc)"
+    local targets=()
+    if (($# > 0)); then targets=(--target "$@"); fi
+    cmake --build "$QUENDRA_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# Copies the fonts the main build fetched into another build folder, so that its configure step
+# need not fetch them again.
+quendra_reuse_fonts() {
+    local other_build="$1" tarball
+    for tarball in "$QUENDRA_BUILD_DIR"/fonts/*.tgz; do
+        [[ -f "$tarball" ]] || continue
+        if [[ ! -f "$other_build/fonts/$(basename "$tarball")" ]]; then
+            mkdir -p "$other_build/fonts"
+            cp "$tarball" "$other_build/fonts/"
+        fi
+    done
+}
+
+# Fails when a tracked C++ file does not match the checked-in .clang-format.
+quendra_check_format() {
+    local files=()
+    if git -C "$QUENDRA_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git -C "$QUENDRA_ROOT" ls-files '*.cpp' '*.h')
+    else
+        mapfile -t files < <(cd "$QUENDRA_ROOT" && find src tests tools bench fuzz -name '*.cpp' -o -name '*.h')
+    fi
+    (cd "$QUENDRA_ROOT" && clang-format --dry-run --Werror "${files[@]}")
+}
+
+# Runs ctest in a build folder inside a private D-Bus session with an unlocked keyring whose files
+# live in a throw-away folder, so the secure-store tests talk to a real Secret Service. Tests that
+# look at pixels start their own virtual X display (see tests/CMakeLists.txt). Extra arguments
+# go to ctest.
+quendra_ctest_in_session() {
+    local build="$1"
+    shift
+    local session_dir status=0
+    session_dir="$(mktemp -d)"
+    chmod 700 "$session_dir"
+    mkdir -p "$session_dir/runtime" "$session_dir/data"
+    chmod 700 "$session_dir/runtime"
+    XDG_RUNTIME_DIR="$session_dir/runtime" XDG_DATA_HOME="$session_dir/data" QT_QPA_PLATFORM=offscreen \
+        QUENDRA_REQUIRE_SECRET_SERVICE=1 \
+        dbus-run-session -- bash -c '
+            printf "quendra-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+            build="$1"; shift
+            cd "$build" && ctest --output-on-failure --parallel "$(nproc)" "$@"
+        ' bash "$build" "$@" || status=$?
+    rm -rf "$session_dir"
+    return "$status"
 }

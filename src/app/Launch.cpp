@@ -1,5 +1,6 @@
 #include "Launch.h"
 
+#include "platform/ApplicationAccessibility.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
@@ -7,6 +8,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -18,6 +24,7 @@ Q_LOGGING_CATEGORY(lcLaunch, "quendra.launch")
 QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    installApplicationAccessibility();
     loadApplicationFonts();
     registerAssetImageProvider(engine);
 
@@ -31,4 +38,13 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     if (failed || engine.rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+void armExitDeadline(int status, int deadlineMs)
+{
+    std::thread([status, deadlineMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs));
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
 }

@@ -5,6 +5,8 @@ Rectangle {
     color: Colors.bg
 
     Text {
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         anchors.centerIn: parent
         text: "Quendra"
         color: "white"

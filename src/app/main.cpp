@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "platform/SessionBus.h"
 #include "platform/Window.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    SessionBus::useOnlyWhenThere();
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
@@ -19,7 +21,11 @@ int main(int argc, char* argv[])
     if (!mainWindow)
         return 1;
     Window window(mainWindow);
+    // Closing the window ends the application, whatever the start task is still waiting for.
+    QObject::connect(&window, &Window::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     AppDelegate delegate(&window);
     delegate.didFinishLaunching();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    armExitDeadline(status, 1500);
+    return status;
 }

@@ -346,7 +346,7 @@ void NavigationController::edgePanEnded(qreal distance, qreal velocity)
     // Cancelled: the top page stays, the page below goes back out of sight.
     shown->beginAppearanceTransition(false, true);
     popped->beginAppearanceTransition(true, true);
-    runSlide(slide, m_panProgress, 0, true, [this, popped, shown] {
+    runSlide(slide, m_panProgress, 0, true, [popped, shown] {
         if (shown) {
             shown->view()->setVisible(false);
             shown->view()->setX(0);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -20,6 +22,15 @@ namespace
 {
 
 constexpr std::chrono::milliseconds handshakeTimeout { 1500 };
+constexpr char addressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// No transport either D-Bus library knows: a connection fails at once instead of starting a bus.
+constexpr char noBusAddress[] = "disabled:";
+
+QString runtimeBusSocket()
+{
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtimeFolder.isEmpty() ? QString() : runtimeFolder + QStringLiteral("/bus");
+}
 
 // The socket address of one "unix:" entry of a D-Bus address list.
 std::optional<sockaddr_un> socketAddress(const QString& entry)
@@ -90,8 +101,8 @@ bool SessionBus::answers(const QString& address, std::chrono::milliseconds timeo
 QDBusConnection SessionBus::connection()
 {
     static const bool usable = [] {
-        const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-        if (address.isEmpty())
+        const QString address = qEnvironmentVariable(addressVariable);
+        if (address.isEmpty() || address == QLatin1String(noBusAddress))
             return false; // never start a bus of our own
         const bool answered = answers(address, handshakeTimeout);
         if (!answered)
@@ -101,4 +112,22 @@ QDBusConnection SessionBus::connection()
     if (!usable)
         return QDBusConnection(QStringLiteral("quendra-no-session-bus"));
     return QDBusConnection::sessionBus();
+}
+
+bool SessionBus::available()
+{
+    if (!qEnvironmentVariableIsEmpty(addressVariable))
+        return true;
+    const QString socket = runtimeBusSocket();
+    return !socket.isEmpty() && QFileInfo::exists(socket);
+}
+
+void SessionBus::useOnlyWhenThere()
+{
+    if (!qEnvironmentVariableIsEmpty(addressVariable))
+        return;
+    if (available())
+        qputenv(addressVariable, "unix:path=" + QFile::encodeName(runtimeBusSocket()));
+    else
+        qputenv(addressVariable, noBusAddress);
 }

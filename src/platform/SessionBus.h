@@ -18,4 +18,14 @@ QDBusConnection connection();
 // time given. Only unix addresses (path= or abstract=) are tried.
 bool answers(const QString& address, std::chrono::milliseconds timeout);
 
+// Whether a session bus is there to use: an address in the environment, or the user's bus
+// socket in the runtime folder (where D-Bus looks when no address is given).
+bool available();
+
+// Without a session bus every D-Bus client in the process (ours, Qt's accessibility bridge, the
+// keyring library) would autolaunch a bus daemon that outlives the application. Call first in
+// main, before anything touches D-Bus: it points them all at the user's bus socket when that is
+// the bus, or at an address that refuses at once when there is none.
+void useOnlyWhenThere();
+
 } // namespace SessionBus

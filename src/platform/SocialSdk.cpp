@@ -22,7 +22,9 @@ bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)
 
 void SocialSdk::setAppId(const QString& identifier)
 {
-    m_recorded.record(QStringLiteral("setAppId ") + identifier, QStringLiteral("Social SDK application ") + identifier);
+    // Only its presence is logged: it is the application's credential with the social service.
+    m_recorded.record(QStringLiteral("setAppId ") + identifier,
+        QStringLiteral("Social SDK application identifier %1").arg(identifier.isEmpty() ? "missing" : "set"));
 }
 
 void SocialSdk::activateApp()

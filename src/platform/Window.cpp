@@ -55,6 +55,7 @@ Window::Window(QQuickWindow* window, QObject* parent)
     if (!Application::shared().qmlEngine())
         Application::shared().setQmlEngine(qmlEngine(window));
     Application::shared().addWindow(this);
+    m_window->installEventFilter(this);
 }
 
 Window::~Window()
@@ -111,7 +112,19 @@ void Window::setRootViewController(PlatformViewController* controller)
 void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
-    m_window->setVisible(true);
+    // A root installed after the user closed the window (a start task finishing late) must not
+    // bring it back.
+    if (!m_closed)
+        m_window->setVisible(true);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !m_closed) {
+        m_closed = true;
+        emit closed();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool Window::isKeyWindow() const

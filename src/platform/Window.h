@@ -43,8 +43,18 @@ public:
 
     QMarginsF safeAreaInsets() const;
 
+    // True once the user closed the window; it is not shown again after that.
+    bool isClosed() const { return m_closed; }
+
     static constexpr double shadowOpacity = 0.1;
     static constexpr double shadowRadius = 20;
+
+signals:
+    // The user closed the window (the application ends with it).
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage takeSnapshot() const;
@@ -55,4 +65,5 @@ private:
     QPointer<PlatformViewController> m_root;
     QList<QPointer<QQuickItem>> m_launchContent;
     QPointer<QQuickItem> m_snapshot;
+    bool m_closed = false;
 };

@@ -37,6 +37,7 @@ Item {
         BusyIndicator {
             id: spinner
             objectName: "spinner"
+            Accessible.name: qsTr("Loading")
             anchors.centerIn: parent
             running: true
             palette.dark: "white"

@@ -26,6 +26,7 @@ Item {
 
     BusyIndicator {
         objectName: "spinner"
+        Accessible.name: qsTr("Loading")
         anchors.centerIn: parent
         visible: loader.state === "loading"
         running: visible
@@ -33,6 +34,7 @@ Item {
 
     T.AbstractButton {
         objectName: "reloadButton"
+        Accessible.name: qsTr("Reload")
         anchors.centerIn: parent
         visible: loader.state === "failed"
         width: 44

@@ -76,15 +76,15 @@ AsyncImageLoader::AsyncImageLoader(QObject* parent)
 
 void AsyncImageLoader::setUrl(const QVariant& url)
 {
-    if (url == url_)
+    if (url == m_url)
         return;
-    url_ = url;
+    m_url = url;
     emit urlChanged();
 }
 
 QString AsyncImageLoader::stateName() const
 {
-    switch (state_) {
+    switch (m_state) {
     case ImageState::image:
         return QStringLiteral("image");
     case ImageState::empty:
@@ -105,9 +105,9 @@ bool AsyncImageLoader::isLoadable(const QUrl& url)
 
 std::optional<QUrl> AsyncImageLoader::parsedUrl() const
 {
-    if (!url_.isValid() || url_.isNull())
+    if (!m_url.isValid() || m_url.isNull())
         return std::nullopt;
-    const QUrl url(url_.toString(), QUrl::StrictMode);
+    const QUrl url(m_url.toString(), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty() || url.isRelative())
         return std::nullopt;
     return url;
@@ -123,7 +123,7 @@ void AsyncImageLoader::componentComplete()
 
 void AsyncImageLoader::appear()
 {
-    if (state_ == ImageState::empty || state_ == ImageState::failed)
+    if (m_state == ImageState::empty || m_state == ImageState::failed)
         loadImage();
 }
 
@@ -147,9 +147,9 @@ void AsyncImageLoader::loadImage()
 
 void AsyncImageLoader::setState(ImageState state, QImage image)
 {
-    if (state == state_ && image.cacheKey() == image_.cacheKey())
+    if (state == m_state && image.cacheKey() == m_image.cacheKey())
         return;
-    state_ = state;
-    image_ = std::move(image);
+    m_state = state;
+    m_image = std::move(image);
     emit stateChanged();
 }

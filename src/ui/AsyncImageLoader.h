@@ -26,11 +26,11 @@ public:
 
     explicit AsyncImageLoader(QObject* parent = nullptr);
 
-    QVariant url() const { return url_; }
+    QVariant url() const { return m_url; }
     void setUrl(const QVariant& url);
-    ImageState imageState() const { return state_; }
+    ImageState imageState() const { return m_state; }
     QString stateName() const;
-    QImage image() const { return image_; }
+    QImage image() const { return m_image; }
 
     // The view came on screen: load unless a picture is shown or a load is running.
     Q_INVOKABLE void appear();
@@ -50,7 +50,7 @@ private:
     std::optional<QUrl> parsedUrl() const;
     void setState(ImageState state, QImage image = {});
 
-    QVariant url_;
-    ImageState state_ = ImageState::empty;
-    QImage image_;
+    QVariant m_url;
+    ImageState m_state = ImageState::empty;
+    QImage m_image;
 };

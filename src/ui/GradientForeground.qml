@@ -1,9 +1,9 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
-// Draws `source` (an item of the same size, hidden when shaders run) filled with a linear
-// gradient from `startColor` to `endColor`, from `start` to `end`. Without shaders the source
-// is shown in its own colours.
+// Draws `source` (an item of the same size) filled with a linear gradient from `startColor` to
+// `endColor`, from `start` to `end`. While shaders run the source is hidden through its texture,
+// so it comes back by itself when this item goes; without shaders it shows in its own colours.
 Item {
     id: root
 
@@ -15,17 +15,14 @@ Item {
     readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
                                              && GraphicsInfo.api !== GraphicsInfo.Unknown
 
-    Binding {
-        target: root.source
-        property: "visible"
-        value: !root.shadersAvailable
-    }
-
     Loader {
         anchors.fill: parent
         active: root.shadersAvailable
         sourceComponent: LinearGradient {
-            source: root.source
+            source: ShaderEffectSource {
+                sourceItem: root.source
+                hideSource: true
+            }
             start: root.start
             end: root.end
             gradient: Gradient {

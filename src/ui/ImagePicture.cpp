@@ -9,17 +9,17 @@ ImagePicture::ImagePicture(QQuickItem* parent)
 
 void ImagePicture::setImage(const QImage& image)
 {
-    if (image.cacheKey() == image_.cacheKey())
+    if (image.cacheKey() == m_image.cacheKey())
         return;
-    image_ = image;
+    m_image = image;
     emit imageChanged();
     update();
 }
 
 void ImagePicture::paint(QPainter* painter)
 {
-    if (image_.isNull())
+    if (m_image.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(boundingRect(), image_);
+    painter->drawImage(boundingRect(), m_image);
 }

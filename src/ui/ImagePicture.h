@@ -15,10 +15,10 @@ class ImagePicture : public QQuickPaintedItem
 public:
     explicit ImagePicture(QQuickItem* parent = nullptr);
 
-    QImage image() const { return image_; }
+    QImage image() const { return m_image; }
     void setImage(const QImage& image);
     // The picture's size in points.
-    QSizeF pictureSize() const { return image_.deviceIndependentSize(); }
+    QSizeF pictureSize() const { return m_image.deviceIndependentSize(); }
 
     void paint(QPainter* painter) override;
 
@@ -26,5 +26,5 @@ signals:
     void imageChanged();
 
 private:
-    QImage image_;
+    QImage m_image;
 };

@@ -21,6 +21,7 @@ Item {
     TextSetupModifier {
         id: titleText
         objectName: "title"
+        Accessible.role: Accessible.Heading
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16

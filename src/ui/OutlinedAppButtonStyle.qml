@@ -16,6 +16,7 @@ T.Button {
     readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
                                              && GraphicsInfo.api !== GraphicsInfo.Unknown
 
+    Accessible.name: text
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 56
     leftPadding: 20

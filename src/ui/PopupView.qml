@@ -40,6 +40,8 @@ Item {
     Item {
         id: toast
         objectName: "toast"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.text
         anchors.centerIn: parent
         width: content.width + 40
         height: content.height + 40

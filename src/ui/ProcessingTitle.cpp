@@ -19,8 +19,8 @@ QString randomActivityMessage()
 ProcessingTitle::ProcessingTitle(QObject* parent)
     : QObject(parent)
 {
-    timer_.setInterval(10000);
-    connect(&timer_, &QTimer::timeout, this, &ProcessingTitle::pickMessage);
+    m_timer.setInterval(10000);
+    connect(&m_timer, &QTimer::timeout, this, &ProcessingTitle::pickMessage);
 }
 
 bool ProcessingTitle::isAbsent(const QVariant& value)
@@ -30,41 +30,41 @@ bool ProcessingTitle::isAbsent(const QVariant& value)
 
 void ProcessingTitle::setGivenTitle(const QVariant& title)
 {
-    if (title == givenTitle_)
+    if (title == m_givenTitle)
         return;
-    givenTitle_ = title;
+    m_givenTitle = title;
     emit givenTitleChanged();
     emit titleChanged();
 }
 
 void ProcessingTitle::setInterval(int milliseconds)
 {
-    if (milliseconds == timer_.interval())
+    if (milliseconds == m_timer.interval())
         return;
-    timer_.setInterval(milliseconds);
+    m_timer.setInterval(milliseconds);
     emit intervalChanged();
 }
 
 QVariant ProcessingTitle::title() const
 {
-    if (!isAbsent(givenTitle_))
-        return givenTitle_.toString();
-    if (message_.isEmpty())
+    if (!isAbsent(m_givenTitle))
+        return m_givenTitle.toString();
+    if (m_message.isEmpty())
         return {};
-    return message_;
+    return m_message;
 }
 
 void ProcessingTitle::componentComplete()
 {
-    if (!isAbsent(givenTitle_))
+    if (!isAbsent(m_givenTitle))
         return;
     pickMessage();
-    timer_.start();
+    m_timer.start();
     emit rotatingChanged();
 }
 
 void ProcessingTitle::pickMessage()
 {
-    message_ = randomActivityMessage();
+    m_message = randomActivityMessage();
     emit titleChanged();
 }

@@ -22,12 +22,12 @@ class ProcessingTitle : public QObject, public QQmlParserStatus
 public:
     explicit ProcessingTitle(QObject* parent = nullptr);
 
-    QVariant givenTitle() const { return givenTitle_; }
+    QVariant givenTitle() const { return m_givenTitle; }
     void setGivenTitle(const QVariant& title);
-    int interval() const { return timer_.interval(); }
+    int interval() const { return m_timer.interval(); }
     void setInterval(int milliseconds);
     QVariant title() const;
-    bool rotating() const { return timer_.isActive(); }
+    bool rotating() const { return m_timer.isActive(); }
 
     void classBegin() override { }
     void componentComplete() override;
@@ -42,7 +42,7 @@ private:
     void pickMessage();
     static bool isAbsent(const QVariant& value);
 
-    QVariant givenTitle_;
-    QString message_;
-    QTimer timer_;
+    QVariant m_givenTitle;
+    QString m_message;
+    QTimer m_timer;
 };

@@ -57,6 +57,8 @@ Item {
         Text {
             id: titleText
             objectName: "title"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             width: parent.width
             text: source.title === undefined ? "Loading..." : source.title
             horizontalAlignment: Text.AlignHCenter
@@ -76,6 +78,8 @@ Item {
 
         Text {
             width: parent.width
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: qsTr("Please don’t close the app while\nwe work our magic")
             horizontalAlignment: Text.AlignHCenter
             font: Fonts.font("Onest-Regular", 15)
@@ -89,6 +93,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 20
         anchors.horizontalCenter: parent.horizontalCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: qsTr("It usually takes about 2-5 minutes")
         horizontalAlignment: Text.AlignHCenter
         font: Fonts.font("Onest-Regular", 10)

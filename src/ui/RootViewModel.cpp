@@ -4,7 +4,7 @@
 
 RootViewModel::RootViewModel(Tab page, QObject* parent)
     : QObject(parent)
-    , page_(page)
+    , m_page(page)
 {
 }
 
@@ -12,9 +12,9 @@ RootViewModel::~RootViewModel() = default;
 
 void RootViewModel::setPage(Tab page)
 {
-    if (page == page_)
+    if (page == m_page)
         return;
-    page_ = page;
+    m_page = page;
     emit pageChanged();
 }
 
@@ -26,9 +26,9 @@ void RootViewModel::setPageRawValue(const QString& value)
 
 void RootViewModel::setIsLoading(bool loading)
 {
-    if (loading == isLoading_)
+    if (loading == m_isLoading)
         return;
-    isLoading_ = loading;
+    m_isLoading = loading;
     emit isLoadingChanged();
 }
 

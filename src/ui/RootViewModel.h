@@ -30,12 +30,12 @@ public:
     explicit RootViewModel(Tab page, QObject* parent = nullptr);
     ~RootViewModel() override;
 
-    Tab page() const { return page_; }
+    Tab page() const { return m_page; }
     void setPage(Tab page);
-    QString pageRawValue() const { return rawValue(page_); }
+    QString pageRawValue() const { return rawValue(m_page); }
     void setPageRawValue(const QString& value);
 
-    bool isLoading() const { return isLoading_; }
+    bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
 
     // Title, icon and raw value of each tab-bar item, in the bar's order.
@@ -56,6 +56,6 @@ signals:
     void isLoadingChanged();
 
 private:
-    Tab page_;
-    bool isLoading_ = false;
+    Tab m_page;
+    bool m_isLoading = false;
 };

@@ -14,6 +14,9 @@ T.Button {
                                                   : Colors.grey20
     readonly property color borderColor: isSelected ? Colors.app : "transparent"
 
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: isSelected
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 48
     padding: 0

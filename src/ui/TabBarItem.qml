@@ -4,7 +4,9 @@ import Quendra.Ui
 
 // One tab-bar item: icon over title, white; when selected drawn in the "app"-"app3" gradient
 // on a "w12" blur with a "w12" rim. The highlight follows a selection change in 0.2 s.
-T.AbstractButton {
+// Screen readers read it as a page tab named by its title, selected or not; a tap only reports
+// itself (the bar's owner selects), so the button does not check itself.
+T.TabButton {
     id: control
 
     property string title
@@ -12,6 +14,13 @@ T.AbstractButton {
     property bool isSelected: false
     property Item backdrop: null
     readonly property real highlight: isSelected ? 1 : 0
+
+    checkable: false
+    Accessible.name: title
+    Accessible.selectable: true
+    Accessible.selected: isSelected
+    Accessible.checkable: true
+    Accessible.checked: isSelected
 
     padding: 0
     implicitWidth: label.width + 36
@@ -47,6 +56,7 @@ T.AbstractButton {
 
     Column {
         id: label
+        objectName: "label"
         anchors.centerIn: parent
         spacing: 4
 

@@ -27,6 +27,7 @@ Item {
     Item {
         id: capsule
         objectName: "capsule"
+        Accessible.role: Accessible.PageTabList
         anchors.centerIn: parent
         width: row.width + 16
         height: row.height + 16

@@ -42,8 +42,11 @@ Item {
         contentItem: ColumnLayout {
             spacing: 12
 
-            Label {
+            // A Text, not a Label: a Label keeps the static-text role whatever it is given.
+            Text {
                 objectName: "consentTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: qsTr("We use AI to process your images")
                 wrapMode: Text.WordWrap
@@ -54,6 +57,8 @@ Item {
 
             Label {
                 objectName: "consentMessage"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: qsTr("Provided images will be securely sent to our server and prodcessed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
                 wrapMode: Text.WordWrap
@@ -75,6 +80,7 @@ Item {
                     Button {
                         required property var modelData
                         objectName: modelData.name
+                        Accessible.name: text
                         Layout.fillWidth: true
                         text: modelData.label
                         flat: true

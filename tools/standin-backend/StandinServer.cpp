@@ -119,6 +119,10 @@ void StandinServer::installRoutes()
             const bool hasToken = form && form->count("token") > 0;
             reply(response, { hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})" });
         });
+    m_server.Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
+        record(request, request.body);
+        reply(response, analyticsAnswer(request.body));
+    });
     m_server.Get("/remote-config", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(remoteConfig, "application/json");
     });
@@ -255,6 +259,17 @@ StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteAr
         return { 200, {}, "application/json", true };
     }
     return { 500, "{}" };
+}
+
+// A product-analytics batch is a JSON object with the key and a list of events.
+StandinServer::Answer StandinServer::analyticsAnswer(const std::string& body)
+{
+    const auto batch = nlohmann::json::parse(body, nullptr, false);
+    const bool valid = batch.is_object() && batch.contains("api_key") && batch.at("api_key").is_string()
+        && batch.contains("events") && batch.at("events").is_array();
+    if (!valid)
+        return { 400, R"({"code":400,"error":"Expected an api_key and a list of events"})" };
+    return { 200, jsonText({ { "code", 200 }, { "events_ingested", batch.at("events").size() } }) };
 }
 
 std::string StandinServer::storeResult(QByteArray picture)

@@ -13,7 +13,8 @@
 #include <string>
 
 // A small local backend: the catalogue and its pictures, the four generation requests, the
-// push token, a remote-config document, and switches that choose how it answers.
+// push token, a remote-config document, analytics batches, and switches that choose how it
+// answers.
 class StandinServer
 {
 public:
@@ -48,6 +49,7 @@ private:
     Answer catalogueAnswer(AnswerMode mode) const;
     Answer generationAnswer(const httplib::Request& request, const std::string& body, AnswerMode mode);
     Answer resultAnswer(AnswerMode mode, const QByteArray& uploadedImage);
+    static Answer analyticsAnswer(const std::string& body);
     std::string storeResult(QByteArray picture);
     std::string baseUrl() const;
 

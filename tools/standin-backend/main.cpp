@@ -11,7 +11,22 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quendra-standin-backend"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A local stand-in for the Quendra backend on 127.0.0.1."));
+    parser.setApplicationDescription(QStringLiteral(R"(A local stand-in for the Quendra backend on 127.0.0.1.
+
+It serves GET /v3/styles (the catalogue) and its pictures, the generation requests
+(POST /3dbox/v2/generate, /aitool, /aicreate, /aiclothes), POST /push, GET /remote-config
+and POST /analytics (product-analytics batches), and records every one of them.
+
+While it runs:
+  POST /control    a JSON object that changes how it answers, for example
+                     {"mode": "error"}               every later answer in that mode
+                     {"mode": "drop", "once": true}  only the next answer
+                     {"delay_ms": 2000}              wait before each answer
+                     {"reset": true}                 base64 answers, no delay, no records
+                   The answer shows the mode and delay in force.
+  GET /requests    the requests received so far, as a JSON list of method, path, headers
+                   and body.
+  DELETE /requests forgets them.)"));
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 for any free one."),
         QStringLiteral("port"), QStringLiteral("0"));

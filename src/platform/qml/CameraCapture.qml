@@ -34,11 +34,13 @@ Rectangle {
         spacing: 48
 
         Button {
+            Accessible.name: text
             text: qsTr("Cancel")
             onClicked: root.picker.cancel()
         }
 
         Button {
+            Accessible.name: text
             text: qsTr("Take Photo")
             enabled: capture.readyForCapture
             onClicked: capture.capture()

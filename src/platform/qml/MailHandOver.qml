@@ -5,6 +5,8 @@ Rectangle {
     color: "white"
 
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.centerIn: parent
         text: qsTr("Opening your mail program…")
         font.pixelSize: 17

@@ -15,6 +15,8 @@ Rectangle {
         spacing: 24
 
         Text {
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             width: parent.width
             text: qsTr("No camera is available on this device.")
             color: "white"
@@ -25,6 +27,7 @@ Rectangle {
 
         Button {
             objectName: "closeButton"
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Close")
             onClicked: root.picker.cancel()

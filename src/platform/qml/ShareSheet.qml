@@ -42,6 +42,7 @@ Rectangle {
 
                 Button {
                     objectName: "copyButton"
+                    Accessible.name: text
                     width: parent.width
                     flat: true
                     text: qsTr("Copy")
@@ -50,6 +51,7 @@ Rectangle {
 
                 Button {
                     objectName: "saveButton"
+                    Accessible.name: text
                     width: parent.width
                     flat: true
                     visible: root.sheet.sharesImage
@@ -59,6 +61,7 @@ Rectangle {
 
                 Button {
                     objectName: "openButton"
+                    Accessible.name: text
                     width: parent.width
                     flat: true
                     text: qsTr("Open With Default App")
@@ -69,6 +72,7 @@ Rectangle {
 
         Button {
             objectName: "cancelButton"
+            Accessible.name: text
             width: parent.width
             text: qsTr("Cancel")
             onClicked: root.sheet.cancel()

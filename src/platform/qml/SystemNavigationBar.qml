@@ -13,6 +13,8 @@ Rectangle {
     color: "#f8f8f8"
 
     Text {
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         anchors.centerIn: parent
         text: bar.title
         font.pixelSize: 17
@@ -21,6 +23,9 @@ Rectangle {
 
     Text {
         id: back
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: bar.backTapped()
         visible: bar.canGoBack
         anchors.left: parent.left
         anchors.leftMargin: 16

@@ -67,8 +67,11 @@ Rectangle {
                         width: parent.width
                         spacing: 8
 
+                        // Only the page on screen is read.
                         TextSetupModifier {
                             objectName: "title"
+                            Accessible.role: Accessible.Heading
+                            Accessible.ignored: !pageItem.ListView.isCurrentItem
                             text: pageItem.modelData.title
                             alignment: Qt.AlignHCenter
                             font: Fonts.font("Onest-Bold", 32)
@@ -77,6 +80,7 @@ Rectangle {
 
                         TextSetupModifier {
                             objectName: "subtitle"
+                            Accessible.ignored: !pageItem.ListView.isCurrentItem
                             text: pageItem.modelData.subtitle
                             alignment: Qt.AlignHCenter
                             font: Fonts.font("Onest-Regular", 14)

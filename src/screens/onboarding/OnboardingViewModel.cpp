@@ -9,12 +9,12 @@
 
 OnboardingViewModel::OnboardingViewModel(const RemoteConfig& config, QObject* parent)
     : QObject(parent)
-    , config_(config)
+    , m_config(config)
 {
     // Every page change reaches pageChanged, the current page at once.
-    connect(this, &OnboardingViewModel::pageIndexChanged, this, [this] { pageChanged(page_); });
-    pageChanged(page_);
-    logOnboardingPage(page_);
+    connect(this, &OnboardingViewModel::pageIndexChanged, this, [this] { pageChanged(m_page); });
+    pageChanged(m_page);
+    logOnboardingPage(m_page);
 }
 
 OnboardingViewModel::~OnboardingViewModel() = default;
@@ -28,7 +28,7 @@ const std::vector<OnboardingPage>& OnboardingViewModel::onboardingPages()
         { QStringLiteral("Photo to Magic"),
             QStringLiteral("Transform any picture into\nsomething unforgettable with AI"), QStringLiteral("onb.bg.2") },
         { QStringLiteral("Professional AI Tools"),
-            QStringLiteral("Enhance image quality, exapnd edges,\nremove backgrounds and more"),
+            QStringLiteral("Enhance image quality, expand edges,\nremove backgrounds and more"),
             QStringLiteral("onb.bg.3") },
         { QStringLiteral("Re-dress on Fly"),
             QStringLiteral("Try new outfits fast, transform your\nlook in few seconds"), QStringLiteral("onb.bg.5") },
@@ -51,32 +51,32 @@ QVariantList OnboardingViewModel::pageList() const
 
 void OnboardingViewModel::setPage(int page)
 {
-    if (page == page_)
+    if (page == m_page)
         return;
-    page_ = page;
+    m_page = page;
     emit pageIndexChanged();
 }
 
 void OnboardingViewModel::setRouter(std::unique_ptr<OnboardingRouter> router)
 {
-    router_ = std::move(router);
+    m_router = std::move(router);
 }
 
 void OnboardingViewModel::setRootSwitch(RootSwitch rootSwitch)
 {
-    rootSwitch_ = std::move(rootSwitch);
+    m_rootSwitch = std::move(rootSwitch);
 }
 
 void OnboardingViewModel::nextPage()
 {
-    setPage(page_ + 1);
+    setPage(m_page + 1);
 }
 
 void OnboardingViewModel::pageChanged(int page)
 {
-    if (page == 1 && isRatingMode() && router_ && !router_->rateRequested) {
+    if (page == 1 && isRatingMode() && m_router && !m_router->rateRequested) {
         StoreReview::shared().requestReview();
-        router_->rateRequested = true;
+        m_router->rateRequested = true;
     }
     logOnboardingPage(page);
 }
@@ -90,7 +90,7 @@ void OnboardingViewModel::logOnboardingPage(int page)
 void OnboardingViewModel::continueTapped()
 {
     Haptics::shared().impactOccurred(Haptics::Impact::medium);
-    if (page_ < static_cast<int>(pages().size()) - 1)
+    if (m_page < static_cast<int>(pages().size()) - 1)
         nextPage();
     else
         finishOnboarding();
@@ -100,6 +100,6 @@ void OnboardingViewModel::finishOnboarding()
 {
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
     // The switch releases this screen, so it is the last thing done here.
-    if (const RootSwitch rootSwitch = rootSwitch_)
+    if (const RootSwitch rootSwitch = m_rootSwitch)
         rootSwitch(true);
 }

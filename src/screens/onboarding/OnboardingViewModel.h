@@ -33,13 +33,13 @@ public:
 
     static const std::vector<OnboardingPage>& onboardingPages();
 
-    int page() const { return page_; }
+    int page() const { return m_page; }
     void setPage(int page);
     const std::vector<OnboardingPage>& pages() const { return onboardingPages(); }
     QVariantList pageList() const;
-    bool isRatingMode() const { return config_.numberOfImages == 5; }
+    bool isRatingMode() const { return m_config.numberOfImages == 5; }
 
-    OnboardingRouter* router() const { return router_.get(); }
+    OnboardingRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<OnboardingRouter> router);
     void setRootSwitch(RootSwitch rootSwitch);
 
@@ -54,8 +54,8 @@ signals:
     void pageIndexChanged();
 
 private:
-    int page_ = 0;
-    RemoteConfig config_;
-    std::unique_ptr<OnboardingRouter> router_;
-    RootSwitch rootSwitch_;
+    int m_page = 0;
+    RemoteConfig m_config;
+    std::unique_ptr<OnboardingRouter> m_router;
+    RootSwitch m_rootSwitch;
 };

@@ -1,6 +1,7 @@
 #include "StandinBackend.h"
 
 #include "models/AppError.h"
+#include "platform/ProductAnalyticsClient.h"
 #include "services/API.h"
 #include "services/FormEncoding.h"
 #include "services/GenerationAnswer.h"
@@ -8,6 +9,8 @@
 #include "support/TaskRunner.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -177,4 +180,39 @@ TEST_F(ApiTest, StandinServesItsPicturesAndTheRemoteConfiguration)
     const auto served = client.Get(picture.path().toStdString());
     ASSERT_TRUE(served);
     EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(served->body)).isNull());
+}
+
+TEST_F(ApiTest, StandinTakesAnalyticsBatchesAndListsThem)
+{
+    QTemporaryDir storage;
+    ProductAnalyticsConfiguration configuration(QStringLiteral("test-key"));
+    configuration.serverUrl = QUrl(backend.url(QStringLiteral("/analytics")));
+    configuration.storageDirectory = storage.path();
+    ProductAnalyticsClient client(configuration);
+    client.track(QStringLiteral("app_opened"), { { QStringLiteral("source"), QStringLiteral("test") } });
+    client.flush();
+    const auto uploads = [this] {
+        nlohmann::json found = nlohmann::json::array();
+        for (const auto& request : backend.requests()) {
+            if (request.at("path") == "/analytics")
+                found.push_back(request);
+        }
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&uploads] { return !uploads().empty(); }, 10000));
+    // An accepted batch leaves the queue; a refused one would stay.
+    EXPECT_TRUE(QTest::qWaitFor([&client] { return client.pendingEventCount() == 0; }, 10000));
+
+    const auto upload = uploads().front();
+    EXPECT_EQ(upload.at("method"), "POST");
+    const auto batch = nlohmann::json::parse(upload.at("body").get<std::string>());
+    std::vector<std::string> eventTypes;
+    for (const auto& event : batch.at("events"))
+        eventTypes.push_back(event.at("event_type"));
+    EXPECT_NE(std::find(eventTypes.begin(), eventTypes.end(), "app_opened"), eventTypes.end());
+
+    httplib::Client raw("127.0.0.1", backend.port());
+    const auto refused = raw.Post("/analytics", R"({"events":"none"})", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
 }

@@ -110,7 +110,8 @@ TEST_F(RedirectRuleTest, ARedirectToPlainHttpOnAnotherHostIsNeverFollowed)
 
 TEST_F(RedirectRuleTest, ARedirectThatKeepsToTheRuleIsFollowed)
 {
-    const auto body = runTask(BackendRequests::send({ QUrl(loopback.url(QStringLiteral("/near"))), "GET", std::nullopt }));
+    const auto body
+        = runTask(BackendRequests::send({ QUrl(loopback.url(QStringLiteral("/near"))), "GET", std::nullopt }));
     EXPECT_EQ(body, QByteArray(R"({"app_config": "{}"})"));
 
     // The same target, asked for directly, is reachable: it is the redirect that is refused.

@@ -116,7 +116,7 @@ TEST_F(Onboarding, PagesShowTheirTextsInOrder)
     for (std::size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(pages[i].image, QString::fromLatin1(images[i]));
     EXPECT_EQ(pages[0].title, QStringLiteral("Welcome to Quendra!"));
-    EXPECT_EQ(pages[2].subtitle, QStringLiteral("Enhance image quality, exapnd edges,\nremove backgrounds and more"));
+    EXPECT_EQ(pages[2].subtitle, QStringLiteral("Enhance image quality, expand edges,\nremove backgrounds and more"));
     EXPECT_EQ(pages[4].title, QStringLiteral("Don't waste Time"));
 
     model = makeViewModel(0);

@@ -32,37 +32,37 @@ class PictureServer
 public:
     PictureServer()
     {
-        server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& response) {
+        m_server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& response) {
             ++reads;
             response.set_content(pngBytes(), "image/png");
         });
-        server_.Get("/text", [this](const httplib::Request&, httplib::Response& response) {
+        m_server.Get("/text", [this](const httplib::Request&, httplib::Response& response) {
             ++reads;
             response.set_content("not a picture", "text/plain");
         });
-        server_.Get("/slow.png", [this](const httplib::Request&, httplib::Response& response) {
+        m_server.Get("/slow.png", [this](const httplib::Request&, httplib::Response& response) {
             ++reads;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             response.set_content(pngBytes(), "image/png");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        m_server.set_keep_alive_max_count(1);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
     ~PictureServer()
     {
-        server_.stop();
-        thread_.join();
+        m_server.stop();
+        m_thread.join();
     }
 
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
 
     std::atomic<int> reads { 0 };
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
 };
 
 class AppAsyncImageView : public ::testing::Test

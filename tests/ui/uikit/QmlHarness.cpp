@@ -32,23 +32,23 @@ public:
 } // namespace
 
 QmlHarness::QmlHarness(bool blankAssets)
-    : window_(std::make_unique<QQuickWindow>())
+    : m_window(std::make_unique<QQuickWindow>())
 {
-    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (blankAssets)
-        engine_.addImageProvider(QStringLiteral("asset"), new BlankAssets);
-    window_->resize(390, 844);
-    window_->show();
+        m_engine.addImageProvider(QStringLiteral("asset"), new BlankAssets);
+    m_window->resize(390, 844);
+    m_window->show();
 }
 
 QmlHarness::~QmlHarness()
 {
-    delete item_;
+    delete m_item;
 }
 
 QQuickItem* QmlHarness::load(const QByteArray& qml, const QVariantMap& properties)
 {
-    QQmlComponent component(&engine_);
+    QQmlComponent component(&m_engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/tests/Harness.qml")));
     if (!component.isReady()) {
         ADD_FAILURE() << component.errorString().toStdString();
@@ -56,13 +56,13 @@ QQuickItem* QmlHarness::load(const QByteArray& qml, const QVariantMap& propertie
     }
     QObject* object = component.createWithInitialProperties(properties);
     EXPECT_NE(object, nullptr) << component.errorString().toStdString();
-    item_ = qobject_cast<QQuickItem*>(object);
-    if (item_) {
-        item_->setParentItem(window_->contentItem());
-        if (item_->width() == 0 && item_->height() == 0)
-            item_->setSize(window_->size());
+    m_item = qobject_cast<QQuickItem*>(object);
+    if (m_item) {
+        m_item->setParentItem(m_window->contentItem());
+        if (m_item->width() == 0 && m_item->height() == 0)
+            m_item->setSize(m_window->size());
     }
-    return item_;
+    return m_item;
 }
 
 QObject* QmlHarness::findObject(const QString& name, QObject* root)
@@ -92,17 +92,17 @@ static QPoint centreOf(QQuickItem* item)
 
 void QmlHarness::click(QQuickItem* item)
 {
-    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
 void QmlHarness::press(QQuickItem* item)
 {
-    QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
 void QmlHarness::release(QQuickItem* item)
 {
-    QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
 bool QmlHarness::waitFor(const std::function<bool()>& condition, int ms)

@@ -22,8 +22,8 @@ public:
     explicit QmlHarness(bool blankAssets = true);
     ~QmlHarness();
 
-    QQmlEngine& engine() { return engine_; }
-    QQuickWindow& window() { return *window_; }
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return *m_window; }
 
     // Creates the object described by `qml` (a full document with its imports) inside the
     // window; the initial properties are set before the object completes.
@@ -33,7 +33,7 @@ public:
     // both object children and visual children (delegates have no object parent).
     template <class T = QQuickItem> T* find(const QString& name, QObject* root = nullptr) const
     {
-        return qobject_cast<T*>(findObject(name, root ? root : item_));
+        return qobject_cast<T*>(findObject(name, root ? root : m_item));
     }
     static QObject* findObject(const QString& name, QObject* root);
 
@@ -49,9 +49,9 @@ public:
     static void wait(int ms);
 
 private:
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickWindow> window_;
-    QPointer<QQuickItem> item_;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_item;
 };
 
 // A view test that fails on any warning Qt or QML reported while it ran.

@@ -74,3 +74,33 @@ TEST_F(OutsideServicesTest, TrackingAuthorisationAnswersLaterWithDenied)
     OutsideServices::requestTrackingAuthorization();
     EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().size(), 2);
 }
+
+namespace
+{
+
+QStringList loggedLines;
+
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    loggedLines.append(line);
+}
+
+} // namespace
+
+TEST_F(OutsideServicesTest, LaunchLogsNoKeyAndTheStoreIdentifierOnce)
+{
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    OutsideServices::configureServiceBootstrap();
+    OutsideServices::configureAttribution();
+    OutsideServices::initializeAds();
+    OutsideServices::finishLaunching({});
+    OutsideServices::becameActive();
+    qInstallMessageHandler(previous);
+
+    const QString log = loggedLines.join(u'\n');
+    ASSERT_FALSE(loggedLines.isEmpty());
+    for (const char* secret : { "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P", "7000000000000000001", "12345678901234567" })
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret << " in\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("1234567890")), 1) << log.toStdString();
+}

@@ -1,0 +1,52 @@
+#include "support/AccessibleTree.h"
+
+#include <QMetaEnum>
+
+namespace
+{
+
+void collect(QAccessibleInterface* node, int depth, QList<AccessibleNode>& nodes)
+{
+    for (int index = 0; index < node->childCount(); ++index) {
+        QAccessibleInterface* child = node->child(index);
+        if (!child || !child->isValid() || child->state().invisible)
+            continue;
+        const QObject* object = child->object();
+        nodes.append({ child->role(), child->text(QAccessible::Name), child->state(),
+            object ? object->objectName() : QString(), depth });
+        collect(child, depth + 1, nodes);
+    }
+}
+
+} // namespace
+
+void activateAccessibility()
+{
+    QAccessible::setActive(true);
+}
+
+QList<AccessibleNode> accessibleTree(QObject* root)
+{
+    QList<AccessibleNode> nodes;
+    if (QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(root))
+        collect(interface, 0, nodes);
+    return nodes;
+}
+
+QString describe(const QList<AccessibleNode>& nodes)
+{
+    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    QString text;
+    for (const auto& node : nodes) {
+        text += QString(node.depth * 2, u' ') + QString::fromLatin1(roles.valueToKey(node.role)) + u' ' + u'"'
+            + node.name + u'"';
+        if (node.state.selected)
+            text += QStringLiteral(" selected");
+        if (node.state.checked)
+            text += QStringLiteral(" checked");
+        if (!node.objectName.isEmpty())
+            text += QStringLiteral(" (") + node.objectName + u')';
+        text += u'\n';
+    }
+    return text;
+}

@@ -1,0 +1,82 @@
+#include "X11Windows.h"
+
+#include <QList>
+
+#include <X11/Xlib.h>
+
+struct X11Windows::Connection {
+    Display* display = nullptr;
+};
+
+namespace
+{
+
+// Searched through the whole tree: without a window manager nothing reparents them.
+void findWindows(Display* display, Window window, const QByteArray& title, QList<Window>& found)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        if (title == name)
+            found.append(window);
+        XFree(name);
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int index = 0; index < count; ++index)
+            findWindows(display, children[index], title, found);
+        if (children)
+            XFree(children);
+    }
+}
+
+QList<Window> windowsTitled(Display* display, const QByteArray& title)
+{
+    QList<Window> found;
+    findWindows(display, DefaultRootWindow(display), title, found);
+    return found;
+}
+
+} // namespace
+
+X11Windows::X11Windows()
+    : m_connection(std::make_unique<Connection>())
+{
+    m_connection->display = XOpenDisplay(nullptr);
+}
+
+X11Windows::~X11Windows()
+{
+    if (m_connection->display)
+        XCloseDisplay(m_connection->display);
+}
+
+bool X11Windows::isOpen() const
+{
+    return m_connection->display != nullptr;
+}
+
+int X11Windows::count(const QByteArray& title) const
+{
+    return int(windowsTitled(m_connection->display, title).size());
+}
+
+int X11Windows::requestClose(const QByteArray& title) const
+{
+    Display* display = m_connection->display;
+    const auto windows = windowsTitled(display, title);
+    for (const Window window : windows) {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    }
+    XFlush(display);
+    return int(windows.size());
+}

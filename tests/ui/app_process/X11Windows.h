@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+// The test's X display seen as a window manager sees it (Xlib stays out of the test's own
+// headers: its macros clash with GoogleTest's names).
+class X11Windows
+{
+public:
+    X11Windows();
+    ~X11Windows();
+    X11Windows(const X11Windows&) = delete;
+    X11Windows& operator=(const X11Windows&) = delete;
+
+    bool isOpen() const;
+    // Top-level windows titled `title`.
+    int count(const QByteArray& title) const;
+    // Asks every window titled `title` to close, as a window manager's close button does;
+    // returns how many were asked.
+    int requestClose(const QByteArray& title) const;
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
