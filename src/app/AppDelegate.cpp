@@ -5,10 +5,14 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "screens/home/HomeRouter.h"
+#include "screens/home/HomeViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsRouter.h"
 #include "screens/settings/SettingsViewModel.h"
+#include "screens/tools/AIToolsRouter.h"
+#include "screens/tools/AIToolsViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -30,6 +34,7 @@ namespace
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl homeViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Home/HomeView.qml") };
 const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
 
 // Hands a page's view and view model to the main frame's slot `slot` ("create" fills
@@ -167,14 +172,22 @@ NavigationController* AppDelegate::makeMainController()
 {
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
-    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
 
-    // Settings: its router pushes from the root view's controller.
+    // The page view models, in this order.
+    viewModel->homeViewModel = std::make_shared<HomeViewModel>(viewModel);
+    viewModel->aiToolsViewModel = std::make_shared<AIToolsViewModel>(viewModel);
     viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
-    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
-    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
 
-    return new NavigationController(rootController);
+    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+    installPage(*rootController, QStringLiteral("home"), homeViewUrl, viewModel->homeViewModel.get());
+    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+    auto* navigation = new NavigationController(rootController);
+
+    // The page routers, each rooted at the main frame's hosting controller.
+    viewModel->homeViewModel->setRouter(std::make_unique<HomeRouter>(rootController));
+    viewModel->aiToolsViewModel->setRouter(std::make_unique<AIToolsRouter>(rootController));
+    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    return navigation;
 }
 
 HostingController* AppDelegate::makeOnboardingController()
