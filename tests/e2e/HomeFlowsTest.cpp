@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "platform/NavigationController.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
@@ -10,6 +11,7 @@
 #include "ui/RootViewModel.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace
 {
@@ -43,7 +45,7 @@ protected:
         QQuickItem* scroll = find(QStringLiteral("scroll"));
         const qreal y = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
         scroll->setProperty("contentY", std::max(0.0, y - 200));
-        QTest::qWait(50);
+        QTest::qWait(300);
     }
 
     // Taps the tool, answers the picker with a photo and waits for the consent alert or the
@@ -70,18 +72,19 @@ TEST_F(HomeFlows, TheHomePageShowsTheCataloguesSectionsAndTools)
         EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("section.") + section.id) != nullptr; }))
             << section.id.toStdString();
     }
-    for (const AITool& tool : API::homeContent()->ai_tools)
+    const std::optional<HomeContent> content = API::homeContent();
+    for (const AITool& tool : content->ai_tools)
         EXPECT_NE(find(QStringLiteral("tool.") + tool.id), nullptr) << tool.id.toStdString();
     EXPECT_EQ(find(QStringLiteral("slideTitle"))->property("text").toString(),
-        API::homeContent()->slider.front().style_title);
+        content->slider.front().style_title);
 }
 
 TEST_F(HomeFlows, AStyleCardOpensTheFirstScreenOfItsFlow)
 {
-    scrollTo(QStringLiteral("style.clay"));
-    tap(QStringLiteral("style.clay"));
+    scrollTo(QStringLiteral("style.toon"));
+    tap(QStringLiteral("style.toon"));
     ASSERT_TRUE(waitFor([this] { return topScreen<ImagePickerViewModel>() != nullptr; }));
-    EXPECT_EQ(topScreen<ImagePickerViewModel>()->payload()->style.id, QStringLiteral("clay"));
+    EXPECT_EQ(topScreen<ImagePickerViewModel>()->payload()->style.id, QStringLiteral("toon"));
 }
 
 TEST_F(HomeFlows, TryItOnTheRedressSlideShowsTheOutfitPage)
