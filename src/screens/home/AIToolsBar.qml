@@ -15,6 +15,9 @@ ColumnLayout {
 
     TextSetupModifier {
         objectName: "aiToolsTitle"
+        // One line: a wrapped text would change its height with the width the layout gives it.
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         text: qsTr("AI Tools")

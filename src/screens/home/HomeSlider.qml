@@ -74,6 +74,9 @@ Item {
 
                 TextSetupModifier {
                     objectName: "slideTitle"
+                    // One line: a wrapped text would change its height with the width the layout gives it.
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                     text: root.viewModel.shownSlide.styleTitle ?? ""
                     font: Fonts.font("Onest-Bold", 24)
                     color: "white"
@@ -83,6 +86,9 @@ Item {
 
                 TextSetupModifier {
                     objectName: "slideSubtitle"
+                    // One line: a wrapped text would change its height with the width the layout gives it.
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
                     visible: root.viewModel.shownSlide.sectionTitle !== undefined
                     text: root.viewModel.shownSlide.sectionTitle ?? ""
                     font: Fonts.font("Onest-Regular", 14)

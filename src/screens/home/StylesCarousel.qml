@@ -13,12 +13,16 @@ ColumnLayout {
     spacing: 12
 
     ColumnLayout {
+        Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         spacing: 4
 
         TextSetupModifier {
             objectName: "sectionTitle"
+            // One line: a wrapped text would change its height with the width the layout gives it.
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
             text: root.section.title ?? ""
             font: Fonts.font("Onest-SemiBold", 18)
             color: "white"
@@ -28,6 +32,9 @@ ColumnLayout {
 
         TextSetupModifier {
             objectName: "sectionDescription"
+            // One line: a wrapped text would change its height with the width the layout gives it.
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
             text: root.section.description ?? ""
             font: Fonts.font("Onest-Regular", 12)
             color: Colors.w40
