@@ -1,29 +1,30 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Quendra.Ui
 
-// Clips its content to a rounded rectangle; without shaders (software drawing) it clips to
-// the plain rectangle.
+// Rounds the corners of its content by covering them with a ring in the page colour. The
+// content sits on the page background, so no layer (offscreen texture) is needed: layers
+// outlive the window's renderer at shutdown.
 Item {
     id: root
 
     property real radius: 16
+    property color background: Colors.bg
+    // Wide enough to reach the bounding box's corners: radius × (√2 − 1), rounded up.
+    readonly property real ringWidth: Math.ceil(radius * 0.42)
     default property alias content: inner.data
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Item {
         id: inner
         anchors.fill: parent
-        clip: !root.shadersAvailable
+        clip: true
     }
 
     Rectangle {
-        id: mask
         anchors.fill: parent
-        radius: root.radius
-        visible: false
+        anchors.margins: -root.ringWidth
+        radius: root.radius + root.ringWidth
+        color: "transparent"
+        border.width: root.ringWidth
+        border.color: root.background
     }
-
-    layer.enabled: shadersAvailable
-    layer.effect: OpacityMask { maskSource: mask }
 }
