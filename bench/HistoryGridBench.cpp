@@ -1,7 +1,9 @@
 // The history grid over 500 results of 12-megapixel JPEGs: the time to open the screen, the
 // longest stall of the UI thread while scrolling from the top to the end and back, and the
-// peak resident memory from the opening on. Run under xvfb-run (an OpenGL scene graph, as
-// users have): xvfb-run -a build/bench/history_grid_bench
+// peak resident memory from the opening on. A stall is the wall-clock gap between two turns
+// of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
+// thread itself spent in its longest gap, which a busy machine does not inflate. Run under
+// xvfb-run (an OpenGL scene graph, as users have): xvfb-run -a build/bench/history_grid_bench
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <unistd.h>
 
 #include "QuendraQmlPlugins.h"
@@ -108,26 +112,48 @@ public:
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);
         connect(&m_tick, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
-            m_sinceTick.restart();
+            const qint64 gap = m_sinceTick.restart();
+            const double busy = threadCpuMilliseconds() - m_cpuAtTick;
+            m_cpuAtTick += busy;
+            m_longest = std::max(m_longest, gap);
+            m_longestBusy = std::max(m_longestBusy, busy);
+            m_over50 += gap > 50 ? 1 : 0;
+            m_over17 += gap > 17 ? 1 : 0;
         });
     }
     void start()
     {
         m_longest = 0;
+        m_longestBusy = 0;
+        m_cpuAtTick = threadCpuMilliseconds();
+        m_over50 = 0;
+        m_over17 = 0;
         m_sinceTick.start();
         m_tick.start();
     }
-    double stopAndLongestMilliseconds()
-    {
-        m_tick.stop();
-        return double(m_longest) / 1e6;
-    }
+    void stop() { m_tick.stop(); }
+    double longestMilliseconds() const { return double(m_longest); }
+    // The most CPU time the UI thread spent between two turns of its event loop: the stall
+    // without the time another process held the core.
+    double longestBusyMilliseconds() const { return m_longestBusy; }
+    int stallsOver50Milliseconds() const { return m_over50; }
+    int stallsOverAFrame() const { return m_over17; }
 
 private:
     QTimer m_tick;
     QElapsedTimer m_sinceTick;
+    static double threadCpuMilliseconds()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     qint64 m_longest = 0;
+    double m_longestBusy = 0;
+    double m_cpuAtTick = 0;
+    int m_over50 = 0;
+    int m_over17 = 0;
 };
 
 struct Screen {
@@ -140,42 +166,84 @@ struct Screen {
 Screen* screen = nullptr;
 QString samplePicture;
 
+// Runs an event loop until `done` holds. A real loop, not processEvents(): items that the
+// grid releases with deleteLater() are only deleted by a running loop, as in the application.
 void spinUntil(const std::function<bool()>& done)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
 }
 
+// Asks for frames until `frames` more have been shown.
 void waitFrames(int frames)
 {
     int swapped = 0;
-    // Swaps are reported from the render thread; counted on this one.
-    auto connection
-        = QObject::connect(&screen->window, &QQuickWindow::frameSwapped, &screen->window, [&] { ++swapped; });
+    // Swaps are reported from the render thread when there is one; counted on this one.
+    auto connection = QObject::connect(&screen->window, &QQuickWindow::frameSwapped, &screen->window, [&] {
+        if (++swapped < frames)
+            screen->window.update();
+    });
     screen->window.update();
     spinUntil([&] { return swapped >= frames; });
     QObject::disconnect(connection);
 }
 
+void openScreen()
+{
+    screen->model = new HistoryViewModel;
+    QQmlComponent component(&screen->engine, historyView);
+    auto* object = component.createWithInitialProperties(
+        { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
+    screen->view = qobject_cast<QQuickItem*>(object);
+    screen->view->setParentItem(screen->window.contentItem());
+    screen->view->setSize(screen->window.size());
+}
+
+void closeScreen()
+{
+    delete screen->view;
+    delete screen->model;
+    screen->view = nullptr;
+    screen->model = nullptr;
+}
+
+// Resident memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 // From the view model's making (the database read) to the first frame that shows the grid;
-// the pictures arrive later.
+// the pictures arrive later. The process has shown the screen once before, as the running
+// application has loaded the views' modules by the time the history is opened.
 void OpenHistoryOf500(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.counters["rss_before_MiB"] = double(residentBytes()) / (1024 * 1024);
         resetPeakResident();
         QElapsedTimer opening;
         opening.start();
-        screen->model = new HistoryViewModel;
-        QQmlComponent component(&screen->engine, historyView);
-        auto* object = component.createWithInitialProperties(
-            { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
-        screen->view = qobject_cast<QQuickItem*>(object);
-        screen->view->setParentItem(screen->window.contentItem());
-        screen->view->setSize(screen->window.size());
+        openScreen();
         waitFrames(1);
         state.SetIterationTime(double(opening.nsecsElapsed()) / 1e9);
-        auto* grid = screen->view->findChild<QQuickItem*>(QStringLiteral("grid"));
-        state.counters["cells_built"] = grid ? grid->property("count").toDouble() : 0;
+        spinUntil([] { return screen->model->pictures()->cachedBytes() > 0; });
+        state.counters["first_picture_ms"] = double(opening.nsecsElapsed()) / 1e6;
+        state.counters["rss_open_MiB"] = double(residentBytes()) / (1024 * 1024);
     }
 }
 BENCHMARK(OpenHistoryOf500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -198,7 +266,11 @@ void ScrollTopToEndAndBack(benchmark::State& state)
                 waitFrames(1);
             }
         }
-        state.counters["longest_stall_ms"] = watch.stopAndLongestMilliseconds();
+        watch.stop();
+        state.counters["longest_stall_ms"] = watch.longestMilliseconds();
+        state.counters["longest_busy_ms"] = watch.longestBusyMilliseconds();
+        state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();
+        state.counters["stalls_over_17ms"] = watch.stallsOverAFrame();
         state.counters["peak_rss_MiB"] = double(peakResidentBytes()) / (1024 * 1024);
         state.counters["cached_pictures_MiB"] = double(screen->model->pictures()->cachedBytes()) / (1024 * 1024);
     }
@@ -233,13 +305,15 @@ int main(int argc, char* argv[])
     shown.window.resize(390, 844);
     shown.window.show();
     waitFrames(2);
+    openScreen();
+    waitFrames(10);
+    closeScreen();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete shown.view;
-    delete shown.model;
+    closeScreen();
     return 0;
 }

@@ -4,7 +4,6 @@
 
 #include "models/AppConfig.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -13,8 +12,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("QUENDRA_CONFIG", path.constData(), 1);
     for (const char* variable : { "QUENDRA_BACKEND_URL", "QUENDRA_REMOTE_CONFIG_URL", "QUENDRA_ANALYTICS_URL" })
         unsetenv(variable);
-    // The configuration reader reports refused documents on stderr, once per input.
-    std::freopen("/dev/null", "w", stderr);
     return 0;
 }
 

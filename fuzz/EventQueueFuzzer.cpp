@@ -7,10 +7,16 @@
 
 #include <QLoggingCategory>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
+    // Refused files are reported once per input; the run needs none of it.
     QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const auto bytes = fuzzBytes(data, size);
     if (const auto id = storedDeviceId(bytes)) {
         FUZZ_EXPECT(!id->isEmpty() && id->size() <= 128);

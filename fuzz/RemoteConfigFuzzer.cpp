@@ -6,9 +6,18 @@
 #include "platform/HttpRemoteConfig.h"
 #include "services/RemoteService.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#include <QLoggingCategory>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
+    // Refused files are reported once per input; the run needs none of it.
+    QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const QString activatedFile = scratchFile(QStringLiteral("activated.json"));
     writeFile(activatedFile, fuzzBytes(data, size));
     auto config = std::make_shared<HttpRemoteConfig>(std::nullopt, activatedFile);

@@ -5,6 +5,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
 #include "screens/home/HomeRouter.h"
 #include "screens/home/HomeViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
@@ -35,6 +37,8 @@ namespace
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
 const QUrl homeViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Home/HomeView.qml") };
+const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
+const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
 const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
 
 // Hands a page's view and view model to the main frame's slot `slot` ("create" fills
@@ -173,13 +177,19 @@ NavigationController* AppDelegate::makeMainController()
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
 
-    // The page view models, in this order.
+    // The page view models, in this order (the Create and Outfit pages' routers need the frame's
+    // controller, which builds its view only when shown).
     viewModel->homeViewModel = std::make_shared<HomeViewModel>(viewModel);
     viewModel->aiToolsViewModel = std::make_shared<AIToolsViewModel>(viewModel);
+    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
+    // The Create and Outfit pages keep their photos for the whole run.
+    viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
+    viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
     viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
 
-    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     installPage(*rootController, QStringLiteral("home"), homeViewUrl, viewModel->homeViewModel.get());
+    installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
+    installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
     installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
     auto* navigation = new NavigationController(rootController);
 

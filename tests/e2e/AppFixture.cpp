@@ -72,7 +72,6 @@ void AppFixture::SetUpTestSuite()
     setApplicationDataFolder(s_home->filePath(QStringLiteral("data")));
     PhotoAlbum::setShared(
         std::make_shared<PicturesFolderPhotoAlbum>(s_home->filePath(QStringLiteral("Pictures/Quendra"))));
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
     qputenv("QUENDRA_REMOTE_CONFIG_URL", StandinBackend::shared().url(QStringLiteral("/remote-config")).toUtf8());
     qputenv("QUENDRA_ANALYTICS_URL", StandinBackend::shared().url(QStringLiteral("/analytics")).toUtf8());
     AppConfig::setShared(AppConfig::fromEnvironment());
@@ -89,6 +88,8 @@ void AppFixture::SetUp()
     Storage::shared().setUserDefaults(
         std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))));
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    // And a fresh secure store: the generation count and the review banner start anew.
+    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 
@@ -142,6 +143,12 @@ NavigationController* AppFixture::navigation() const
     return m_window ? qobject_cast<NavigationController*>(m_window->rootViewController()) : nullptr;
 }
 
+PlatformViewController* AppFixture::mainFrame() const
+{
+    NavigationController* stack = navigation();
+    return stack ? stack->viewControllers().constFirst() : nullptr;
+}
+
 PlatformViewController* AppFixture::topController() const
 {
     NavigationController* stack = navigation();
@@ -156,8 +163,7 @@ QObject* AppFixture::topViewModel() const
 
 void AppFixture::openImagePicker(std::shared_ptr<GeneratorPayload> payload)
 {
-    PlatformViewController* frame = navigation()->viewControllers().constFirst();
-    pushImagePicker(FrameRouter(frame), std::move(payload));
+    pushImagePicker(FrameRouter(mainFrame()), std::move(payload));
     ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning() && topController() != nullptr; }));
 }
 

@@ -43,6 +43,8 @@ protected:
     // The visible item named `objectName`, or none.
     QQuickItem* find(const QString& objectName) const;
     NavigationController* navigation() const;
+    // The controller of the main frame (the tab pages), at the bottom of the stack.
+    PlatformViewController* mainFrame() const;
     PlatformViewController* topController() const;
     // The view model of the top screen, when it is a T.
     template <class T> T* topScreen() const { return qobject_cast<T*>(topViewModel()); }

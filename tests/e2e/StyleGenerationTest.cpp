@@ -1,12 +1,17 @@
 #include "AppFixture.h"
 
+#include "models/AppError.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
+#include "screens/preview/ResultRoutable.h"
 #include "services/DataBase.h"
 #include "services/ImageHelpers.h"
+#include "services/PopupPresenter.h"
 #include "services/PushService.h"
+#include "services/Storage.h"
 
 #include <QFile>
+#include <QQuickItem>
 
 namespace
 {
@@ -45,6 +50,15 @@ double meanDifference(const QImage& a, const QImage& b)
     }
     return sum / (3.0 * ((left.height() + 3) / 4) * ((left.width() + 3) / 4));
 }
+
+class FrameRouter : public ResultRoutable
+{
+public:
+    explicit FrameRouter(PlatformViewController* root)
+        : Router(root)
+    {
+    }
+};
 
 using StyleGeneration = AppFixture;
 
@@ -92,4 +106,65 @@ TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
     const QString resultFile = documentsFolder() + QLatin1Char('/') + allHistory().constFirst().fileName + ".jpg";
     EXPECT_FALSE(QImage(resultFile, "JPEG").isNull());
     EXPECT_TRUE(loggedEvents().contains(QStringLiteral("generate_finished")));
+}
+
+TEST_F(StyleGeneration, FailedAnswersShowTheirMessageKeepThePhotoAndAllowAnotherTry)
+{
+    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    openImagePicker(toonPayload());
+    auto* screen = topScreen<ImagePickerViewModel>();
+    ASSERT_NE(screen, nullptr);
+    tap(QStringLiteral("takePhotoButton"));
+    pickPhoto(photoFile(640, 480));
+    ASSERT_TRUE(waitFor([&] { return screen->hasImage() && find(QStringLiteral("generateButton")); }));
+    const QImage photo = *screen->image();
+
+    // A dropped connection shows the network layer's own text.
+    const QString general = AppError::general().localizedDescription();
+    const struct {
+        const char* mode;
+        QString message;
+    } answers[] = { { "error", QStringLiteral("The stand-in backend refused this photo.") }, { "html", general },
+        { "status500", general }, { "drop", QStringLiteral("Connection closed") } };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.mode);
+        PopupPresenter::dismiss();
+        const int toastsBefore = PopupPresenter::shownPopups().size();
+        backend.answerNextWith(answer.mode);
+        tap(QStringLiteral("generateButton"));
+        ASSERT_TRUE(waitFor([&] { return PopupPresenter::shownPopups().size() == toastsBefore + 1; }, 20000));
+        EXPECT_EQ(PopupPresenter::shownPopups().last().text.toStdString(), answer.message.toStdString());
+        EXPECT_DOUBLE_EQ(PopupPresenter::shownPopups().last().duration, 3);
+        ASSERT_TRUE(waitFor([&] { return !screen->isGenerating(); }));
+        EXPECT_EQ(loggedEvents().count(QStringLiteral("generate_failed")), &answer - answers + 1);
+        EXPECT_EQ(topScreen<ImagePickerViewModel>(), screen);
+        EXPECT_EQ(screen->image(), photo) << "the photo stays";
+    }
+    tap(QStringLiteral("generateButton"));
+    ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    EXPECT_EQ(requestsTo(QStringLiteral("/3dbox/v2/generate")).size(), std::size(answers) + 1);
+}
+
+TEST_F(StyleGeneration, AFlashlightResultOpensBlendedAndSavesTheComposite)
+{
+    const QImage source = QImage(photoFile(600, 400));
+    QImage result = source.convertToFormat(QImage::Format_RGB32);
+    result.invertPixels();
+    FrameRouter(mainFrame())
+        .showToolPreview(
+            result, source, AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true });
+    ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }));
+    auto* preview = topScreen<ImagePreviewViewModel>();
+    EXPECT_TRUE(preview->blending());
+    EXPECT_DOUBLE_EQ(preview->opacity(), 0.5);
+    ASSERT_NE(find(QStringLiteral("blendingSwitch")), nullptr);
+    EXPECT_TRUE(find(QStringLiteral("blendingSwitch"))->property("checked").toBool());
+    EXPECT_NE(find(QStringLiteral("originalPicture")), nullptr) << "the source shows beneath the result";
+
+    tap(QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitFor([&] { return albumFiles().size() == 1; }));
+    const QImage saved(albumFiles().constFirst(), "JPEG");
+    ASSERT_EQ(saved.size(), result.size());
+    EXPECT_GT(meanDifference(saved, result), 20.0) << "the composite, not the plain result";
+    EXPECT_GT(meanDifference(saved, source), 20.0);
 }

@@ -10,12 +10,13 @@
 namespace
 {
 
-constexpr std::array<std::pair<AnswerMode, const char*>, 11> modeNames { {
+constexpr std::array<std::pair<AnswerMode, const char*>, 12> modeNames { {
     { AnswerMode::base64, "base64" },
     { AnswerMode::url, "url" },
     { AnswerMode::error, "error" },
     { AnswerMode::html, "html" },
     { AnswerMode::status500Url, "status500-url" },
+    { AnswerMode::status500, "status500" },
     { AnswerMode::emptyObject, "empty" },
     { AnswerMode::invalidBase64, "invalid-base64" },
     { AnswerMode::notImage, "not-image" },

@@ -13,6 +13,7 @@ enum class AnswerMode {
     error, // {"error": text, "base64": result}: the text must win
     html, // status 502 with an HTML page
     status500Url, // status 500 with a valid {"url": ...}
+    status500, // status 500 with a plain-text page, as a failing server sends
     emptyObject, // {}
     invalidBase64, // {"base64": text that is not base64}
     notImage, // {"base64": bytes that are no picture}

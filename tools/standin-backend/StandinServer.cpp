@@ -239,6 +239,8 @@ StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteAr
         return { 502, htmlPage, "text/html" };
     case AnswerMode::status500Url:
         return { 500, jsonText({ { "url", storeResult(picture) } }) };
+    case AnswerMode::status500:
+        return { 500, "Internal Server Error", "text/plain" };
     case AnswerMode::emptyObject:
         return { 200, "{}" };
     case AnswerMode::invalidBase64:

@@ -16,8 +16,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 for any free one."),
         QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption mode(QStringLiteral("mode"),
-        QStringLiteral("How to answer: base64, url, error, html, status500-url, empty, invalid-base64, not-image, "
-                       "file-url, null, drop."),
+        QStringLiteral(
+            "How to answer: base64, url, error, html, status500-url, status500, empty, invalid-base64, not-image, "
+            "file-url, null, drop."),
         QStringLiteral("mode"), QStringLiteral("base64"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Wait before each answer."),
         QStringLiteral("milliseconds"), QStringLiteral("0"));

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.History
 
-// One result: its picture covering a 300-point card (the tinted blur until it is decoded or
-// when it cannot be), "delete" at the top right and "save" at the bottom right.
+// One result: its picture covering the 300-point card with rounded corners (the tinted blur
+// until it is decoded, or when it cannot be), "delete" at the top right and "save" at the
+// bottom right.
 Item {
     id: cell
 
@@ -13,78 +12,53 @@ Item {
     required property string fileName
     required property HistoryViewModel viewModel
     readonly property bool pictureShown: picture.ready
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     implicitHeight: 300
 
-    HistoryCellPicture {
-        id: picture
-        pictures: cell.viewModel.pictures
-        fileName: cell.fileName
-        pixelSize: Qt.size(Math.ceil(cell.width * Screen.devicePixelRatio),
-                           Math.ceil(cell.height * Screen.devicePixelRatio))
+    Blur {
+        objectName: "placeholderBlur"
+        anchors.fill: parent
+        radius: 20
+        visible: !picture.ready
+        color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
     }
 
-    Item {
-        id: card
+    HistoryCellPicture {
+        id: picture
+        objectName: "picture"
         anchors.fill: parent
-        clip: true
-        layer.enabled: cell.shadersAvailable
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: card.width
-                height: card.height
-                radius: 20
-            }
+        pictures: cell.viewModel.pictures
+        fileName: cell.fileName
+        cornerRadius: 20
+    }
+
+    TouchButtonStyle {
+        objectName: "deleteButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        Accessible.name: qsTr("Delete")
+        onClicked: cell.viewModel.deleteItem(cell.recordId)
+
+        contentItem: CircleBlur {
+            padding: 3
+            icon: "cross"
+            iconSize: 24
         }
+    }
 
-        Blur {
-            objectName: "placeholderBlur"
-            anchors.fill: parent
-            visible: !picture.ready
-            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
-        }
+    TouchButtonStyle {
+        objectName: "saveButton"
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 16
+        Accessible.name: qsTr("Save to Photos")
+        onClicked: cell.viewModel.saveToPhotos(cell.recordId)
 
-        ImagePicture {
-            objectName: "picture"
-            readonly property real fill: Math.max(card.width / Math.max(1, pictureSize.width),
-                                                  card.height / Math.max(1, pictureSize.height))
-            visible: picture.ready
-            image: picture.image
-            anchors.centerIn: parent
-            width: pictureSize.width * fill
-            height: pictureSize.height * fill
-        }
-
-        TouchButtonStyle {
-            objectName: "deleteButton"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.margins: 16
-            Accessible.name: qsTr("Delete")
-            onClicked: cell.viewModel.deleteItem(cell.recordId)
-
-            contentItem: CircleBlur {
-                padding: 3
-                icon: "cross"
-                iconSize: 24
-            }
-        }
-
-        TouchButtonStyle {
-            objectName: "saveButton"
-            anchors.bottom: parent.bottom
-            anchors.right: parent.right
-            anchors.margins: 16
-            Accessible.name: qsTr("Save to Photos")
-            onClicked: cell.viewModel.saveToPhotos(cell.recordId)
-
-            contentItem: CircleBlur {
-                padding: 8
-                icon: "save"
-                iconSize: 20
-            }
+        contentItem: CircleBlur {
+            padding: 8
+            icon: "save"
+            iconSize: 20
         }
     }
 

@@ -4,6 +4,10 @@
 
 #include <QCoroFuture>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -11,18 +15,29 @@
 namespace
 {
 
-// Reads only as many pixels as the box needs: the JPEG decoder scales while it decodes.
-QImage decodeToCover(const QString& path, QSize pixels)
+// Reads only as many pixels as the cell needs, then crops to the cell and rounds the corners.
+QImage decodeCellPicture(const QString& path, QSize pixels, int cornerRadius)
 {
     QImageReader reader(path);
     const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty()) {
-        const double scale
-            = std::max(double(pixels.width()) / double(full.width()), double(pixels.height()) / double(full.height()));
-        if (scale < 1)
-            reader.setScaledSize(QSize(qRound(full.width() * scale), qRound(full.height() * scale)));
-    }
-    return reader.read();
+    if (!full.isValid() || full.isEmpty())
+        return {};
+    const QSize covering = full.scaled(pixels, Qt::KeepAspectRatioByExpanding);
+    reader.setScaledSize(covering);
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return {};
+    const QRect centre(QPoint((covering.width() - pixels.width()) / 2, (covering.height() - pixels.height()) / 2),
+        pixels.boundedTo(covering));
+    QImage cell(centre.size(), QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(cell.rect()), cornerRadius, cornerRadius);
+    painter.setClipPath(corners);
+    painter.drawImage(QPoint(0, 0), decoded, centre);
+    return cell;
 }
 
 qsizetype kibibytes(qsizetype bytes)
@@ -40,33 +55,37 @@ HistoryPictures::HistoryPictures(qsizetype cacheBytes, QObject* parent)
     m_decoders.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
 }
 
-QString HistoryPictures::cacheKey(const QString& fileName, QSize pixels)
+QString HistoryPictures::cacheKey(const Request& request)
 {
-    return QStringLiteral("%1@%2x%3").arg(fileName).arg(pixels.width()).arg(pixels.height());
+    return QStringLiteral("%1@%2x%3r%4")
+        .arg(request.fileName)
+        .arg(request.pixels.width())
+        .arg(request.pixels.height())
+        .arg(request.cornerRadius);
 }
 
-QImage HistoryPictures::cached(const QString& fileName, QSize pixels) const
+QImage HistoryPictures::cached(const Request& request) const
 {
-    const QImage* hit = m_cache.object(cacheKey(fileName, pixels));
+    const QImage* hit = m_cache.object(cacheKey(request));
     return hit ? *hit : QImage();
 }
 
-QCoro::Task<QImage> HistoryPictures::picture(QString fileName, QSize pixels, std::shared_ptr<std::atomic<bool>> wanted)
+QCoro::Task<QImage> HistoryPictures::picture(Request request, std::shared_ptr<std::atomic<bool>> wanted)
 {
-    QImage hit = cached(fileName, pixels);
+    QImage hit = cached(request);
     if (!hit.isNull())
         co_return hit;
-    const auto path = resultFilePath(fileName);
-    if (!path || pixels.isEmpty())
+    const auto path = resultFilePath(request.fileName);
+    if (!path || request.pixels.isEmpty())
         co_return QImage();
     QPointer<HistoryPictures> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders,
-        [path = *path, pixels, wanted] { return wanted->load() ? decodeToCover(path, pixels) : QImage(); });
+    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [path = *path, request, wanted] {
+        return wanted->load() ? decodeCellPicture(path, request.pixels, request.cornerRadius) : QImage();
+    });
     QImage decoded = co_await decoding;
-    if (self && !decoded.isNull()) {
-        self->m_cache.insert(cacheKey(fileName, pixels), new QImage(decoded), kibibytes(decoded.sizeInBytes()));
-    }
+    if (self && !decoded.isNull())
+        self->m_cache.insert(cacheKey(request), new QImage(decoded), kibibytes(decoded.sizeInBytes()));
     co_return decoded;
 }
 
@@ -75,9 +94,10 @@ qsizetype HistoryPictures::cachedBytes() const
     return m_cache.totalCost() * 1024;
 }
 
-HistoryCellPicture::HistoryCellPicture(QObject* parent)
-    : QObject(parent)
+HistoryCellPicture::HistoryCellPicture(QQuickItem* parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
 }
 
 HistoryCellPicture::~HistoryCellPicture()
@@ -91,6 +111,7 @@ void HistoryCellPicture::setPictures(HistoryPictures* pictures)
     if (pictures == m_pictures)
         return;
     m_pictures = pictures;
+    m_loaded = {};
     emit sourceChanged();
     reload();
 }
@@ -104,41 +125,66 @@ void HistoryCellPicture::setFileName(const QString& fileName)
     reload();
 }
 
-void HistoryCellPicture::setPixelSize(QSize pixelSize)
+void HistoryCellPicture::setCornerRadius(qreal radius)
 {
-    if (pixelSize == m_pixelSize)
+    if (qFuzzyCompare(radius, m_cornerRadius))
         return;
-    m_pixelSize = pixelSize;
+    m_cornerRadius = radius;
     emit sourceChanged();
     reload();
 }
 
 void HistoryCellPicture::componentComplete()
 {
-    m_complete = true;
+    QQuickItem::componentComplete();
     reload();
+}
+
+void HistoryCellPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        reload();
+}
+
+void HistoryCellPicture::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        reload();
+}
+
+HistoryPictures::Request HistoryCellPicture::request() const
+{
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return { m_fileName, (size() * scale).toSize(), qRound(m_cornerRadius * scale) };
 }
 
 void HistoryCellPicture::reload()
 {
-    if (!m_complete)
+    if (!isComponentComplete())
         return;
+    const auto wanted = request();
+    if (wanted.fileName == m_loaded.fileName && wanted.pixels == m_loaded.pixels
+        && wanted.cornerRadius == m_loaded.cornerRadius)
+        return;
+    m_loaded = wanted;
     if (m_wanted)
         m_wanted->store(false);
     m_wanted.reset();
-    if (!m_pictures || m_fileName.isEmpty() || m_pixelSize.isEmpty()) {
+    if (!m_pictures || wanted.fileName.isEmpty() || wanted.pixels.isEmpty()) {
         setImage({});
         return;
     }
-    const QImage hit = m_pictures->cached(m_fileName, m_pixelSize);
+    const QImage hit = m_pictures->cached(wanted);
     setImage(hit);
     if (!hit.isNull())
         return;
     m_wanted = std::make_shared<std::atomic<bool>>(true);
-    load(QPointer<HistoryCellPicture>(this), m_pictures->picture(m_fileName, m_pixelSize, m_wanted), m_wanted);
+    show(QPointer<HistoryCellPicture>(this), m_pictures->picture(wanted, m_wanted), m_wanted);
 }
 
-QCoro::Task<> HistoryCellPicture::load(
+QCoro::Task<> HistoryCellPicture::show(
     QPointer<HistoryCellPicture> self, QCoro::Task<QImage> decoding, std::shared_ptr<std::atomic<bool>> wanted)
 {
     const QImage picture = co_await decoding;
@@ -149,8 +195,34 @@ QCoro::Task<> HistoryCellPicture::load(
 
 void HistoryCellPicture::setImage(const QImage& image)
 {
-    if (image.isNull() && m_image.isNull())
+    if (image.cacheKey() == m_image.cacheKey())
         return;
+    const bool wasReady = ready();
     m_image = image;
-    emit imageChanged();
+    m_imageChanged = true;
+    update();
+    if (ready() != wasReady)
+        emit readyChanged();
+}
+
+QSGNode* HistoryCellPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
+{
+    if (m_image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    auto* imageNode = static_cast<QSGImageNode*>(node);
+    if (!imageNode) {
+        imageNode = window()->createImageNode();
+        imageNode->setOwnsTexture(true);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        // Uploaded by the renderer, not here.
+        imageNode->setTexture(window()->createTextureFromImage(m_image));
+        m_imageChanged = false;
+    }
+    imageNode->setRect(boundingRect());
+    imageNode->setFiltering(QSGTexture::Linear);
+    return imageNode;
 }

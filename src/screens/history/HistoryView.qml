@@ -28,6 +28,7 @@ Rectangle {
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing
         cacheBuffer: 600
+        reuseItems: true
         opacity: root.viewModel.isEmpty ? 0 : 1
         visible: opacity > 0
         model: root.viewModel.items
@@ -123,6 +124,7 @@ Rectangle {
             anchors.bottomMargin: 12
             height: 66
             text: qsTr("Generate")
+            Accessible.name: text
             color: Colors.app
             foreground: "white"
             onClicked: root.viewModel.generateTapped()

@@ -26,10 +26,15 @@ void deleteRecord(const QString& id)
     DataBase::update([&] { database->remove(id); }, nullptr, *database);
 }
 
-void showSaveOutcome(const std::optional<QString>& error)
+void showSaveFailed()
+{
+    PopupPresenter::show(HistoryViewModel::saveFailedText, std::nullopt, 2.5);
+}
+
+void showAlbumOutcome(const std::optional<QString>& error)
 {
     if (error)
-        PopupPresenter::show(HistoryViewModel::saveFailedText, std::nullopt, 2.5);
+        showSaveFailed();
     else
         PopupPresenter::show(HistoryViewModel::savedText, std::nullopt, 2);
 }
@@ -73,13 +78,14 @@ QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
     const QImage image = co_await reading;
+    // Only free functions from here on: the screen may have closed meanwhile.
     if (image.isNull()) {
-        showSaveOutcome(QStringLiteral("unreadable result"));
+        showSaveFailed();
         co_return;
     }
     auto service = std::make_shared<ImageSaveService>();
     // The toast waits for the album: a failed write is reported, not hidden behind success.
-    service->completion = showSaveOutcome;
+    service->completion = showAlbumOutcome;
     ImageSaveService::writeToPhotoAlbum(image, std::move(service));
 }
 

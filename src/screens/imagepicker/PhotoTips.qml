@@ -86,9 +86,11 @@ ColumnLayout {
                         color: Colors.app
                     }
 
-                    TextSetupModifier {
+                    Text {
+                        Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
                         text: modelData
+                        wrapMode: Text.WordWrap
                         font: Fonts.font("Onest-Medium", 16)
                         color: "white"
                     }

@@ -1,5 +1,6 @@
 #include "AppImageRenderer.h"
 
+#include "platform/LargeImage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -7,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <cmath>
 
@@ -15,26 +18,31 @@ namespace
 
 const QString badgeText = QStringLiteral("Quendra");
 constexpr double badgeSpacing = 9;
-// Qt's logical pixels: at this density a font's point size maps to the pixels asked for.
-constexpr double logicalDotsPerMeter = 96 / 0.0254;
 
-QFont badgeFont(double width)
+// The badge's face at width / 20 pixels on `device`, whatever its density.
+QFont badgeFont(double width, const QPaintDevice& device)
 {
-    return appFont(u"Onest-Black", width / 20);
+    QFont font = appFont(u"Onest-Black", 12);
+    font.setPointSizeF(width / 20 * 72 / device.logicalDpiY());
+    return font;
 }
 
-// The rectangle an image of `source` size covers when it fills `frame` with its own proportion.
-QRectF filling(QSizeF source, const QRectF& frame)
+// Draws the picture filling the frame with its own proportion, centred; what reaches past the
+// frame is cut off. A picture of the frame's size is copied without scaling.
+void drawFilling(QPainter& painter, const QImage& picture, const QRect& frame)
 {
-    if (source.isEmpty())
-        return frame;
-    const QSizeF size = source.scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
-    return QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    if (picture.size() == frame.size()) {
+        painter.drawImage(frame.topLeft(), picture);
+        return;
+    }
+    const QSizeF size = QSizeF(picture.size()).scaled(QSizeF(frame.size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(QRectF(frame).center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.drawImage(target, picture, picture.rect());
 }
 
 void drawBadge(QPainter& painter, QSizeF size)
 {
-    const AppImageRenderer::Badge badge = AppImageRenderer::badgeLayout(size);
+    const AppImageRenderer::Badge badge = AppImageRenderer::badgeLayout(size, *painter.device());
     QPainterPath background;
     background.addRoundedRect(badge.background, badge.cornerRadius, badge.cornerRadius);
     painter.fillPath(background, namedColor(ColorName::bg2));
@@ -45,17 +53,17 @@ void drawBadge(QPainter& painter, QSizeF size)
         const QSizeF fitted = QSizeF(mark.size()).scaled(badge.mark.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(badge.mark.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), mark);
     }
-    painter.setFont(badgeFont(size.width()));
+    painter.setFont(badgeFont(size.width(), *painter.device()));
     painter.setPen(Qt::white);
     painter.drawText(badge.text, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
 }
 
 } // namespace
 
-AppImageRenderer::Badge AppImageRenderer::badgeLayout(QSizeF size)
+AppImageRenderer::Badge AppImageRenderer::badgeLayout(QSizeF size, const QPaintDevice& device)
 {
     const double w = size.width();
-    const QFontMetricsF metrics(badgeFont(w));
+    const QFontMetricsF metrics(badgeFont(w, device), &device);
     const QSizeF textSize(metrics.horizontalAdvance(badgeText), metrics.height());
     const double markSide = w / 10;
     const QSizeF content(markSide + badgeSpacing + textSize.width(), std::max(markSide, textSize.height()));
@@ -79,30 +87,52 @@ std::optional<QImage> AppImageRenderer::render() const
         return std::nullopt;
     const QSizeF points = image.deviceIndependentSize();
     const QSize pixels(std::max(1, qRound(points.width())), std::max(1, qRound(points.height())));
-    QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+    const bool hasOriginal = original && !original->isNull();
+    // Over a source photo every pixel is opaque, which lets the raster engine take its fast paths.
+    QImage canvas
+        = allocateLargeImage(pixels, hasOriginal ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         return std::nullopt;
-    canvas.setDotsPerMeterX(qRound(logicalDotsPerMeter));
-    canvas.setDotsPerMeterY(qRound(logicalDotsPerMeter));
-    canvas.fill(Qt::transparent);
 
-    QPainter painter(&canvas);
+    // Bands of rows are drawn side by side; each painter only touches its own rows. Even the
+    // first writes into the new canvas are spread: faulting in 48 MB of fresh pages on one thread
+    // costs more than the drawing.
+    const int bandCount = std::clamp(QThread::idealThreadCount(), 1, pixels.height());
+    QList<QRect> bands;
+    for (int band = 0; band < bandCount; ++band) {
+        const int top = pixels.height() * band / bandCount;
+        const int bottom = pixels.height() * (band + 1) / bandCount;
+        bands.append(QRect(0, top, pixels.width(), bottom - top));
+    }
+    uchar* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    QtConcurrent::blockingMap(bands, [&](const QRect& band) {
+        // Paints into the canvas's own rows: this image must not be detached.
+        QImage rows(bits + band.top() * stride, band.width(), band.height(), stride, canvas.format());
+        if (!hasOriginal)
+            rows.fill(Qt::transparent);
+        QPainter painter(&rows);
+        painter.translate(0, -band.top());
+        drawScene(painter, pixels);
+    });
+    return canvas;
+}
+
+void AppImageRenderer::drawScene(QPainter& painter, QSize pixels) const
+{
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    const QRectF frame(QPointF(0, 0), QSizeF(pixels));
+    const QRect frame(QPoint(0, 0), pixels);
     const bool hasOriginal = original && !original->isNull();
-    const QRectF originalFrame = hasOriginal ? filling(QSizeF(original->size()), frame) : QRectF();
     if (hasOriginal)
-        painter.drawImage(originalFrame, *original, original->rect());
+        drawFilling(painter, *original, frame);
     painter.setOpacity(blend);
-    painter.drawImage(frame, image, image.rect());
+    drawFilling(painter, image, frame);
     if (hasOriginal) {
         painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        painter.drawImage(originalFrame, *original, original->rect());
+        drawFilling(painter, *original, frame);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     painter.setOpacity(1);
     if (watermark)
-        drawBadge(painter, frame.size());
-    painter.end();
-    return canvas;
+        drawBadge(painter, QSizeF(pixels));
 }

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QRectF>
 
+class QPainter;
+class QPaintDevice;
+
 #include <optional>
 
 // The composite that the preview shares and saves while blending is on: the source photo
@@ -18,7 +21,8 @@ struct AppImageRenderer {
     // Absent when the result has no pixels or the output cannot be allocated.
     std::optional<QImage> render() const;
 
-    // Where the badge's parts go in an output of `size`; every measure derives from its width.
+    // Where the badge's parts go in an output of `size` drawn on `device`; every measure
+    // derives from the output's width.
     struct Badge {
         QRectF background;
         double cornerRadius = 0;
@@ -26,5 +30,8 @@ struct AppImageRenderer {
         double fontSize = 0;
         QRectF text;
     };
-    static Badge badgeLayout(QSizeF size);
+    static Badge badgeLayout(QSizeF size, const QPaintDevice& device);
+
+private:
+    void drawScene(QPainter& painter, QSize pixels) const;
 };

@@ -100,7 +100,7 @@ Rectangle {
                         objectName: "blendingSwitch"
                         Accessible.name: qsTr("Blending")
                         checked: root.viewModel.blending
-                        palette.highlight: Colors.app
+                        palette.dark: Colors.app
                         onToggled: root.viewModel.blending = checked
                     }
                 }
@@ -158,7 +158,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignTop
                     Accessible.name: qsTr("Help Quendra Growth")
                     checked: root.viewModel.watermark
-                    palette.highlight: Colors.app
+                    palette.dark: Colors.app
                     onToggled: root.viewModel.watermark = checked
                 }
             }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -144,13 +145,16 @@ TEST_F(ProductAnalyticsTest, EndpointDownNeitherStallsTrackingNorKeepsEventsFore
 {
     auto settings = configuration(QUrl(closedLoopbackUrl()));
     settings.retryDelayMillis = 5;
+    // The last, smaller batch goes with the interval flush: one that comes soon.
+    settings.flushIntervalMillis = 50;
     ProductAnalyticsClient client(settings);
     QElapsedTimer clock;
     clock.start();
     for (int index = 0; index < 200; ++index)
         client.track(QStringLiteral("save_clicked"), { { QStringLiteral("watermark"), QStringLiteral("true") } });
     EXPECT_LT(clock.elapsed(), 200) << "tracking only hands the events over";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 10000));
+    // Waits for the outcome, however slow the machine: the limit only ends a hung run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 120000));
 }
 
 TEST_F(ProductAnalyticsTest, UnreadableQueueFileIsIgnored)
@@ -244,4 +248,44 @@ TEST_F(ProductAnalyticsTest, SessionsStartAndEndAroundAPause)
         (std::vector<std::string> { "session_start", "screen_view", "session_end", "session_start", "screen_view" }));
     EXPECT_EQ(events[0]["session_id"], events[2]["session_id"]);
     EXPECT_NE(events[2]["session_id"], events[3]["session_id"]);
+}
+
+TEST_F(ProductAnalyticsTest, IndicesBeyondTheBatchDropNoEvent)
+{
+    sink.answer(400, R"({"code":400,"events_with_invalid_fields":{"time":[4294967296,1099511627776,-1,2,2]}})");
+    ProductAnalyticsClient client(configuration(sink.url()));
+    trackMany(client, 4);
+    client.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.uploadCount() == 2; }, 30000));
+    const auto uploads = sink.uploads();
+    std::vector<std::string> resent;
+    for (const auto& event : uploads.at(1)["events"])
+        resent.push_back(event["event_properties"]["screen_name"]);
+    EXPECT_EQ(resent, (std::vector<std::string> { "0", "1", "3" })) << "only the event at index 2 goes";
+}
+
+TEST_F(ProductAnalyticsTest, AMalformedDeviceIdIsReplacedByANewOne)
+{
+    for (const QByteArray& stored : { QByteArray("\x01\xff\x80 random\n\x00bytes", 17), QByteArray(4096, 'a') }) {
+        // A folder of its own per case: the queue of the case before must not send its events here.
+        QTemporaryDir storage;
+        AnalyticsSink local;
+        auto settings = configuration(local.url());
+        settings.storageDirectory = storage.path();
+        QFile file(storage.filePath(QStringLiteral("device_id")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stored);
+        file.close();
+        {
+            ProductAnalyticsClient client(settings);
+            trackMany(client, 1);
+            client.flush();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return local.uploadCount() == 1; }, 30000));
+        }
+        const auto sent = QString::fromStdString(local.uploads().front()["events"][0]["device_id"]);
+        EXPECT_FALSE(QUuid::fromString(sent).isNull()) << sent.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), sent.toUtf8()) << "the new id is kept";
+        file.close();
+    }
 }

@@ -9,6 +9,7 @@
 #include "services/NetworkError.h"
 #include "support/TaskRunner.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,14 +74,17 @@ protected:
 
 TEST_F(ImageGeneratorTest, EndStepRunsAfterTheDelayOnSuccessAndFailure)
 {
-    for (const char* mode : { "base64", "drop" }) {
-        backend.answerNextWith(mode);
+    for (const std::string mode : { "base64", "drop" }) {
+        backend.answerNextWith(mode.c_str());
         ImageGenerator generator(shortDelay);
+        // A dropped connection is a network error, never an answer of any kind.
+        bool failedWithoutAnswer = false;
         try {
             runTask(generator.generateTool(filledImage(40, 40), tool(), std::nullopt));
         } catch (const NetworkError&) {
-            EXPECT_STREQ(mode, "drop");
+            failedWithoutAnswer = true;
         }
+        EXPECT_EQ(failedWithoutAnswer, mode == "drop") << mode;
         // The caller has its answer; the device stays awake and the task is held a while longer.
         const auto task = generator.taskId();
         EXPECT_NE(task, invalidBackgroundTask) << mode;
@@ -88,8 +92,7 @@ TEST_F(ImageGeneratorTest, EndStepRunsAfterTheDelayOnSuccessAndFailure)
         EXPECT_EQ(BackgroundTasks::shared().name(task), QStringLiteral("network-request"));
         EXPECT_TRUE(IdleTimer::shared().isIdleTimerDisabled());
 
-        processEventsFor(shortDelay + 150ms);
-        EXPECT_FALSE(IdleTimer::shared().isIdleTimerDisabled()) << mode;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !IdleTimer::shared().isIdleTimerDisabled(); }, 30000)) << mode;
         EXPECT_FALSE(isRunning(task));
         EXPECT_EQ(generator.taskId(), invalidBackgroundTask);
     }

@@ -91,7 +91,9 @@ TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
         { QString(), S::failure, "No remote configuration URL" },
     };
     for (const auto& entry : cases) {
-        auto config = make(entry.url, 150ms);
+        // Only the hanging server meets the short limit; the others have time to answer on a busy machine.
+        const bool hangs = entry.url.endsWith(QLatin1String("/hang"));
+        auto config = make(entry.url, hangs ? 150ms : 5000ms);
         EXPECT_EQ(config->lastFetchStatus(), S::noFetchYet);
         const auto outcome = fetchNow(*config);
         EXPECT_EQ(outcome.completions, 1) << qPrintable(entry.url);
@@ -160,4 +162,36 @@ TEST_F(HttpRemoteConfigTest, RemoteServiceGivesUpOnAHangingServerAfterFiveSecond
     EXPECT_NEAR(double(clock.elapsed()), 5000.0, 500.0);
     EXPECT_TRUE(error && error->contains(QLatin1String("timed out")));
     EXPECT_EQ(console.lines().value(0), QStringLiteral("Config not fetched"));
+}
+
+TEST_F(HttpRemoteConfigTest, AnOversizedDocumentIsRefusedAndNeverKept)
+{
+    const std::string oversized = R"({"app_config": "{}", "pad": ")" + std::string(3 * 1024 * 1024, 'p') + R"("})";
+    server.server().Get("/huge", [&oversized](const httplib::Request&, httplib::Response& response) {
+        response.set_content(oversized, "application/json");
+    });
+    server.server().Get("/huge-chunked", [&oversized](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/json", [&oversized](size_t, httplib::DataSink& sink) {
+            sink.write(oversized.data(), oversized.size());
+            sink.done();
+            return true;
+        });
+    });
+    const QString activatedFile = folder.filePath(QStringLiteral("activated.json"));
+    for (const auto* path : { "/huge", "/huge-chunked" }) {
+        auto config = make(server.url(QString::fromLatin1(path)));
+        const auto outcome = fetchNow(*config);
+        EXPECT_EQ(outcome.status, RemoteConfigFetchStatus::failure) << path;
+        EXPECT_TRUE(outcome.error && outcome.error->contains(QLatin1String("larger than"))) << path;
+        config->activate();
+        EXPECT_TRUE(config->activatedValue(QStringLiteral("pad")).isEmpty()) << path;
+        EXPECT_FALSE(QFile::exists(activatedFile)) << path;
+    }
+
+    // A file of that size left by an earlier version is not read.
+    QFile file(activatedFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(oversized));
+    file.close();
+    EXPECT_TRUE(make(QString())->activatedValue(QStringLiteral("app_config")).isEmpty());
 }

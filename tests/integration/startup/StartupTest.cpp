@@ -9,15 +9,18 @@
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
 #include "screens/onboarding/OnboardingViewModel.h"
+#include "services/API.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/RootViewModel.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -36,7 +39,14 @@ public:
     {
         m_server.Get("/v3/styles", [this](const httplib::Request&, httplib::Response& response) {
             note(QStringLiteral("catalogue"));
-            response.status = 503;
+            std::unique_lock lock(m_mutex);
+            if (!m_catalogueHeld) {
+                response.status = 503;
+                return;
+            }
+            // Held until the test lets it go (or for half a minute, so the server can stop).
+            m_released.wait_for(lock, std::chrono::seconds(30), [this] { return !m_catalogueHeld; });
+            response.set_content(m_heldCatalogue, "application/json");
         });
         m_server.Get("/remote-config", [this](const httplib::Request&, httplib::Response& response) {
             note(QStringLiteral("config"));
@@ -74,12 +84,32 @@ public:
         return m_events;
     }
 
+    // The catalogue request waits until release(), then gets this document.
+    void holdCatalogue(std::string document)
+    {
+        std::lock_guard lock(m_mutex);
+        m_catalogueHeld = true;
+        m_heldCatalogue = std::move(document);
+    }
+
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_catalogueHeld = false;
+        }
+        m_released.notify_all();
+    }
+
 private:
     httplib::Server m_server;
     int m_port = -1;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     QStringList m_events;
+    std::condition_variable m_released;
+    bool m_catalogueHeld = false;
+    std::string m_heldCatalogue;
 };
 
 OfflineBackend* backend = nullptr;
@@ -223,4 +253,26 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
     QTRY_VERIFY(qobject_cast<NavigationController*>(window->rootViewController()) != nullptr);
     EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
+}
+
+TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
+{
+    setOnboardingViewed(true);
+    API::resetCaches();
+    QFile packaged(QStringLiteral(":/default_styles.json"));
+    ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
+    backend->holdCatalogue(packaged.readAll().toStdString());
+    AppDelegate delegate(window.get());
+    QElapsedTimer clock;
+    clock.start();
+    delegate.didFinishLaunching();
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 20000);
+    // The catalogue wait, then the configuration's own 5-second limit.
+    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(AppDelegate::catalogueWait).count() + 5000 + 2500);
+    EXPECT_TRUE(API::homeContent()) << "the packaged catalogue stands in";
+    EXPECT_TRUE(API::sections().empty());
+
+    backend->release();
+    QTRY_VERIFY_WITH_TIMEOUT(!API::sections().empty(), 10000);
 }

@@ -1,45 +1,21 @@
-#include "ui/shell/ShellFixture.h"
+#include "ui/preview/PreviewFixture.h"
 
-#include "platform/EventAnalyticsClient.h"
-#include "platform/UserDefaults.h"
+#include "models/AppConfig.h"
+#include "platform/BackgroundTasks.h"
+#include "platform/ImagePickerController.h"
+#include "platform/Keychain.h"
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
-#include "services/AnalyticsService.h"
-#include "services/RemoteService.h"
-#include "services/Storage.h"
-#include "support/doubles/FakeRemoteConfigSource.h"
+#include "services/API.h"
+#include "services/KeychainStorage.h"
+#include "services/PopupPresenter.h"
+
+#include <QQuickItem>
 
 #include "QuendraQmlPlugins.h"
 
 namespace
 {
-
-class ImagePickerScreen : public NavigationFixture
-{
-protected:
-    void SetUp() override
-    {
-        NavigationFixture::SetUp();
-        AnalyticsService::setShared(
-            std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-        RemoteService::setShared(std::make_shared<FakeRemoteConfigSource>());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-        NavigationFixture::TearDown();
-    }
-
-    ImagePickerViewModel* shownScreen() const
-    {
-        auto* top = qobject_cast<HostingController*>(navigation->topViewController());
-        return top ? qobject_cast<ImagePickerViewModel*>(top->viewModel()) : nullptr;
-    }
-
-    std::shared_ptr<EventAnalyticsClient> events = std::make_shared<EventAnalyticsClient>();
-};
 
 class RootRouter : public Router
 {
@@ -47,18 +23,194 @@ public:
     using Router::Router;
 };
 
+Style style(const char* id, std::optional<bool> allowChange = true)
+{
+    return Style { QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), QString(), allowChange, std::nullopt };
+}
+
+class ImagePickerScreen : public PreviewFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Nothing listens on the discard port: every generation fails at once.
+        qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
+        AppConfig::setShared(AppConfig::fromEnvironment());
+    }
+
+    void SetUp() override
+    {
+        PreviewFixture::SetUp();
+        KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+        PopupPresenter::clearShownPopups();
+    }
+
+    // The screen pushed for a payload whose section offers toon, clay and lego.
+    ImagePickerViewModel* open(Style chosen)
+    {
+        payload = std::make_shared<GeneratorPayload>();
+        payload->style = std::move(chosen);
+        payload->section.styles = { style("toon"), style("clay"), style("lego") };
+        pushImagePicker(RootRouter(root), payload);
+        waitForTransitions();
+        auto* top = qobject_cast<HostingController*>(navigation->topViewController());
+        shownView = top->hostedView();
+        return qobject_cast<ImagePickerViewModel*>(top->viewModel());
+    }
+
+    QQuickItem* item(const char* name) const { return shownView->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void pick(ImagePickerViewModel* screen, const std::optional<QImage>& photo)
+    {
+        screen->chooseFromGallery();
+        auto* picker = qobject_cast<ImagePickerController*>(navigation->topViewController()->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        screen->imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo });
+    }
+
+    std::shared_ptr<GeneratorPayload> payload;
+    QQuickItem* shownView = nullptr;
+};
+
 } // namespace
 
 TEST_F(ImagePickerScreen, PushShowsTheScreenWithTheBackSwipeOff)
 {
-    auto payload = std::make_shared<GeneratorPayload>();
-    pushImagePicker(RootRouter(root), payload);
-    waitForTransitions();
-    ImagePickerViewModel* screen = shownScreen();
+    ImagePickerViewModel* screen = open(style("toon"));
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->router(), nullptr);
     EXPECT_EQ(screen->router()->root(), navigation->topViewController());
     EXPECT_EQ(screen->payload(), payload);
-    auto* controller = qobject_cast<ViewController*>(navigation->topViewController());
-    EXPECT_FALSE(controller->isPopGestureEnabled());
+    EXPECT_FALSE(qobject_cast<ViewController*>(navigation->topViewController())->isPopGestureEnabled());
+    EXPECT_EQ(loggedEvents(QStringLiteral("screen_view")), QStringList { "screen_name=ImagePicker" });
+
+    QPointer<ImagePickerViewModel> closed(screen);
+    screen->back();
+    waitForTransitions();
+    flushDeletions();
+    EXPECT_TRUE(closed.isNull()) << "the model and its title timer end with the screen";
+}
+
+TEST_F(ImagePickerScreen, APickedPhotoIsReducedAndSwitchesTheContent)
+{
+    ImagePickerViewModel* screen = open(style("toon"));
+    EXPECT_EQ(item("title")->property("text").toString(), QStringLiteral("Choose Photo"));
+    EXPECT_TRUE(item("galleryButton")->isVisible());
+    EXPECT_FALSE(item("generateButton")->isVisible());
+
+    pick(screen, std::nullopt);
+    pick(screen, QImage());
+    QTest::qWait(100);
+    EXPECT_FALSE(screen->hasImage()) << "a pick without a photo changes nothing";
+
+    pick(screen, filled(2400, 1200, Qt::darkCyan));
+    QTRY_VERIFY(screen->hasImage());
+    EXPECT_EQ(screen->image()->size(), QSize(1600, 800));
+    EXPECT_EQ(item("title")->property("text").toString(), QStringLiteral("Select Style"));
+    EXPECT_TRUE(item("generateButton")->isVisible());
+    EXPECT_FALSE(item("galleryButton")->isVisible());
+
+    screen->removeImage();
+    EXPECT_FALSE(screen->hasImage());
+    EXPECT_EQ(loggedEvents(QStringLiteral("change_image")), QStringList { "generations_count=0" });
+    EXPECT_TRUE(item("galleryButton")->isVisible());
+}
+
+TEST_F(ImagePickerScreen, TheStripOffersTheSectionOrTheHintDependingOnTheStyle)
+{
+    for (const std::optional<bool> allowed : { std::optional(true), std::optional(false), std::optional<bool>() }) {
+        SCOPED_TRACE(allowed ? int(*allowed) : -1);
+        ImagePickerViewModel* screen = open(style("clay", allowed));
+        pick(screen, filled(400, 300, Qt::red));
+        QTRY_VERIFY(screen->hasImage());
+        const bool strip = allowed.value_or(false);
+        EXPECT_EQ(item("styleStrip")->isVisible(), strip);
+        EXPECT_EQ(item("styleHint")->isVisible(), !strip);
+        screen->back();
+        waitForTransitions();
+    }
+    ImagePickerViewModel* screen = open(style("clay"));
+    EXPECT_EQ(screen->initialStyleIndex(), 1);
+    EXPECT_EQ(screen->selectedStyleIndex(), 1);
+    screen->selectStyleAt(2);
+    EXPECT_EQ(screen->style().id, QStringLiteral("lego"));
+    EXPECT_EQ(payload->style.id, QStringLiteral("lego"));
+    EXPECT_EQ(screen->selectedStyleIndex(), 2);
+    EXPECT_EQ(open(style("unknown"))->selectedStyleIndex(), -1) << "a style outside the section lights no cell";
+}
+
+TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFiveImages)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> config;
+        bool stored;
+        bool asks;
+    } cases[] = {
+        { "fresh, no configuration", std::nullopt, false, true },
+        { "fresh, one image", QStringLiteral(R"({"numberOfImages":1,"timeout":60})"), false, true },
+        { "fresh, five images", QStringLiteral(R"({"numberOfImages":5,"timeout":60})"), false, false },
+        { "stored consent", QStringLiteral(R"({"numberOfImages":1,"timeout":60})"), true, false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        setRemoteConfig(entry.config);
+        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        if (entry.stored)
+            Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+        ImagePickerViewModel* screen = open(style("toon"));
+        screen->generate();
+        QTest::qWait(50);
+        EXPECT_EQ(screen->isConfiramtionPresented(), entry.asks);
+        EXPECT_FALSE(screen->isGenerating()) << "no photo, no generation";
+        screen->back();
+        waitForTransitions();
+    }
+
+    setRemoteConfig(std::nullopt);
+    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    ImagePickerViewModel* screen = open(style("toon"));
+    pick(screen, filled(400, 300, Qt::red));
+    QTRY_VERIFY(screen->hasImage());
+    screen->generate();
+    QTRY_VERIFY(screen->isConfiramtionPresented());
+    screen->setConfiramtionPresented(false);
+    screen->confirmUpload();
+    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    QTRY_VERIFY(screen->isGenerating());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isGenerating(), 10000);
+    EXPECT_TRUE(open(style("toon"))->isUserConfirmUploading()) << "a new screen starts allowed";
+}
+
+TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
+{
+    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    KeychainStorage::shared().storeValue(4, ImagePickerViewModel::generationCountKey);
+    ImagePickerViewModel* screen = open(style("toon"));
+    pick(screen, filled(400, 300, Qt::red));
+    QTRY_VERIFY(screen->hasImage());
+    const QImage photo = *screen->image();
+    screen->selectStyleAt(1);
+
+    screen->generate();
+    screen->generate();
+    EXPECT_EQ(payload->number_of_gens, 4);
+    EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
+    EXPECT_EQ(payload->image, photo);
+    QTRY_VERIFY(screen->isGenerating());
+    EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
+    EXPECT_EQ(BackgroundTasks::shared().name(API::backgroundTask), QStringLiteral("ImageGeneration"));
+    EXPECT_TRUE(item("processingOverlay")->property("active").toBool());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isGenerating(), 10000);
+    EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
+    EXPECT_EQ(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey), 5)
+        << "counted once, and kept after the failure";
+    EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
+    EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });
+    QTRY_COMPARE(PopupPresenter::shownPopups().size(), 1);
+    EXPECT_FALSE(PopupPresenter::shownPopups().constFirst().text.isEmpty());
+    EXPECT_DOUBLE_EQ(PopupPresenter::shownPopups().constFirst().duration, 3);
+    EXPECT_EQ(screen->image(), photo);
+    EXPECT_EQ(navigation->topViewController()->findChild<ImagePickerViewModel*>(), screen);
 }

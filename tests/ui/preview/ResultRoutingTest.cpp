@@ -1,13 +1,7 @@
-#include "ui/shell/ShellFixture.h"
+#include "PreviewFixture.h"
 
-#include "platform/EventAnalyticsClient.h"
-#include "platform/UserDefaults.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/preview/ResultRoutable.h"
-#include "services/AnalyticsService.h"
-#include "services/RemoteService.h"
-#include "services/Storage.h"
-#include "support/doubles/FakeRemoteConfigSource.h"
 
 #include "QuendraQmlPlugins.h"
 
@@ -23,36 +17,14 @@ public:
     }
 };
 
-QImage filled(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 AITool flashlight()
 {
     return AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true };
 }
 
-class ResultRouting : public NavigationFixture
+class ResultRouting : public PreviewFixture
 {
 protected:
-    void SetUp() override
-    {
-        NavigationFixture::SetUp();
-        AnalyticsService::setShared(
-            std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-        RemoteService::setShared(std::make_shared<FakeRemoteConfigSource>());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-        NavigationFixture::TearDown();
-    }
-
     ImagePreviewViewModel* shownPreview() const
     {
         auto* top = qobject_cast<HostingController*>(navigation->topViewController());
@@ -66,8 +38,6 @@ protected:
             count += event.parameters.value(QStringLiteral("screen_name")) == QStringLiteral("Preview");
         return count;
     }
-
-    std::shared_ptr<EventAnalyticsClient> events = std::make_shared<EventAnalyticsClient>();
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "screens/history/HistoryPictures.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -15,39 +16,51 @@ class HistoryPicturesTest : public ::testing::Test
 protected:
     void SetUp() override { HistoryFolder::clear(); }
 
-    static QImage pictureOf(HistoryPictures& pictures, const HistoryObject& object, QSize box)
+    static QImage pictureOf(HistoryPictures& pictures, const HistoryPictures::Request& request)
     {
-        return runTask(pictures.picture(object.fileName, box, std::make_shared<std::atomic<bool>>(true)));
+        return runTask(pictures.picture(request, std::make_shared<std::atomic<bool>>(true)));
+    }
+
+    // Left half red, right half blue.
+    static QImage halves(QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+        painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+        return image;
+    }
+
+    static bool near(QColor found, Qt::GlobalColor expected)
+    {
+        const QColor colour(expected);
+        return std::abs(found.red() - colour.red()) < 24 && std::abs(found.green() - colour.green()) < 24
+            && std::abs(found.blue() - colour.blue()) < 24 && found.alpha() == 255;
     }
 };
 
 } // namespace
 
-TEST_F(HistoryPicturesTest, DecodesJustEnoughPixelsToCoverTheCell)
+TEST_F(HistoryPicturesTest, ACellPictureIsTheCentreOfTheResultAtTheCellsSizeWithRoundedCorners)
 {
-    const auto wide = HistoryFolder::add(HistoryFolder::picture(Qt::red, QSize(4000, 3000)));
-    const auto tall = HistoryFolder::add(HistoryFolder::picture(Qt::blue, QSize(600, 1200)));
-    const auto small = HistoryFolder::add(HistoryFolder::picture(Qt::green, QSize(100, 80)));
+    const auto wide = HistoryFolder::add(halves(QSize(4000, 3000)));
+    const auto tall = HistoryFolder::add(HistoryFolder::picture(Qt::green, QSize(600, 1200)));
+    const auto small = HistoryFolder::add(HistoryFolder::picture(Qt::yellow, QSize(100, 80)));
     HistoryPictures pictures;
-    const struct {
-        HistoryObject object;
-        QSize box;
-        QSize expected;
-    } cases[] = {
-        { wide, QSize(175, 300), QSize(400, 300) },
-        { wide, QSize(350, 600), QSize(800, 600) },
-        { tall, QSize(175, 300), QSize(175, 350) },
-        // Never larger than the file.
-        { small, QSize(175, 300), QSize(100, 80) },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.box.width());
-        const QImage picture = pictureOf(pictures, entry.object, entry.box);
-        EXPECT_EQ(picture.size(), entry.expected);
-        EXPECT_EQ(pictures.cached(entry.object.fileName, entry.box).size(), entry.expected);
+    for (const auto& object : { wide, tall, small }) {
+        const HistoryPictures::Request request { object.fileName, QSize(175, 300), 20 };
+        const QImage picture = pictureOf(pictures, request);
+        EXPECT_EQ(picture.size(), QSize(175, 300));
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "a rounded corner";
+        EXPECT_EQ(qAlpha(picture.pixel(174, 299)), 0) << "a rounded corner";
+        EXPECT_EQ(pictures.cached(request).cacheKey(), picture.cacheKey());
     }
-    const QImage redPicture = pictures.cached(wide.fileName, QSize(175, 300));
-    EXPECT_NEAR(redPicture.pixelColor(200, 150).red(), 254, 2);
+    // The 4000 × 3000 picture is read at 400 × 300 and its middle 175 points kept: the
+    // red half ends 87.5 points in.
+    const QImage middle = pictures.cached({ wide.fileName, QSize(175, 300), 20 });
+    EXPECT_TRUE(near(middle.pixelColor(40, 150), Qt::red));
+    EXPECT_TRUE(near(middle.pixelColor(135, 150), Qt::blue));
+    EXPECT_TRUE(near(pictures.cached({ small.fileName, QSize(175, 300), 20 }).pixelColor(87, 150), Qt::yellow));
 }
 
 TEST_F(HistoryPicturesTest, MissingUndecodableAndUnsafeFilesGiveNoPicture)
@@ -66,31 +79,34 @@ TEST_F(HistoryPicturesTest, MissingUndecodableAndUnsafeFilesGiveNoPicture)
     HistoryPictures pictures;
     for (const auto& object : { missing, broken, outside }) {
         SCOPED_TRACE(object.fileName.toStdString());
-        EXPECT_TRUE(pictureOf(pictures, object, QSize(175, 300)).isNull());
-        EXPECT_TRUE(pictures.cached(object.fileName, QSize(175, 300)).isNull());
+        const HistoryPictures::Request request { object.fileName, QSize(175, 300), 20 };
+        EXPECT_TRUE(pictureOf(pictures, request).isNull());
+        EXPECT_TRUE(pictures.cached(request).isNull());
     }
 }
 
 TEST_F(HistoryPicturesTest, TheCacheStaysWithinItsBytesAndKeepsTheRecentPictures)
 {
     // Each cell picture is 400 × 300 × 4 bytes, about 469 KiB: two fit in 1 MiB, three do not.
-    QList<HistoryObject> objects;
+    QList<HistoryPictures::Request> requests;
     for (int index = 0; index < 5; ++index)
-        objects.append(HistoryFolder::add(HistoryFolder::picture(Qt::gray, QSize(800, 600))));
+        requests.append({ HistoryFolder::add(HistoryFolder::picture(Qt::gray)).fileName, QSize(400, 300), 0 });
     HistoryPictures pictures(1024 * 1024);
-    for (const auto& object : objects) {
-        EXPECT_FALSE(pictureOf(pictures, object, QSize(175, 300)).isNull());
+    for (const auto& request : requests) {
+        EXPECT_FALSE(pictureOf(pictures, request).isNull());
         EXPECT_LE(pictures.cachedBytes(), 1024 * 1024);
     }
-    EXPECT_FALSE(pictures.cached(objects.last().fileName, QSize(175, 300)).isNull());
-    EXPECT_TRUE(pictures.cached(objects.first().fileName, QSize(175, 300)).isNull());
+    EXPECT_FALSE(pictures.cached(requests.last()).isNull());
+    EXPECT_TRUE(pictures.cached(requests.first()).isNull());
 }
 
 TEST_F(HistoryPicturesTest, ACellThatWentAwayBeforeItsTurnIsNotDecoded)
 {
-    const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red, QSize(800, 600)));
+    const HistoryPictures::Request request {
+        HistoryFolder::add(HistoryFolder::picture(Qt::red, QSize(800, 600))).fileName, QSize(175, 300), 20
+    };
     HistoryPictures pictures;
     const auto gone = std::make_shared<std::atomic<bool>>(false);
-    EXPECT_TRUE(runTask(pictures.picture(object.fileName, QSize(175, 300), gone)).isNull());
-    EXPECT_TRUE(pictures.cached(object.fileName, QSize(175, 300)).isNull());
+    EXPECT_TRUE(runTask(pictures.picture(request, gone)).isNull());
+    EXPECT_TRUE(pictures.cached(request).isNull());
 }

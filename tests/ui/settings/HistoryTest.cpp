@@ -173,6 +173,8 @@ TEST_F(HistoryScreen, TheLastDeleteFadesToThePlaceholderWhoseGenerateGoesBack)
     EXPECT_EQ(find(QStringLiteral("placeholderSubtitle"), view())->property("text"),
         QStringLiteral("Your generated packs will be displayed here"));
 
+    EXPECT_EQ(accessibleName(find(QStringLiteral("generateButton"), view())), QStringLiteral("Generate"));
+    EXPECT_EQ(accessibleName(find(QStringLiteral("placeholderTitle"), view())), QStringLiteral("No generated packs"));
     click(find(QStringLiteral("generateButton"), view()));
     waitForTransitions();
     EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { QStringLiteral("impact medium") });

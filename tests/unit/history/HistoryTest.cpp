@@ -1,3 +1,4 @@
+#include "platform/FatalMessage.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "support/doubles/PrintingFatalMessage.h"
+
+#include <sys/resource.h>
 
 #include <csignal>
 
@@ -61,6 +66,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void makeSqliteFile(const QString& path, const QStringList& statements)
@@ -201,30 +212,62 @@ TEST_F(HistoryTest, FailedTransactionIsRolledBackReportedAndPrinted)
     EXPECT_TRUE(database->objectsNewestFirst().isEmpty());
 }
 
-TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessWithItsError)
+TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessCleanlyAfterTellingTheUser)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked without a new start, so that the child works on this test's own folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    FatalMessage::setShared(std::make_shared<PrintingFatalMessage>());
     struct Case {
         const char* name;
         std::function<void()> prepare;
         const char* message;
     };
+    const QByteArray notSqlite(4096, 'x');
     const Case cases[] = {
-        { "not SQLite", [] { writeFile(databasePath(), QByteArray(4096, 'x')); }, "No db config: .*not a database" },
+        { "not SQLite", [&] { writeFile(databasePath(), notSqlite); }, "No db config: .*not a database" },
         { "newer schema", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 2") }); },
             "No db config: .*schema version 2, newer than 1" },
         { "foreign database", [] { makeSqliteFile(databasePath(), { QStringLiteral("PRAGMA user_version = 1") }); },
             "No db config: .*no HistoryObject table" },
+        { "a folder in its place", [] { QDir().mkpath(databasePath() + QStringLiteral("/inside")); },
+            "No db config: .*Cannot open" },
     };
     for (const auto& testCase : cases) {
-        EXPECT_DEATH(
-            {
-                testCase.prepare();
-                allHistory();
-            },
-            testCase.message)
+        testCase.prepare();
+        const QFileInfo before(databasePath());
+        const QByteArray bytesBefore = before.isFile() ? readFile(databasePath()) : QByteArray();
+        // Exit status 1 rather than an abort, with the message shown before it.
+        EXPECT_EXIT(allHistory(), ::testing::ExitedWithCode(1),
+            std::string(testCase.message) + ".*\nShown: The history cannot be opened: .*" + databasePath().toStdString()
+                + ". It has not been changed.")
             << testCase.name;
+        const QFileInfo after(databasePath());
+        EXPECT_EQ(after.isDir(), before.isDir()) << testCase.name;
+        if (before.isFile()) {
+            EXPECT_EQ(readFile(databasePath()), bytesBefore) << testCase.name << ": the file is left as it was";
+        }
+        QDir(databasePath()).removeRecursively();
+        QFile::remove(databasePath());
     }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+TEST_F(HistoryTest, AFullDiskLeavesNoEmptyDatabaseBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    FatalMessage::setShared(std::make_shared<PrintingFatalMessage>());
+    // No file may grow: as on a full disk, SQLite can create the file but write nothing.
+    const auto fillDiskAndOpen = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit noGrowth {};
+        setrlimit(RLIMIT_FSIZE, &noGrowth);
+        allHistory();
+    };
+    // Its output cannot be kept either: only the exit status and the folder tell.
+    EXPECT_EXIT(fillDiskAndOpen(), ::testing::ExitedWithCode(1), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_FALSE(QFileInfo::exists(databasePath()));
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral("-journal")));
 }
 
 TEST_F(HistoryTest, KilledWriteLeavesAValidDatabaseWithoutTheRecord)

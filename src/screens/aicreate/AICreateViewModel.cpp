@@ -1,0 +1,118 @@
+#include "AICreateViewModel.h"
+
+#include "platform/Haptics.h"
+#include "platform/ImagePickerController.h"
+#include "platform/Pasteboard.h"
+#include "services/ImageGenerator.h"
+
+#include <QTextBoundaryFinder>
+
+AICreateViewModel::AICreateViewModel(RootViewModel* rootViewModel, QObject* parent)
+    : GenerationViewModel(rootViewModel, parent)
+{
+    updateButtonState();
+}
+
+AICreateViewModel::~AICreateViewModel() = default;
+
+QVariantList AICreateViewModel::thumbnails() const
+{
+    QVariantList shown;
+    for (const QImage& image : m_images.mid(0, shownThumbnails))
+        shown.append(QVariant::fromValue(image));
+    return shown;
+}
+
+void AICreateViewModel::setPrompt(const QString& prompt)
+{
+    if (prompt == m_prompt)
+        return;
+    m_prompt = prompt;
+    emit promptChanged();
+    updateButtonState();
+}
+
+bool AICreateViewModel::updateButtonState()
+{
+    // A prompt of spaces counts: nothing is trimmed.
+    setButtonEnabled(!m_images.isEmpty() && !m_prompt.isEmpty());
+    return isButtonEnabled();
+}
+
+void AICreateViewModel::selectImage()
+{
+    if (router)
+        router->showPhotoPicker(this);
+}
+
+void AICreateViewModel::pasteImage()
+{
+    [](QPointer<AICreateViewModel> self) -> QCoro::Task<> {
+        QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
+        const std::optional<QImage> image = co_await reading;
+        if (self && image)
+            self->appendImage(*image);
+    }(this);
+}
+
+void AICreateViewModel::removeImage(int index)
+{
+    if (index < 0 || index >= m_images.size())
+        return;
+    m_images.removeAt(index);
+    emit imagesChanged();
+    updateButtonState();
+}
+
+void AICreateViewModel::submitPromptEdit()
+{
+    submitGeneration();
+}
+
+void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results)
+{
+    picker->dismiss(true);
+    // Each photo is added when its own load finishes, in whatever order they finish.
+    for (const PhotoPickerResult& result : results) {
+        [](QPointer<AICreateViewModel> self, QString path) -> QCoro::Task<> {
+            QCoro::Task<QImage> loading = loadImageFile(path);
+            const QImage image = co_await loading;
+            if (self && !image.isNull())
+                self->appendImage(image);
+        }(this, result.file.toLocalFile());
+    }
+}
+
+void AICreateViewModel::appendImage(const QImage& image)
+{
+    m_images.append(image);
+    emit imagesChanged();
+    updateButtonState();
+}
+
+QCoro::Task<> AICreateViewModel::runGeneration()
+{
+    if (m_images.isEmpty())
+        co_return;
+    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    ImageGenerator generator;
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QCoro::Task<> finishing
+        = finishGeneration(generator.generateCreate(m_images, leadingCharacters(m_prompt, promptLimit)));
+    co_await finishing;
+}
+
+void AICreateViewModel::showResult(QImage image)
+{
+    if (router)
+        router->showImagePreview(std::move(image), std::nullopt, std::nullopt);
+}
+
+QString leadingCharacters(const QString& text, int limit)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (count < limit && graphemes.toNextBoundary() != -1)
+        ++count;
+    return count < limit ? text : text.left(graphemes.position());
+}

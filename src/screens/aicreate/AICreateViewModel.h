@@ -1,0 +1,70 @@
+#pragma once
+
+#include "AICreateRouter.h"
+#include "platform/PhotoPickerController.h"
+#include "ui/GenerationViewModel.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The "Create" page: photos gathered from the photo picker and the clipboard, a free-text
+// prompt, and one creation request from all of them. "Generate" is enabled exactly while
+// there is at least one photo and the prompt is not empty.
+class AICreateViewModel : public GenerationViewModel, public PhotoPickerControllerDelegate
+{
+    Q_OBJECT
+    Q_INTERFACES(PhotoPickerControllerDelegate)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by start-up")
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
+    Q_PROPERTY(int imageCount READ imageCount NOTIFY imagesChanged)
+    Q_PROPERTY(QVariantList thumbnails READ thumbnails NOTIFY imagesChanged)
+
+public:
+    explicit AICreateViewModel(RootViewModel* rootViewModel, QObject* parent = nullptr);
+    ~AICreateViewModel() override;
+
+    const QList<QImage>& images() const { return m_images; }
+    int imageCount() const { return static_cast<int>(m_images.size()); }
+    // The first five photos: the ones the page shows.
+    QVariantList thumbnails() const;
+    QString prompt() const { return m_prompt; }
+    void setPrompt(const QString& prompt);
+
+    bool updateButtonState();
+
+    // Opens the photo picker.
+    Q_INVOKABLE void selectImage();
+    Q_INVOKABLE void pasteImage();
+    Q_INVOKABLE void removeImage(int index);
+    Q_INVOKABLE void submitPromptEdit();
+
+    void pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results) override;
+
+    std::unique_ptr<AICreateRouter> router;
+
+    static constexpr int shownThumbnails = 5;
+    static constexpr int promptLimit = 1000;
+
+signals:
+    void promptChanged();
+    void imagesChanged();
+
+protected:
+    QCoro::Task<> runGeneration() override;
+    void showResult(QImage image) override;
+
+private:
+    void appendImage(const QImage& image);
+
+    QList<QImage> m_images;
+    QString m_prompt;
+};
+
+// The first `limit` user-perceived characters of `text`.
+QString leadingCharacters(const QString& text, int limit);

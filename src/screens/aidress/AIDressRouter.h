@@ -1,0 +1,24 @@
+#pragma once
+
+#include "navigation/Routers.h"
+#include "platform/ImagePickerController.h"
+#include "screens/preview/ResultRoutable.h"
+
+#include <memory>
+
+class AIDressViewModel;
+class QObject;
+class RootViewModel;
+
+// The "Outfit" page's router: presents the system image picker and the result preview.
+class AIDressRouter : public ResultRoutable
+{
+public:
+    explicit AIDressRouter(PlatformViewController* root);
+
+    void showImagePicker(ImagePickerController::SourceType source, QObject* delegate) const;
+};
+
+// Builds the page's view model with its router for the main frame hosted by `root`; the page
+// lives as long as the main frame.
+std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, RootViewModel* rootViewModel);

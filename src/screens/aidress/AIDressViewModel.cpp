@@ -1,0 +1,99 @@
+#include "AIDressViewModel.h"
+
+#include "platform/Haptics.h"
+#include "platform/Pasteboard.h"
+#include "services/ImageGenerator.h"
+#include "services/ImageHelpers.h"
+
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+AIDressViewModel::AIDressViewModel(RootViewModel* rootViewModel, QObject* parent)
+    : GenerationViewModel(rootViewModel, parent)
+{
+    updateButtonState();
+}
+
+AIDressViewModel::~AIDressViewModel() = default;
+
+bool AIDressViewModel::updateButtonState()
+{
+    setButtonEnabled(m_personalImage && m_clothesImage);
+    return isButtonEnabled();
+}
+
+void AIDressViewModel::selectImage(bool personal)
+{
+    isPersonalImageSelection = personal;
+    if (router)
+        router->showImagePicker(ImagePickerController::SourceType::photoLibrary, this);
+}
+
+void AIDressViewModel::pasteImage(bool personal)
+{
+    [](QPointer<AIDressViewModel> self, bool personal) -> QCoro::Task<> {
+        QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
+        const std::optional<QImage> image = co_await reading;
+        if (self && image)
+            self->setImage(personal, *image);
+    }(this, personal);
+}
+
+void AIDressViewModel::submitTryOn()
+{
+    submitGeneration();
+}
+
+void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
+    ImagePickerController* picker, const PickedMediaInfo& info)
+{
+    picker->dismiss(true);
+    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
+    if (!picked)
+        return;
+    // The slot is the one whose button opened this picker.
+    [](QPointer<AIDressViewModel> self, bool personal, QImage image) -> QCoro::Task<> {
+        QFuture<QImage> scaling = QtConcurrent::run([image] { return downscaledForUpload(image); });
+        const QImage downscaled = co_await scaling;
+        if (self)
+            self->setImage(personal, downscaled);
+    }(this, isPersonalImageSelection, *picked);
+}
+
+void AIDressViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)
+{
+    picker->dismiss(true);
+}
+
+void AIDressViewModel::setImage(bool personal, const QImage& image)
+{
+    if (personal) {
+        m_personalImage = image;
+        emit personalImageChanged();
+    } else {
+        m_clothesImage = image;
+        emit clothesImageChanged();
+    }
+    updateButtonState();
+}
+
+QCoro::Task<> AIDressViewModel::runGeneration()
+{
+    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    QList<QImage> images;
+    for (const auto& slot : { m_personalImage, m_clothesImage }) {
+        if (slot)
+            images.append(*slot);
+    }
+    ImageGenerator generator;
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QCoro::Task<> finishing = finishGeneration(generator.generateClothes(std::move(images)));
+    co_await finishing;
+}
+
+void AIDressViewModel::showResult(QImage image)
+{
+    if (router)
+        router->showImagePreview(std::move(image), std::nullopt, std::nullopt);
+}

@@ -1,0 +1,177 @@
+#include "PagesFixture.h"
+
+#include "platform/ImagePickerController.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
+#include "services/ImageHelpers.h"
+#include "services/PopupPresenter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class AIDress : public PageTest
+{
+protected:
+    void TearDown() override
+    {
+        delete view; // before its view model
+        PageTest::TearDown();
+    }
+
+    QQuickItem* show()
+    {
+        view = harness.load(R"(
+            import QtQuick
+            import Quendra.Screens.AIDress
+            AIDressView {})",
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+        return view;
+    }
+
+    QQuickItem* item(const QString& name, QQuickItem* under = nullptr) const
+    {
+        return harness.find(name, under ? under : view);
+    }
+
+    void paste(bool personal, const QImage& image)
+    {
+        auto& slot = personal ? model.personalImage() : model.clothesImage();
+        QGuiApplication::clipboard()->setImage(image);
+        model.pasteImage(personal);
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return slot && slot->cacheKey() != 0 && slot->size() == image.size(); }));
+    }
+
+    // Answers the picker as if the user picked `image` after tapping a slot.
+    void pick(bool personal, const QImage& image)
+    {
+        model.isPersonalImageSelection = personal;
+        ImagePickerController picker;
+        picker.setDelegate(&model);
+        const auto& slot = personal ? model.personalImage() : model.clothesImage();
+        const std::optional<QImage> before = slot;
+        picker.pickImage(image);
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return slot && (!before || slot->cacheKey() != before->cacheKey()); }));
+    }
+
+    AIDressViewModel model { &rootViewModel };
+    QQuickItem* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(AIDress, GenerateNeedsBothSlotsWhicheverFillsFirst)
+{
+    EXPECT_FALSE(model.isButtonEnabled());
+    pick(false, filledImage(20, 20, Qt::blue));
+    EXPECT_FALSE(model.hasPersonalImage());
+    EXPECT_TRUE(model.hasClothesImage());
+    EXPECT_FALSE(model.isButtonEnabled());
+    paste(true, filledImage(20, 20, Qt::red));
+    EXPECT_TRUE(model.isButtonEnabled());
+
+    AIDressViewModel other(&rootViewModel);
+    QGuiApplication::clipboard()->setImage(filledImage(20, 20, Qt::red));
+    other.pasteImage(true);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return other.hasPersonalImage(); }));
+    EXPECT_FALSE(other.isButtonEnabled());
+    // An empty clipboard changes nothing.
+    QGuiApplication::clipboard()->clear();
+    other.pasteImage(false);
+    QmlHarness::wait(50);
+    EXPECT_FALSE(other.hasClothesImage());
+}
+
+TEST_F(AIDress, PickedPhotosAreDownscaledAndPastedOnesKeptAsTheyAre)
+{
+    const QImage large = filledImage(2400, 1200, Qt::red);
+    pick(true, large);
+    EXPECT_EQ(model.personalImage()->size(), downscaledForUpload(large).size());
+    EXPECT_EQ(model.personalImage()->size(), QSize(1600, 800));
+    paste(false, large);
+    EXPECT_EQ(model.clothesImage()->size(), QSize(2400, 1200));
+}
+
+TEST_F(AIDress, TryOnSendsThePersonFirstAfterConsentAndKeepsTheSlotsOnFailure)
+{
+    ASSERT_NE(show(), nullptr);
+    paste(false, filledImage(20, 20, Qt::blue));
+    paste(true, filledImage(20, 20, Qt::red));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("personalSlot.picture")->isVisible());
+    EXPECT_DOUBLE_EQ(item("personalSlot.slotButton")->height(), 280);
+
+    harness.click(item("generateButton"));
+    EXPECT_TRUE(model.isConfiramtionPresented());
+    auto* allow = harness.find<QQuickItem>(QStringLiteral("allowButton"), harness.window().contentItem());
+    ASSERT_NE(allow, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return allow->isVisible() && allow->opacity() == 1.0; }));
+    const int historyBefore = historyCount();
+    harness.click(allow);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 1 && !model.isLoading(); }, 10000));
+    EXPECT_FALSE(model.isConfiramtionPresented());
+    const BackendRequest request = backend.requests().first();
+    EXPECT_EQ(request.path, "/aiclothes");
+    EXPECT_EQ(decodedBase64(request.values("personal_image").value(0)).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(decodedBase64(request.values("clothes_image").value(0)).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_TRUE(QmlHarness::waitFor([&] { return historyCount() == historyBefore + 1; }));
+
+    backend.answerWithError("No person found");
+    harness.click(item("generateButton"));
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !model.isLoading(); }, 10000));
+    EXPECT_FALSE(rootViewModel.isLoading());
+    ASSERT_TRUE(QmlHarness::waitFor([] { return PopupPresenter::shownPopups().size() == 1; }));
+    EXPECT_EQ(PopupPresenter::shownPopups().first().text, QStringLiteral("No person found"));
+    EXPECT_EQ(PopupPresenter::shownPopups().first().duration, 3);
+    EXPECT_TRUE(model.hasPersonalImage() && model.hasClothesImage());
+}
+
+TEST_F(AIDress, EveryControlAndTitleHasAnAccessibleName)
+{
+    ASSERT_NE(show(), nullptr);
+    for (const char* name : { "slotsTitle", "navigationBar", "generateButton", "tipsHeading", "tipLine4" })
+        EXPECT_FALSE(accessibleName(item(name)).isEmpty()) << name;
+    for (const char* slot : { "personalSlot", "clothesSlot" }) {
+        for (const char* control : { ".slotButton", ".pasteButton" })
+            EXPECT_FALSE(accessibleName(item(QString::fromLatin1(slot) + control)).isEmpty()) << slot << control;
+    }
+}
+
+TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)
+{
+    AICreateViewModel create(&rootViewModel);
+    auto* frame = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        import Quendra.Screens.AICreate
+        import Quendra.Screens.AIDress
+        RootView {
+            createPage: Component { AICreateView {} }
+            dressPage: Component { AIDressView {} }
+        })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&rootViewModel) },
+            { QStringLiteral("createViewModel"), QVariant::fromValue<QObject*>(&create) },
+            { QStringLiteral("dressViewModel"), QVariant::fromValue<QObject*>(&model) } });
+    ASSERT_NE(frame, nullptr);
+    auto* createPage = item("createPage", frame)->property("content").value<QQuickItem*>();
+    auto* dressPage = item("dressPage", frame)->property("content").value<QQuickItem*>();
+    ASSERT_NE(createPage, nullptr);
+    ASSERT_NE(dressPage, nullptr);
+    create.setPrompt(QStringLiteral("Make me old"));
+    paste(true, filledImage(20, 20, Qt::red));
+
+    for (Tab tab : { Tab::dress, Tab::home, Tab::create, Tab::dress }) {
+        rootViewModel.setPage(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("createPage", frame)->property("content").value<QQuickItem*>(), createPage);
+        EXPECT_EQ(item("dressPage", frame)->property("content").value<QQuickItem*>(), dressPage);
+    }
+    EXPECT_TRUE(dressPage->isVisible());
+    EXPECT_EQ(item("promptField", createPage)->property("text").toString(), QStringLiteral("Make me old"));
+    EXPECT_TRUE(item("personalSlot.picture", dressPage)->property("visible").toBool());
+    delete frame;
+}

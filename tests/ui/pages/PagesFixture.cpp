@@ -1,0 +1,164 @@
+#include "PagesFixture.h"
+
+#include "platform/IdleTimer.h"
+#include "platform/Keychain.h"
+#include "platform/UserDefaults.h"
+#include "services/DataBase.h"
+#include "services/DocumentsFolder.h"
+#include "services/HistoryDatabase.h"
+#include "services/KeychainStorage.h"
+#include "services/PopupPresenter.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
+#include "services/UploadEncoding.h"
+
+#include <QAccessible>
+#include <QBuffer>
+#include <QDir>
+
+QList<std::string> BackendRequest::values(const std::string& key) const
+{
+    QList<std::string> found;
+    for (const auto& [name, value] : form) {
+        if (name == key)
+            found.append(value);
+    }
+    return found;
+}
+
+namespace
+{
+
+QList<std::pair<std::string, std::string>> formFields(const QByteArray& body)
+{
+    QList<std::pair<std::string, std::string>> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0)
+            continue;
+        fields.append({ QByteArray::fromPercentEncoding(pair.left(equals)).toStdString(),
+            QByteArray::fromPercentEncoding(pair.mid(equals + 1)).toStdString() });
+    }
+    return fields;
+}
+
+} // namespace
+
+PagesBackend& PagesBackend::shared()
+{
+    static PagesBackend backend;
+    return backend;
+}
+
+PagesBackend::PagesBackend()
+{
+    // The body is read whole and parsed here: the library's own parser refuses form bodies
+    // over 8 KiB.
+    const auto handler
+        = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+              std::string body;
+              reader([&body](const char* data, size_t length) {
+                  body.append(data, length);
+                  return true;
+              });
+              QMutexLocker lock(&m_mutex);
+              m_requests.append({ request.path, formFields(QByteArray::fromStdString(body)) });
+              if (!m_error.empty()) {
+                  response.set_content(R"({"error":")" + m_error + R"("})", "application/json");
+                  return;
+              }
+              QImage answer(12, 8, QImage::Format_RGB32);
+              answer.fill(Qt::magenta);
+              QByteArray png;
+              QBuffer buffer(&png);
+              answer.save(&buffer, "PNG");
+              response.set_content(R"({"base64":")" + png.toBase64().toStdString() + R"("})", "application/json");
+          };
+    m_server.server().Post("/aicreate", handler);
+    m_server.server().Post("/aiclothes", handler);
+    m_server.start();
+    // Read once per process, so it is set before anything asks for the configuration.
+    qputenv("QUENDRA_BACKEND_URL", m_server.url(QString()).toUtf8());
+}
+
+void PagesBackend::answerWithError(std::string text)
+{
+    QMutexLocker lock(&m_mutex);
+    m_error = std::move(text);
+}
+
+void PagesBackend::answerWithImage()
+{
+    answerWithError({});
+}
+
+QList<BackendRequest> PagesBackend::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+void PagesBackend::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+    m_error.clear();
+}
+
+void PageTest::SetUp()
+{
+    backend.clear();
+    // The history's configuration is made once per process, in this folder.
+    static QTemporaryDir dataFolder;
+    setApplicationDataFolder(dataFolder.path());
+    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+    IdleTimer::shared().setInhibitor(nullptr);
+    RemoteService::setShared(remoteConfig);
+    PopupPresenter::clearShownPopups();
+}
+
+void PageTest::TearDown()
+{
+    PopupPresenter::dismiss();
+    QmlViewTest::TearDown();
+}
+
+void PageTest::configureImages(int numberOfImages)
+{
+    if (numberOfImages == 0)
+        remoteConfig->activated.remove(QStringLiteral("app_config"));
+    else
+        remoteConfig->activated[QStringLiteral("app_config")]
+            = QStringLiteral(R"({"numberOfImages": %1, "timeout": 30})").arg(numberOfImages);
+}
+
+int PageTest::historyCount()
+{
+    return static_cast<int>(DataBase::open()->objectsNewestFirst().size());
+}
+
+QImage filledImage(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QImage decodedBase64(const std::string& text)
+{
+    return QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(text)));
+}
+
+QString writePng(const QString& folder, const QString& name, const QImage& image)
+{
+    const QString path = QDir(folder).filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
