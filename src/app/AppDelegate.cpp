@@ -7,10 +7,14 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
+#include "screens/home/HomeRouter.h"
+#include "screens/home/HomeViewModel.h"
 #include "screens/onboarding/OnboardingRouter.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsRouter.h"
 #include "screens/settings/SettingsViewModel.h"
+#include "screens/tools/AIToolsRouter.h"
+#include "screens/tools/AIToolsViewModel.h"
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
@@ -32,6 +36,7 @@ namespace
 
 const QUrl rootViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Ui/RootView.qml") };
 const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboarding/OnboardingView.qml") };
+const QUrl homeViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Home/HomeView.qml") };
 const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
 const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
 const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
@@ -171,20 +176,28 @@ NavigationController* AppDelegate::makeMainController()
 {
     auto* viewModel = new RootViewModel(Tab::home);
     m_viewModel = viewModel;
-    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
 
+    // The page view models, in this order (the Create and Outfit pages' routers need the frame's
+    // controller, which builds its view only when shown).
+    viewModel->homeViewModel = std::make_shared<HomeViewModel>(viewModel);
+    viewModel->aiToolsViewModel = std::make_shared<AIToolsViewModel>(viewModel);
+    auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.
     viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
     viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
+    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
+
+    installPage(*rootController, QStringLiteral("home"), homeViewUrl, viewModel->homeViewModel.get());
     installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
     installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
-
-    // Settings: its router pushes from the root view's controller.
-    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
-    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
     installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+    auto* navigation = new NavigationController(rootController);
 
-    return new NavigationController(rootController);
+    // The page routers, each rooted at the main frame's hosting controller.
+    viewModel->homeViewModel->setRouter(std::make_unique<HomeRouter>(rootController));
+    viewModel->aiToolsViewModel->setRouter(std::make_unique<AIToolsRouter>(rootController));
+    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    return navigation;
 }
 
 HostingController* AppDelegate::makeOnboardingController()

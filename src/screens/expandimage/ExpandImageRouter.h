@@ -1,0 +1,18 @@
+#pragma once
+
+#include "models/Catalogue.h"
+#include "navigation/Routers.h"
+#include "screens/preview/ResultRoutable.h"
+
+#include <QImage>
+
+// The expansion screen's router: its root is the screen's own hosting controller, so the
+// preview lands above the ratio grid.
+class ExpandImageRouter : public NavigationRouter, public ResultRoutable
+{
+public:
+    explicit ExpandImageRouter(PlatformViewController* root);
+};
+
+// Builds the expansion screen for the photo and the tool and pushes it from `from`.
+void pushExpandImage(const Router& from, QImage image, AITool tool);

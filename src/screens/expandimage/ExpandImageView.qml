@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quendra.Ui
+import Quendra.Screens.ExpandImage
+
+// The ratio grid: one card per ratio, two per row; a tap expands the photo to that ratio.
+Rectangle {
+    id: root
+
+    required property ExpandImageViewModel viewModel
+
+    color: Colors.bg
+
+    Flickable {
+        id: scroll
+        objectName: "scroll"
+        anchors.fill: parent
+        contentHeight: content.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: content
+            x: 16
+            width: scroll.width - 32
+            spacing: 20
+
+            Item { Layout.preferredHeight: 68 - content.spacing }
+
+            TextSetupModifier {
+                objectName: "hint"
+                text: qsTr("Choose the ratio in which you want to expand the image")
+                alignment: Qt.AlignHCenter
+                font: Fonts.font("Onest-Medium", 16)
+                color: "white"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            GridLayout {
+                objectName: "ratioGrid"
+                Layout.fillWidth: true
+                columns: 2
+                rowSpacing: 20
+                columnSpacing: 8
+
+                Repeater {
+                    model: root.viewModel.ratios
+
+                    Item {
+                        id: cell
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 10
+                        Layout.preferredHeight: 120
+
+                        T.AbstractButton {
+                            objectName: "ratio." + cell.modelData.rawValue
+                            anchors.centerIn: parent
+                            width: 120
+                            height: 120
+                            text: cell.modelData.rawValue
+                            opacity: pressed ? 0.5 : 1
+                            Accessible.name: text
+                            onClicked: root.viewModel.expand(cell.modelData.rawValue)
+
+                            background: Rectangle {
+                                radius: 16
+                                color: Colors.w12
+                            }
+
+                            contentItem: Item {
+                                Column {
+                                    anchors.centerIn: parent
+                                    spacing: 12
+
+                                    Image {
+                                        objectName: "icon"
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        width: 40
+                                        height: 40
+                                        source: Assets.source(cell.modelData.icon)
+                                        sourceSize: Qt.size(120, 120)
+                                        fillMode: Image.Stretch
+                                    }
+
+                                    Text {
+                                        objectName: "label"
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        text: cell.modelData.rawValue
+                                        horizontalAlignment: Text.AlignHCenter
+                                        font: Fonts.font("Onest-SemiBold", 16)
+                                        color: "white"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: 20 }
+        }
+    }
+
+    NavigationBar {
+        objectName: "navigationBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        title: qsTr("Ratio")
+        backdrop: scroll
+        onBack: () => root.viewModel.back()
+    }
+
+    Loader {
+        objectName: "processingOverlay"
+        anchors.fill: parent
+        active: root.viewModel.isLoading
+        sourceComponent: ProcessingView {
+            title: root.viewModel.activityTitle
+            backdrop: scroll
+        }
+    }
+}

@@ -1,0 +1,302 @@
+#include "HomeViewModel.h"
+
+#include "HomeContentLists.h"
+
+#include "models/GeneratorPayload.h"
+#include "platform/ImagePickerController.h"
+#include "platform/NotificationCenter.h"
+#include "screens/tools/ToolGeneration.h"
+#include "services/API.h"
+#include "services/ImagePicker.h"
+#include "services/PushService.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
+#include "ui/RootViewModel.h"
+
+#include <algorithm>
+
+namespace
+{
+
+const QString popularSectionId = QStringLiteral("popular");
+const QString redressSectionId = QStringLiteral("redress");
+const QString expandToolId = QStringLiteral("expand_image");
+
+template <class T> const T* elementAt(const std::vector<T>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void requestNotificationPermission()
+{
+    // The push service must exist first: it is the notification centre's delegate.
+    PushService::shared();
+    NotificationCenter::current().requestAuthorization(
+        NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
+        [](bool granted, const std::optional<QString>&) { PushService::shared().handleAuthorization(granted); });
+}
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
+    : QObject(parent)
+    , m_styles(API::sections())
+    , m_isUserConfirmUploading(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading).value_or(false))
+    , m_rootViewModel(std::move(rootViewModel))
+{
+    const std::optional<HomeContent> content = API::homeContent();
+    m_aiTools = content ? content->ai_tools : std::vector<AITool>();
+    m_slides = content ? content->slider : defaultSlides();
+    requestNotificationPermission();
+}
+
+HomeViewModel::~HomeViewModel() = default;
+
+const std::vector<SliderContent>& HomeViewModel::defaultSlides()
+{
+    static const std::vector<SliderContent> slides { { QStringLiteral("id"), QStringLiteral("Toy Box"),
+        QStringLiteral("id2"), QStringLiteral("Quendra"), QString() } };
+    return slides;
+}
+
+void HomeViewModel::setPage(int page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    emit pageChanged();
+    emit shownSlideChanged();
+}
+
+void HomeViewModel::setIsConfiramtionPresented(bool presented)
+{
+    if (presented == m_isConfiramtionPresented)
+        return;
+    m_isConfiramtionPresented = presented;
+    emit isConfiramtionPresentedChanged();
+}
+
+void HomeViewModel::setIsRefreshing(bool refreshing)
+{
+    if (refreshing == m_isRefreshing)
+        return;
+    m_isRefreshing = refreshing;
+    emit isRefreshingChanged();
+}
+
+std::optional<AITool> HomeViewModel::preselectedTool() const
+{
+    return m_preselection ? std::optional(m_preselection->tool) : std::nullopt;
+}
+
+std::optional<QImage> HomeViewModel::preselectedImage() const
+{
+    return m_preselection ? std::optional(m_preselection->image) : std::nullopt;
+}
+
+void HomeViewModel::setRouter(std::unique_ptr<HomeRouter> router)
+{
+    m_router = std::move(router);
+}
+
+QVariantList HomeViewModel::aiToolList() const
+{
+    return toolList(m_aiTools);
+}
+
+QVariantList HomeViewModel::styleList() const
+{
+    return sectionList(m_styles);
+}
+
+QVariantList HomeViewModel::slideList() const
+{
+    return ::slideList(m_slides);
+}
+
+QVariantMap HomeViewModel::shownSlide() const
+{
+    if (const SliderContent* slide = elementAt(m_slides, m_page))
+        return slideMap(*slide);
+    return m_slides.empty() ? QVariantMap() : slideMap(m_slides.back());
+}
+
+void HomeViewModel::selectStyle(const Style& style, const StyleSection& section)
+{
+    // A style shown under "popular" is filed under the first other section that lists it.
+    StyleSection chosen = section;
+    if (const std::optional<HomeContent> content = API::homeContent()) {
+        const auto filed = std::find_if(content->styles.begin(), content->styles.end(), [&](const StyleSection& other) {
+            return other.id != popularSectionId
+                && std::find(other.styles.begin(), other.styles.end(), style) != other.styles.end();
+        });
+        if (filed != content->styles.end())
+            chosen = *filed;
+    }
+    auto payload = std::make_shared<GeneratorPayload>();
+    payload->style = style;
+    payload->section = std::move(chosen);
+    if (!m_router)
+        return;
+    switch (style.nextStep(Routing::initial)) {
+    case Routing::initial:
+        break;
+    case Routing::gender:
+        m_router->showGenderPicker(std::move(payload));
+        break;
+    case Routing::items:
+        m_router->showItemsPicker(std::move(payload));
+        break;
+    case Routing::box:
+        m_router->showTitleInput(std::move(payload));
+        break;
+    case Routing::photoPicker:
+        m_router->showImagePicker(std::move(payload));
+        break;
+    }
+}
+
+void HomeViewModel::openSlide(const SliderContent& slide)
+{
+    if (slide.section_id == redressSectionId) {
+        if (m_rootViewModel)
+            m_rootViewModel->showDress();
+        return;
+    }
+    const std::vector<StyleSection> sections = API::sections();
+    const auto section = std::find_if(
+        sections.begin(), sections.end(), [&](const StyleSection& entry) { return entry.id == slide.section_id; });
+    if (section == sections.end())
+        return;
+    const auto style = std::find_if(
+        section->styles.begin(), section->styles.end(), [&](const Style& entry) { return entry.id == slide.style_id; });
+    if (style == section->styles.end())
+        return;
+    selectStyle(*style, *section);
+}
+
+QCoro::Task<> HomeViewModel::selectTool(AITool tool)
+{
+    QPointer<HomeViewModel> self(this);
+    // The picker knows its delegate only weakly, so this frame keeps it until the pick ends.
+    ImagePicker picker;
+    QPointer<PlatformViewController> root = m_router ? m_router->root() : nullptr;
+    QCoro::Task<std::optional<QImage>> picking
+        = picker.pickImage(ImagePickerController::SourceType::photoLibrary, root);
+    const std::optional<QImage> image = co_await picking;
+    if (!self || !image)
+        co_return;
+    self->useTool(*image, std::move(tool));
+}
+
+void HomeViewModel::useTool(QImage image, AITool tool)
+{
+    if (tool.id == expandToolId) {
+        // The expansion asks for no consent.
+        if (m_router)
+            m_router->showExpandImage(std::move(image), std::move(tool));
+        return;
+    }
+    if (isUploadAllowed()) {
+        generateWithTool(std::move(image), std::move(tool));
+        return;
+    }
+    m_preselection = Preselection { std::move(tool), std::move(image) };
+    setIsConfiramtionPresented(true);
+}
+
+bool HomeViewModel::isUploadAllowed() const
+{
+    const std::optional<RemoteConfig> config = RemoteService::shared().remoteAppConfig();
+    if (config && config->numberOfImages == 5)
+        return true;
+    return m_isUserConfirmUploading;
+}
+
+QCoro::Task<> HomeViewModel::generateWithTool(QImage image, AITool tool)
+{
+    QCoro::Task<> running = generateToolResult(
+        std::move(image), std::move(tool), m_rootViewModel, QPointer<QObject>(this), m_router.get());
+    co_await running;
+}
+
+void HomeViewModel::confirmUpload()
+{
+    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    if (!m_isUserConfirmUploading) {
+        m_isUserConfirmUploading = true;
+        emit isUserConfirmUploadingChanged();
+    }
+    if (!m_preselection)
+        return;
+    const Preselection waiting = std::exchange(m_preselection, std::nullopt).value();
+    generateWithTool(waiting.image, waiting.tool);
+}
+
+void HomeViewModel::reloadContent()
+{
+    m_styles = API::sections();
+    emit stylesChanged();
+    if (const std::optional<HomeContent> content = API::homeContent()) {
+        m_slides = content->slider;
+        emit slidesChanged();
+        emit shownSlideChanged();
+    }
+}
+
+void HomeViewModel::selectStyleAt(int sectionIndex, int styleIndex)
+{
+    const StyleSection* section = elementAt(m_styles, sectionIndex);
+    const Style* style = section ? elementAt(section->styles, styleIndex) : nullptr;
+    if (style)
+        selectStyle(*style, *section);
+}
+
+void HomeViewModel::selectToolAt(int index)
+{
+    if (const AITool* tool = elementAt(m_aiTools, index))
+        selectTool(*tool);
+}
+
+void HomeViewModel::openShownSlide()
+{
+    if (const SliderContent* slide = elementAt(m_slides, m_page))
+        openSlide(*slide);
+}
+
+void HomeViewModel::advanceSlide()
+{
+    const int count = static_cast<int>(m_slides.size());
+    if (count == 0)
+        return;
+    // The modulo brings back a page left past the end of a shorter list.
+    int next = m_page % count + 1;
+    if (next >= count)
+        next = 0;
+    setPage(next);
+}
+
+void HomeViewModel::refresh()
+{
+    if (!m_isRefreshing)
+        fetchAndReload();
+}
+
+QCoro::Task<> HomeViewModel::fetchAndReload()
+{
+    QPointer<HomeViewModel> self(this);
+    setIsRefreshing(true);
+    QCoro::Task<> fetching = API::fetchHomeContent();
+    co_await fetching;
+    if (!self)
+        co_return;
+    // The indicator goes with the fetch; the reload follows.
+    self->setIsRefreshing(false);
+    self->reloadContent();
+}
+
+void HomeViewModel::setRootLoading(bool loading)
+{
+    if (m_rootViewModel)
+        m_rootViewModel->setIsLoading(loading);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "HomeRouter.h"
+#include "models/Catalogue.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class RootViewModel;
+
+// The home page's model: the slider, the tool bar and the style carousels from the catalogue
+// caches, and what a tap on them starts. Tool generations other than the expansion need the
+// upload consent first.
+class HomeViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application delegate")
+    Q_PROPERTY(QVariantList aiTools READ aiToolList NOTIFY aiToolsChanged)
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(QVariantList styles READ styleList NOTIFY stylesChanged)
+    Q_PROPERTY(QVariantList slides READ slideList NOTIFY slidesChanged)
+    Q_PROPERTY(QVariantMap shownSlide READ shownSlide NOTIFY shownSlideChanged)
+    Q_PROPERTY(bool isUserConfirmUploading READ isUserConfirmUploading NOTIFY isUserConfirmUploadingChanged)
+    Q_PROPERTY(bool isConfiramtionPresented READ isConfiramtionPresented WRITE setIsConfiramtionPresented NOTIFY
+            isConfiramtionPresentedChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+
+public:
+    // `rootViewModel` is the main frame this page belongs to: its loading flag and pages.
+    explicit HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent = nullptr);
+    ~HomeViewModel() override;
+
+    // The slider's entry when the catalogue holds none.
+    static const std::vector<SliderContent>& defaultSlides();
+
+    const std::vector<AITool>& aiTools() const { return m_aiTools; }
+    int page() const { return m_page; }
+    void setPage(int page);
+    const std::vector<StyleSection>& styles() const { return m_styles; }
+    const std::vector<SliderContent>& slides() const { return m_slides; }
+    bool isUserConfirmUploading() const { return m_isUserConfirmUploading; }
+    bool isConfiramtionPresented() const { return m_isConfiramtionPresented; }
+    void setIsConfiramtionPresented(bool presented);
+    bool isRefreshing() const { return m_isRefreshing; }
+    std::optional<AITool> preselectedTool() const;
+    std::optional<QImage> preselectedImage() const;
+
+    HomeRouter* router() const { return m_router.get(); }
+    void setRouter(std::unique_ptr<HomeRouter> router);
+
+    QVariantList aiToolList() const;
+    QVariantList styleList() const;
+    QVariantList slideList() const;
+    // The texts under the slider: the entry on screen, or the last one while `page` points
+    // past the end of a shorter list.
+    QVariantMap shownSlide() const;
+
+    void selectStyle(const Style& style, const StyleSection& section);
+    void openSlide(const SliderContent& slide);
+    QCoro::Task<> selectTool(AITool tool);
+    // What a tool does with the picked photo.
+    void useTool(QImage image, AITool tool);
+    QCoro::Task<> generateWithTool(QImage image, AITool tool);
+    void reloadContent();
+
+    // The view's taps, by position in the published lists.
+    Q_INVOKABLE void selectStyleAt(int sectionIndex, int styleIndex);
+    Q_INVOKABLE void selectToolAt(int index);
+    // "Try It": the entry on screen; nothing while `page` points at none.
+    Q_INVOKABLE void openShownSlide();
+    // The consent alert's "Allow".
+    Q_INVOKABLE void confirmUpload();
+    // The slider timer's tick: the next page, back to the first after the last.
+    Q_INVOKABLE void advanceSlide();
+    // Pull to refresh: fetches the catalogue, then reloads the page.
+    Q_INVOKABLE void refresh();
+
+signals:
+    void aiToolsChanged();
+    void pageChanged();
+    void stylesChanged();
+    void slidesChanged();
+    void shownSlideChanged();
+    void isUserConfirmUploadingChanged();
+    void isConfiramtionPresentedChanged();
+    void isRefreshingChanged();
+
+private:
+    struct Preselection {
+        AITool tool;
+        QImage image;
+    };
+
+    bool isUploadAllowed() const;
+    void setRootLoading(bool loading);
+    void setIsRefreshing(bool refreshing);
+    QCoro::Task<> fetchAndReload();
+
+    std::vector<AITool> m_aiTools;
+    int m_page = 0;
+    std::vector<StyleSection> m_styles;
+    std::vector<SliderContent> m_slides;
+    bool m_isUserConfirmUploading = false;
+    bool m_isConfiramtionPresented = false;
+    bool m_isRefreshing = false;
+    std::unique_ptr<HomeRouter> m_router;
+    // The tool and photo waiting for the consent alert; set and cleared together.
+    std::optional<Preselection> m_preselection;
+    QPointer<RootViewModel> m_rootViewModel;
+};

@@ -1,0 +1,6 @@
+#include "PlaygroundRouter.h"
+
+PlaygroundRouter::PlaygroundRouter(PlatformViewController* root)
+    : Router(root)
+{
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/Catalogue.h"
+#include "navigation/Routers.h"
+#include "screens/preview/ResultRoutable.h"
+
+#include <QImage>
+
+// The tools list's router; like the other page routers its root is the main frame's hosting
+// controller.
+class AIToolsRouter : public ImagePickerRoutable, public ResultRoutable
+{
+public:
+    explicit AIToolsRouter(PlatformViewController* root);
+
+    void showExpandImage(QImage image, AITool tool) const;
+};

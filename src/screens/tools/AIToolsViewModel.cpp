@@ -1,0 +1,66 @@
+#include "AIToolsViewModel.h"
+
+#include "ToolGeneration.h"
+#include "services/API.h"
+#include "services/ImageHelpers.h"
+
+AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
+    : QObject(parent)
+    , m_rootViewModel(std::move(rootViewModel))
+{
+    if (const std::optional<HomeContent> content = API::homeContent())
+        m_aiTools = content->ai_tools;
+}
+
+AIToolsViewModel::~AIToolsViewModel() = default;
+
+void AIToolsViewModel::setAiTool(std::optional<AITool> tool)
+{
+    if (tool == m_aiTool)
+        return;
+    m_aiTool = std::move(tool);
+    emit aiToolChanged();
+}
+
+void AIToolsViewModel::setRouter(std::unique_ptr<AIToolsRouter> router)
+{
+    m_router = std::move(router);
+}
+
+void AIToolsViewModel::applyTool(QImage image, AITool tool)
+{
+    if (tool.id == QLatin1String("expand_image")) {
+        if (m_router)
+            m_router->showExpandImage(std::move(image), std::move(tool));
+        return;
+    }
+    runTool(std::move(image), std::move(tool));
+}
+
+QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)
+{
+    QCoro::Task<> running = generateToolResult(
+        std::move(image), std::move(tool), m_rootViewModel, QPointer<QObject>(this), m_router.get());
+    co_await running;
+}
+
+void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
+    ImagePickerController* picker, const PickedMediaInfo& info)
+{
+    const std::optional<QImage> image = info.editedImage ? info.editedImage : info.originalImage;
+    if (picker)
+        picker->dismiss(true);
+    if (!image)
+        return;
+    const QImage photo = resized(*image, pickedImageMaxLength);
+    // The tool stays chosen for the next pick.
+    if (m_aiTool)
+        applyTool(photo, *m_aiTool);
+}
+
+void AIToolsViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)
+{
+    if (picker)
+        picker->dismiss(true);
+    setAiTool(std::nullopt);
+}

@@ -1,0 +1,164 @@
+#include "AppFixture.h"
+
+#include "platform/NavigationController.h"
+#include "screens/expandimage/ExpandImageViewModel.h"
+#include "screens/home/HomeViewModel.h"
+#include "screens/imagepicker/ImagePickerViewModel.h"
+#include "screens/preview/ImagePreviewViewModel.h"
+#include "services/API.h"
+#include "services/DataBase.h"
+#include "services/PopupPresenter.h"
+#include "ui/RootViewModel.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace
+{
+
+std::map<QByteArray, QByteArray> formFields(const nlohmann::json& request)
+{
+    std::map<QByteArray, QByteArray> fields;
+    for (const auto& [key, value] : formPairs(bodyOf(request)))
+        fields[key] = value;
+    return fields;
+}
+
+class HomeFlows : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        PopupPresenter::dismiss();
+        PopupPresenter::clearShownPopups();
+    }
+
+    RootViewModel* root() const { return AppDelegate::shared()->viewModel(); }
+    HomeViewModel* home() const { return root()->homeViewModel.get(); }
+
+    // Scrolls the home page so that the item is on screen.
+    void scrollTo(const QString& objectName)
+    {
+        QQuickItem* target = find(objectName);
+        ASSERT_NE(target, nullptr) << objectName.toStdString();
+        QQuickItem* scroll = find(QStringLiteral("scroll"));
+        const qreal y = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        scroll->setProperty("contentY", std::max(0.0, y - 200));
+        QTest::qWait(300);
+    }
+
+    // Taps the tool, answers the picker with a photo and waits for the consent alert or the
+    // request that needs none.
+    void useTool(const QString& id, const QString& photo)
+    {
+        tap(QStringLiteral("tool.") + id);
+        pickPhoto(photo);
+    }
+
+    bool overlayGone() const
+    {
+        return waitFor([this] { return !root()->isLoading(); }, 20000);
+    }
+};
+
+} // namespace
+
+TEST_F(HomeFlows, TheHomePageShowsTheCataloguesSectionsAndTools)
+{
+    const std::vector<StyleSection> sections = API::sections();
+    ASSERT_FALSE(sections.empty());
+    for (const StyleSection& section : sections) {
+        EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("section.") + section.id) != nullptr; }))
+            << section.id.toStdString();
+    }
+    const std::optional<HomeContent> content = API::homeContent();
+    for (const AITool& tool : content->ai_tools)
+        EXPECT_NE(find(QStringLiteral("tool.") + tool.id), nullptr) << tool.id.toStdString();
+    EXPECT_EQ(find(QStringLiteral("slideTitle"))->property("text").toString(),
+        content->slider.front().style_title);
+}
+
+TEST_F(HomeFlows, AStyleCardOpensTheFirstScreenOfItsFlow)
+{
+    scrollTo(QStringLiteral("style.toon"));
+    tap(QStringLiteral("style.toon"));
+    ASSERT_TRUE(waitFor([this] { return topScreen<ImagePickerViewModel>() != nullptr; }));
+    EXPECT_EQ(topScreen<ImagePickerViewModel>()->payload()->style.id, QStringLiteral("toon"));
+}
+
+TEST_F(HomeFlows, TryItOnTheRedressSlideShowsTheOutfitPage)
+{
+    const auto& slides = home()->slides();
+    const auto redress = std::find_if(
+        slides.begin(), slides.end(), [](const SliderContent& slide) { return slide.section_id == "redress"; });
+    ASSERT_NE(redress, slides.end());
+    home()->setPage(static_cast<int>(redress - slides.begin()));
+    QTest::qWait(500);
+    const auto screens = navigation()->viewControllers().size();
+    tap(QStringLiteral("tryItButton"));
+    EXPECT_EQ(root()->page(), Tab::dress);
+    EXPECT_EQ(navigation()->viewControllers().size(), screens);
+}
+
+TEST_F(HomeFlows, AToolAsksConsentOnceThenPreviewsItsResultAndKeepsIt)
+{
+    const int historyBefore = allHistory().size();
+    const QString photo = photoFile(640, 480);
+    useTool(QStringLiteral("enhance"), photo);
+    ASSERT_TRUE(waitFor([this] { return find(QStringLiteral("allowButton")) != nullptr; }));
+    EXPECT_TRUE(requestsTo(QStringLiteral("/aitool")).empty());
+    tap(QStringLiteral("allowButton"));
+
+    ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    EXPECT_TRUE(overlayGone());
+    const auto requests = requestsTo(QStringLiteral("/aitool"));
+    ASSERT_EQ(requests.size(), 1u);
+    const auto fields = formFields(requests.front());
+    EXPECT_EQ(fields.at("tool"), "enhance");
+    EXPECT_EQ(fields.count("prompt"), 0u);
+    auto* preview = topScreen<ImagePreviewViewModel>();
+    ASSERT_TRUE(preview->originalimage().has_value());
+    EXPECT_EQ(preview->originalimage()->size(), QSize(640, 480));
+    EXPECT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
+
+    // Back on the home page, the next tool runs without asking.
+    navigation()->popViewController(false);
+    useTool(QStringLiteral("flashlight"), photo);
+    EXPECT_TRUE(waitFor([this] { return requestsTo(QStringLiteral("/aitool")).size() == 2; }, 20000));
+    EXPECT_EQ(find(QStringLiteral("allowButton")), nullptr);
+    EXPECT_TRUE(overlayGone());
+}
+
+TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
+{
+    const int historyBefore = allHistory().size();
+    useTool(QStringLiteral("expand_image"), photoFile(400, 300));
+    ASSERT_TRUE(waitFor([this] { return topScreen<ExpandImageViewModel>() != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("allowButton")), nullptr);
+    scrollTo(QStringLiteral("ratio.9:16"));
+    tap(QStringLiteral("ratio.9:16"));
+    ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    const auto requests = requestsTo(QStringLiteral("/aitool"));
+    ASSERT_EQ(requests.size(), 1u);
+    const auto fields = formFields(requests.front());
+    EXPECT_EQ(fields.at("prompt"), "9:16");
+    EXPECT_EQ(fields.at("tool"), "expand_image");
+    EXPECT_FALSE(topScreen<ImagePreviewViewModel>()->originalimage().has_value());
+    QTest::qWait(300);
+    EXPECT_EQ(allHistory().size(), historyBefore);
+}
+
+TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
+{
+    const int historyBefore = allHistory().size();
+    home()->confirmUpload();
+    backend.answerNextWith("error");
+    useTool(QStringLiteral("remove_background"), photoFile(320, 240));
+    ASSERT_TRUE(waitFor([this] { return !PopupPresenter::shownPopups().isEmpty(); }, 20000));
+    EXPECT_EQ(PopupPresenter::shownPopups().constLast().duration, 3);
+    EXPECT_FALSE(PopupPresenter::shownPopups().constLast().text.isEmpty());
+    EXPECT_TRUE(overlayGone());
+    EXPECT_EQ(find(QStringLiteral("processingOverlay"))->property("active").toBool(), false);
+    EXPECT_EQ(allHistory().size(), historyBefore);
+}
