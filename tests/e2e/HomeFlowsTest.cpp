@@ -8,6 +8,7 @@
 #include "services/API.h"
 #include "services/DataBase.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
 #include "ui/RootViewModel.h"
 
 #include <QQuickItem>
@@ -31,7 +32,7 @@ protected:
     {
         AppFixture::SetUp();
         PopupPresenter::dismiss();
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
     }
 
     RootViewModel* root() const { return AppDelegate::shared()->viewModel(); }
@@ -155,9 +156,9 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
     home()->confirmUpload();
     backend.answerNextWith("error");
     useTool(QStringLiteral("remove_background"), photoFile(320, 240));
-    ASSERT_TRUE(waitFor([this] { return !PopupPresenter::shownPopups().isEmpty(); }, 20000));
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().duration, 3);
-    EXPECT_FALSE(PopupPresenter::shownPopups().constLast().text.isEmpty());
+    ASSERT_TRUE(waitFor([this] { return !shownPopups().isEmpty(); }, 20000));
+    EXPECT_EQ(shownPopups().constLast().duration, 3);
+    EXPECT_FALSE(shownPopups().constLast().text.isEmpty());
     EXPECT_TRUE(overlayGone());
     EXPECT_EQ(find(QStringLiteral("processingOverlay"))->property("active").toBool(), false);
     EXPECT_EQ(allHistory().size(), historyBefore);

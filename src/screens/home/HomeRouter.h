@@ -12,7 +12,7 @@ class GeneratorPayload;
 
 // The home page's router. Its root is the main frame's hosting controller, so every screen it
 // opens lands above the tab pages.
-class HomeRouter : public ImagePickerRoutable, public ResultRoutable
+class HomeRouter : public NavigationRouter, public ResultRoutable
 {
 public:
     explicit HomeRouter(PlatformViewController* root);

@@ -8,7 +8,7 @@
 
 // The tools list's router; like the other page routers its root is the main frame's hosting
 // controller.
-class AIToolsRouter : public ImagePickerRoutable, public ResultRoutable
+class AIToolsRouter : public NavigationRouter, public ResultRoutable
 {
 public:
     explicit AIToolsRouter(PlatformViewController* root);

@@ -2,7 +2,7 @@
 
 #include "ToolGeneration.h"
 #include "services/API.h"
-#include "services/ImageHelpers.h"
+#include "models/ImageHelpers.h"
 
 AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
     : QObject(parent)

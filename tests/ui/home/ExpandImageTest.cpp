@@ -90,9 +90,9 @@ TEST_F(ExpandScreen, ARatioIsSentAsThePromptAndAFailureShowsForTwoSeconds)
     EXPECT_EQ(value("prompt"), "9:16");
     EXPECT_EQ(value("tool"), "expand_image");
     EXPECT_FALSE(value("image").isEmpty());
-    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().text, QStringLiteral("Could not expand"));
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().duration, 2);
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().constLast().text, QStringLiteral("Could not expand"));
+    EXPECT_EQ(shownPopups().constLast().duration, 2);
     // The grid stays usable.
     harness.click(card(QStringLiteral("1:1")));
     ASSERT_TRUE(QmlHarness::waitFor([&] { return !model->isLoading(); }, 10000));

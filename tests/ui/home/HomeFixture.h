@@ -7,6 +7,8 @@
 
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
 #include "services/PopupPresenter.h"
@@ -35,7 +37,7 @@ protected:
         Storage::shared().setUserDefaults(defaults);
         RemoteService::setShared(remoteConfig);
         PopupPresenter::dismiss();
-        PopupPresenter::clearShownPopups();
+        clearShownPopups();
         Haptics::shared().recorded().clear();
         backend().setToolAnswer({ { "error", "Tool failed" } });
     }

@@ -343,8 +343,8 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     const auto request = backend().toolRequests().constLast();
     EXPECT_EQ(field(request, "tool"), "cartoon");
     EXPECT_TRUE(field(request, "prompt").isNull());
-    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().text, QStringLiteral("Tool failed"));
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().duration, 3);
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().constLast().text, QStringLiteral("Tool failed"));
+    EXPECT_EQ(shownPopups().constLast().duration, 3);
     EXPECT_EQ(allHistory().size(), historyBefore);
 }

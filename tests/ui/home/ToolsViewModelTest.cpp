@@ -77,8 +77,8 @@ TEST_F(ToolsModel, APickedPhotoReachesTheChosenToolWithItsLongerSideAtMost1024)
         // The tool stays chosen.
         EXPECT_EQ(model->aiTool(), cartoon);
     }
-    ASSERT_FALSE(PopupPresenter::shownPopups().isEmpty());
-    EXPECT_EQ(PopupPresenter::shownPopups().constLast().duration, 3);
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().constLast().duration, 3);
 }
 
 TEST_F(ToolsModel, AnswersWithoutAPhotoOrWithoutAToolApplyNothing)

@@ -2,6 +2,7 @@
 #include "integration/backend/StandinBackend.h"
 #include "support/TaskRunner.h"
 #include "support/TestSupport.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 
 #include "platform/UserDefaults.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
