@@ -140,7 +140,12 @@ QCoro::Task<> AppDelegate::start()
             catalogueReady->finish();
     };
     QFuture<void> waiting = catalogueReady->future();
-    m_catalogueFetch = API::fetchHomeContent().then(stopWaiting);
+    m_catalogueFetch = API::fetchHomeContent().then([self, stopWaiting] {
+        stopWaiting();
+        // A catalogue that came after the first screen reaches the home page it already shows.
+        if (self && self->m_viewModel && self->m_viewModel->homeViewModel)
+            self->m_viewModel->homeViewModel->reloadContent();
+    });
     QTimer::singleShot(catalogueWait, this, stopWaiting);
     co_await waiting;
     if (!self)

@@ -8,6 +8,7 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
+#include "screens/home/HomeViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/API.h"
 #include "services/PushService.h"
@@ -274,6 +275,10 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
     EXPECT_TRUE(API::homeContent()) << "the packaged catalogue stands in";
     EXPECT_TRUE(API::sections().empty());
 
+    ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
+    EXPECT_TRUE(delegate.viewModel()->homeViewModel->styles().empty());
+
     backend->release();
     QTRY_VERIFY_WITH_TIMEOUT(!API::sections().empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!delegate.viewModel()->homeViewModel->styles().empty(), 10000);
 }
