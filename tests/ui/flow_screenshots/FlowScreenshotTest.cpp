@@ -14,7 +14,6 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QQuickStyle>
 #include <QSGRendererInterface>
@@ -26,23 +25,6 @@
 
 namespace
 {
-
-QString screenshotPath(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUENDRA_SCREENSHOT_DIR", QDir::temp().filePath("quendra-screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
-QImage grabAndSave(QmlHarness& harness, const QString& name)
-{
-    QmlHarness::wait(900);
-    QImage image = harness.window().grabWindow();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screenshotPath(name))) << screenshotPath(name).toStdString();
-    std::printf("Screenshot: %s\n", qPrintable(screenshotPath(name)));
-    return image;
-}
 
 // A photo-like picture: a sky over a warm ground with a round subject.
 QImage samplePhoto(int width, int height)
@@ -107,7 +89,7 @@ TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-    const QImage tips = grabAndSave(harness, QStringLiteral("photo-screen-tips.png"));
+    const QImage tips = harness.saveScreenshot(QStringLiteral("photo-screen-tips.png"), 900);
     auto* card = harness.find(QStringLiteral("tipsCard"), view);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(looksLike(tips, card->mapToScene(QPointF(6, card->height() / 2)), namedColor(ColorName::grey06)));
@@ -115,7 +97,7 @@ TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
     ImagePickerController picker;
     model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
     ASSERT_TRUE(QmlHarness::waitFor([&] { return model.hasImage(); }));
-    const QImage chosen = grabAndSave(harness, QStringLiteral("photo-screen-photo.png"));
+    const QImage chosen = harness.saveScreenshot(QStringLiteral("photo-screen-photo.png"), 900);
     auto* photo = harness.find(QStringLiteral("photo"), view);
     ASSERT_NE(photo, nullptr);
     const QPointF photoCentre = photo->mapToScene(QPointF(photo->width() / 2, photo->height() * 0.55));
@@ -135,7 +117,7 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
         ImagePreviewView { width: 390; height: 844 })",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
-    const QImage image = grabAndSave(harness, QStringLiteral("preview-blending-watermark.png"));
+    const QImage image = harness.saveScreenshot(QStringLiteral("preview-blending-watermark.png"), 900);
     for (const char* box : { "blendingBox", "watermarkBox" }) {
         auto* item = harness.find(QString::fromLatin1(box), view);
         ASSERT_NE(item, nullptr);

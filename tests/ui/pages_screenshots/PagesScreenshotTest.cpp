@@ -11,7 +11,6 @@
 #include "ui/RootViewModel.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,22 +23,6 @@
 
 namespace
 {
-
-QString screenshotPath(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUENDRA_SCREENSHOT_DIR", QDir::temp().filePath("quendra-screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
-QImage grabAndSave(QmlHarness& harness, const QString& name)
-{
-    QmlHarness::wait(800);
-    QImage image = harness.window().grabWindow();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screenshotPath(name))) << screenshotPath(name).toStdString();
-    return image;
-}
 
 // A photo-like picture: a diagonal gradient with a disc.
 QImage photo(QColor from, QColor to, QSize size = { 600, 800 })
@@ -100,7 +83,7 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
         &model);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-    const QImage empty = grabAndSave(harness, QStringLiteral("create-empty.png"));
+    const QImage empty = harness.saveScreenshot(QStringLiteral("create-empty.png"));
     EXPECT_TRUE(looksLike(empty, QPointF(195, 830), namedColor(ColorName::bg)));
 
     const QList<std::pair<QColor, QColor>> photos { { "#7a4cff", "#ff6fa8" }, { "#1e8f6a", "#d7f06b" },
@@ -113,7 +96,7 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
         });
     }
     model.setPrompt(QStringLiteral("Replace the sky with sunset and add warm light on the faces"));
-    const QImage filled = grabAndSave(harness, QStringLiteral("create-filled.png"));
+    const QImage filled = harness.saveScreenshot(QStringLiteral("create-filled.png"));
     auto* thumbnail = harness.find(QStringLiteral("thumbnail0"), view);
     ASSERT_NE(thumbnail, nullptr);
     // The thumbnail shows the photo, not the page's background.
@@ -131,7 +114,7 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
         AIDressView {})",
         &model);
     ASSERT_NE(view, nullptr);
-    grabAndSave(harness, QStringLiteral("outfit-empty.png"));
+    harness.saveScreenshot(QStringLiteral("outfit-empty.png"));
 
     pasteInto(photo("#3d5afe", "#00e5ff"), [&] {
         model.pasteImage(true);
@@ -141,7 +124,7 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
         model.pasteImage(false);
         ASSERT_TRUE(QmlHarness::waitFor([&] { return model.hasClothesImage(); }));
     });
-    const QImage filled = grabAndSave(harness, QStringLiteral("outfit-filled.png"));
+    const QImage filled = harness.saveScreenshot(QStringLiteral("outfit-filled.png"));
     auto* slot = harness.find(QStringLiteral("personalSlot"), view);
     ASSERT_NE(slot, nullptr);
     EXPECT_FALSE(looksLike(filled, slot->mapToScene({ 10, 140 }), namedColor(ColorName::bg)));

@@ -14,28 +14,12 @@
 #include "ui/Fonts.h"
 #include "ui/RootViewModel.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-QString screenshotPath(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUENDRA_SCREENSHOT_DIR", QDir::temp().filePath("quendra-screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
-QImage save(QmlHarness& harness, const QString& name)
-{
-    QImage image = harness.window().grabWindow();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screenshotPath(name))) << screenshotPath(name).toStdString();
-    return image;
-}
 
 // The home page and the expansion grid with the stand-in's catalogue and pictures.
 class HomeScreenshots : public ::testing::Test
@@ -81,7 +65,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     ASSERT_NE(view, nullptr);
     QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000);
     QmlHarness::wait(800);
-    const QImage top = save(harness, QStringLiteral("home-top.png"));
+    const QImage top = harness.saveScreenshot(QStringLiteral("home-top.png"), 0);
     // The closing fade ends in the page colour under the slider's texts.
     auto* slider = harness.find(QStringLiteral("slider"), view);
     EXPECT_EQ(top.pixelColor(QPoint(4, int(slider->mapToScene({ 0, 355 }).y() * top.devicePixelRatio()))).name(),
@@ -92,7 +76,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     scroll->setProperty("contentY", carousel->y() - 60);
     QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000);
     QmlHarness::wait(800);
-    save(harness, QStringLiteral("home-carousels.png"));
+    harness.saveScreenshot(QStringLiteral("home-carousels.png"), 0);
     delete view; // before its view model
 }
 
@@ -108,7 +92,7 @@ TEST_F(HomeScreenshots, ExpansionGrid)
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     QmlHarness::wait(800);
-    const QImage image = save(harness, QStringLiteral("expand-grid.png"));
+    const QImage image = harness.saveScreenshot(QStringLiteral("expand-grid.png"), 0);
     auto* card = harness.find(QStringLiteral("ratio.1:1"), view);
     const QPointF corner = card->mapToScene({ 4, 60 }) * image.devicePixelRatio();
     EXPECT_NE(image.pixelColor(corner.toPoint()).name(), namedColor(ColorName::bg).name());

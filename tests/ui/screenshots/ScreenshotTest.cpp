@@ -31,23 +31,6 @@
 namespace
 {
 
-QString screenshotPath(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUENDRA_SCREENSHOT_DIR", QDir::temp().filePath("quendra-screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
-// Waits for a few frames, then grabs and saves the window.
-QImage grabAndSave(QmlHarness& harness, const QString& name)
-{
-    QmlHarness::wait(800);
-    QImage image = harness.window().grabWindow();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screenshotPath(name))) << screenshotPath(name).toStdString();
-    return image;
-}
-
 // True when the colour at (x, y) in points is close to `expected`.
 bool looksLike(const QImage& image, QPointF point, const QColor& expected)
 {
@@ -84,7 +67,7 @@ TEST_F(Screenshots, OnboardingFirstPage)
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-    const QImage image = grabAndSave(harness, QStringLiteral("onboarding-page1.png"));
+    const QImage image = harness.saveScreenshot(QStringLiteral("onboarding-page1.png"));
     auto* firstDot = harness.find(QStringLiteral("dot0"), view);
     auto* lastDot = harness.find(QStringLiteral("dot4"), view);
     const QPointF dotCentre(firstDot->width() / 2, firstDot->height() / 2);
@@ -102,7 +85,7 @@ TEST_F(Screenshots, MainFrameWithTabBar)
         RootView {})",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
-    const QImage image = grabAndSave(harness, QStringLiteral("main-frame.png"));
+    const QImage image = harness.saveScreenshot(QStringLiteral("main-frame.png"));
     auto* bar = harness.find(QStringLiteral("capsule"), view);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(looksLike(image, QPointF(195, 300), namedColor(ColorName::bg)));
@@ -151,10 +134,10 @@ TEST_F(SettingsScreenshots, SettingsPageBeforeAndAfterTheBannerTap)
         SettingsView {})",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
-    grabAndSave(harness, QStringLiteral("settings-banner.png"));
+    harness.saveScreenshot(QStringLiteral("settings-banner.png"));
     harness.click(harness.find(QStringLiteral("rateBanner"), view));
     QmlHarness::waitFor([&] { return !harness.find(QStringLiteral("rateBannerSlot"), view)->isVisible(); });
-    const QImage after = grabAndSave(harness, QStringLiteral("settings-after-banner.png"));
+    const QImage after = harness.saveScreenshot(QStringLiteral("settings-after-banner.png"));
     auto* rate = harness.find(QStringLiteral("row_rate"), view);
     EXPECT_TRUE(rate->isVisible());
     // The row's round icon is drawn in the accent colour.
@@ -190,11 +173,11 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(QmlHarness::waitFor([&] { return cell->property("pictureShown").toBool(); }));
     }
-    grabAndSave(harness, QStringLiteral("history-filled.png"));
+    harness.saveScreenshot(QStringLiteral("history-filled.png"));
 
     for (const auto& object : objects)
         model.deleteItem(object);
-    const QImage empty = grabAndSave(harness, QStringLiteral("history-empty.png"));
+    const QImage empty = harness.saveScreenshot(QStringLiteral("history-empty.png"));
     EXPECT_TRUE(harness.find(QStringLiteral("placeholder"), view)->isVisible());
     EXPECT_FALSE(harness.find(QStringLiteral("grid"), view)->isVisible());
     EXPECT_TRUE(looksLike(empty, QPointF(195, 300), namedColor(ColorName::bg)));

@@ -1,5 +1,7 @@
 #include "QmlHarness.h"
 
+#include <QDir>
+
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickImageProvider>
@@ -120,4 +122,16 @@ bool QmlHarness::waitFor(const std::function<bool()>& condition, int ms)
 void QmlHarness::wait(int ms)
 {
     QTest::qWait(ms);
+}
+
+QImage QmlHarness::saveScreenshot(const QString& name, int settleMs)
+{
+    wait(settleMs);
+    const QString folder = qEnvironmentVariable("QUENDRA_SCREENSHOT_DIR", QDir::temp().filePath("quendra-screenshots"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QImage image = window().grabWindow();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return image;
 }

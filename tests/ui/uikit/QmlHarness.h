@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +48,10 @@ public:
     static bool waitFor(const std::function<bool()>& condition, int ms = 3000);
     // Spins the event loop for `ms`.
     static void wait(int ms);
+
+    // Lets the window draw for `settleMs`, then grabs it and saves it as `name` in the
+    // screenshot folder (QUENDRA_SCREENSHOT_DIR) for a person to look at.
+    QImage saveScreenshot(const QString& name, int settleMs = 800);
 
 private:
     QQmlEngine m_engine;
