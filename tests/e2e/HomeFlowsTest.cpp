@@ -76,8 +76,7 @@ TEST_F(HomeFlows, TheHomePageShowsTheCataloguesSectionsAndTools)
     const std::optional<HomeContent> content = API::homeContent();
     for (const AITool& tool : content->ai_tools)
         EXPECT_NE(find(QStringLiteral("tool.") + tool.id), nullptr) << tool.id.toStdString();
-    EXPECT_EQ(find(QStringLiteral("slideTitle"))->property("text").toString(),
-        content->slider.front().style_title);
+    EXPECT_EQ(find(QStringLiteral("slideTitle"))->property("text").toString(), content->slider.front().style_title);
 }
 
 TEST_F(HomeFlows, AStyleCardOpensTheFirstScreenOfItsFlow)

@@ -1,8 +1,8 @@
 #include "AIToolsViewModel.h"
 
 #include "ToolGeneration.h"
-#include "services/API.h"
 #include "models/ImageHelpers.h"
+#include "services/API.h"
 
 AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
     : QObject(parent)

@@ -7,14 +7,14 @@
 
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
-#include "support/doubles/InMemoryUserDefaults.h"
-#include "support/doubles/PopupRecorder.h"
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
 #include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
 #include "ui/RootViewModel.h"
 
 #include <gtest/gtest.h>
