@@ -42,13 +42,6 @@ QImage samplePhoto(int width, int height)
     return photo;
 }
 
-bool looksLike(const QImage& image, QPointF point, const QColor& expected)
-{
-    const QColor found = image.pixelColor((point * image.devicePixelRatio()).toPoint());
-    return std::abs(found.red() - expected.red()) < 14 && std::abs(found.green() - expected.green()) < 14
-        && std::abs(found.blue() - expected.blue()) < 14;
-}
-
 class FlowScreenshots : public ::testing::Test
 {
 protected:
@@ -92,7 +85,8 @@ TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
     const QImage tips = harness.saveScreenshot(QStringLiteral("photo-screen-tips.png"), 900);
     auto* card = harness.find(QStringLiteral("tipsCard"), view);
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(looksLike(tips, card->mapToScene(QPointF(6, card->height() / 2)), namedColor(ColorName::grey06)));
+    EXPECT_TRUE(QmlHarness::looksLike(
+        tips, card->mapToScene(QPointF(6, card->height() / 2)), namedColor(ColorName::grey06), 14));
 
     ImagePickerController picker;
     model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
@@ -101,7 +95,7 @@ TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
     auto* photo = harness.find(QStringLiteral("photo"), view);
     ASSERT_NE(photo, nullptr);
     const QPointF photoCentre = photo->mapToScene(QPointF(photo->width() / 2, photo->height() * 0.55));
-    EXPECT_TRUE(looksLike(chosen, photoCentre, QColor(230, 90, 60))) << "the picked photo is shown";
+    EXPECT_TRUE(QmlHarness::looksLike(chosen, photoCentre, QColor(230, 90, 60), 14)) << "the picked photo is shown";
     EXPECT_TRUE(harness.find(QStringLiteral("styleStrip"), view)->isVisible());
     delete view;
 }
@@ -122,7 +116,8 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
         auto* item = harness.find(QString::fromLatin1(box), view);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isVisible()) << box;
-        EXPECT_TRUE(looksLike(image, item->mapToScene(QPointF(6, item->height() / 2)), namedColor(ColorName::grey06)))
+        EXPECT_TRUE(QmlHarness::looksLike(
+            image, item->mapToScene(QPointF(6, item->height() / 2)), namedColor(ColorName::grey06), 14))
             << box;
     }
     delete view;

@@ -39,13 +39,6 @@ QImage photo(QColor from, QColor to, QSize size = { 600, 800 })
     return image;
 }
 
-bool looksLike(const QImage& image, QPointF point, const QColor& expected)
-{
-    const QColor found = image.pixelColor((point * image.devicePixelRatio()).toPoint());
-    return std::abs(found.red() - expected.red()) < 12 && std::abs(found.green() - expected.green()) < 12
-        && std::abs(found.blue() - expected.blue()) < 12;
-}
-
 template <class Wait> void pasteInto(const QImage& image, Wait ready)
 {
     QGuiApplication::clipboard()->setImage(image);
@@ -84,7 +77,7 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     const QImage empty = harness.saveScreenshot(QStringLiteral("create-empty.png"));
-    EXPECT_TRUE(looksLike(empty, QPointF(195, 830), namedColor(ColorName::bg)));
+    EXPECT_TRUE(QmlHarness::looksLike(empty, QPointF(195, 830), namedColor(ColorName::bg)));
 
     const QList<std::pair<QColor, QColor>> photos { { "#7a4cff", "#ff6fa8" }, { "#1e8f6a", "#d7f06b" },
         { "#ff9a3c", "#5a2a0c" } };
@@ -101,7 +94,7 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
     ASSERT_NE(thumbnail, nullptr);
     // The thumbnail shows the photo, not the page's background.
     const QPointF centre = thumbnail->mapToScene({ 50, 80 });
-    EXPECT_FALSE(looksLike(filled, centre, namedColor(ColorName::bg)));
+    EXPECT_FALSE(QmlHarness::looksLike(filled, centre, namedColor(ColorName::bg)));
     delete view;
 }
 
@@ -127,6 +120,6 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
     const QImage filled = harness.saveScreenshot(QStringLiteral("outfit-filled.png"));
     auto* slot = harness.find(QStringLiteral("personalSlot"), view);
     ASSERT_NE(slot, nullptr);
-    EXPECT_FALSE(looksLike(filled, slot->mapToScene({ 10, 140 }), namedColor(ColorName::bg)));
+    EXPECT_FALSE(QmlHarness::looksLike(filled, slot->mapToScene({ 10, 140 }), namedColor(ColorName::bg)));
     delete view;
 }

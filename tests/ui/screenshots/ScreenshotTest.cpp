@@ -31,15 +31,6 @@
 namespace
 {
 
-// True when the colour at (x, y) in points is close to `expected`.
-bool looksLike(const QImage& image, QPointF point, const QColor& expected)
-{
-    const qreal scale = image.devicePixelRatio();
-    const QColor found = image.pixelColor((point * scale).toPoint());
-    return std::abs(found.red() - expected.red()) < 12 && std::abs(found.green() - expected.green()) < 12
-        && std::abs(found.blue() - expected.blue()) < 12;
-}
-
 class Screenshots : public ::testing::Test
 {
 protected:
@@ -71,8 +62,8 @@ TEST_F(Screenshots, OnboardingFirstPage)
     auto* firstDot = harness.find(QStringLiteral("dot0"), view);
     auto* lastDot = harness.find(QStringLiteral("dot4"), view);
     const QPointF dotCentre(firstDot->width() / 2, firstDot->height() / 2);
-    EXPECT_TRUE(looksLike(image, firstDot->mapToScene(dotCentre), namedColor(ColorName::app)));
-    EXPECT_FALSE(looksLike(image, lastDot->mapToScene(dotCentre), namedColor(ColorName::app)));
+    EXPECT_TRUE(QmlHarness::looksLike(image, firstDot->mapToScene(dotCentre), namedColor(ColorName::app)));
+    EXPECT_FALSE(QmlHarness::looksLike(image, lastDot->mapToScene(dotCentre), namedColor(ColorName::app)));
     delete view; // before its view model
 }
 
@@ -88,7 +79,7 @@ TEST_F(Screenshots, MainFrameWithTabBar)
     const QImage image = harness.saveScreenshot(QStringLiteral("main-frame.png"));
     auto* bar = harness.find(QStringLiteral("capsule"), view);
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(looksLike(image, QPointF(195, 300), namedColor(ColorName::bg)));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(195, 300), namedColor(ColorName::bg)));
     const QPointF barCentre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
     EXPECT_GT(barCentre.y(), 700);
     delete view; // before its view model
@@ -141,7 +132,8 @@ TEST_F(SettingsScreenshots, SettingsPageBeforeAndAfterTheBannerTap)
     auto* rate = harness.find(QStringLiteral("row_rate"), view);
     EXPECT_TRUE(rate->isVisible());
     // The row's round icon is drawn in the accent colour.
-    EXPECT_TRUE(looksLike(after, rate->mapToScene(QPointF(4, rate->height() / 2)), namedColor(ColorName::app)));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(after, rate->mapToScene(QPointF(4, rate->height() / 2)), namedColor(ColorName::app)));
     delete view; // before its view model
 }
 
@@ -180,6 +172,6 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
     const QImage empty = harness.saveScreenshot(QStringLiteral("history-empty.png"));
     EXPECT_TRUE(harness.find(QStringLiteral("placeholder"), view)->isVisible());
     EXPECT_FALSE(harness.find(QStringLiteral("grid"), view)->isVisible());
-    EXPECT_TRUE(looksLike(empty, QPointF(195, 300), namedColor(ColorName::bg)));
+    EXPECT_TRUE(QmlHarness::looksLike(empty, QPointF(195, 300), namedColor(ColorName::bg)));
     delete view; // before its view model
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -134,4 +136,11 @@ QImage QmlHarness::saveScreenshot(const QString& name, int settleMs)
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(path)) << path.toStdString();
     return image;
+}
+
+bool QmlHarness::looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance)
+{
+    const QColor found = image.pixelColor((point * image.devicePixelRatio()).toPoint());
+    return std::abs(found.red() - expected.red()) < tolerance && std::abs(found.green() - expected.green()) < tolerance
+        && std::abs(found.blue() - expected.blue()) < tolerance;
 }

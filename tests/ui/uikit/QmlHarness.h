@@ -3,7 +3,9 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -52,6 +54,9 @@ public:
     // Lets the window draw for `settleMs`, then grabs it and saves it as `name` in the
     // screenshot folder (QUENDRA_SCREENSHOT_DIR) for a person to look at.
     QImage saveScreenshot(const QString& name, int settleMs = 800);
+    // True when the colour at `point` (in points) of a grabbed window is within `tolerance` of
+    // `expected` in each channel.
+    static bool looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance = 12);
 
 private:
     QQmlEngine m_engine;
