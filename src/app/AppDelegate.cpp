@@ -18,6 +18,7 @@
 #include "services/API.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
+#include "services/ImageSaveService.h"
 #include "services/OutsideServices.h"
 #include "services/PushService.h"
 #include "services/RemoteService.h"
@@ -117,6 +118,7 @@ void AppDelegate::configureServices()
 {
     // Opening creates the database file; a history that cannot be opened ends the process.
     DataBase::open().reset();
+    ImageSaveService::reconcileHistory();
     AnalyticsService::shared();
     OutsideServices::configureServiceBootstrap();
     Storage::shared().createOutputFolder();

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/SessionBus.h"
 #include "platform/Window.h"
 
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     SessionBus::useOnlyWhenThere();
+    treatFileSizeLimitAsWriteError();
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));

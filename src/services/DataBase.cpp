@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <QRecursiveMutex>
+#include <QThread>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -17,20 +18,6 @@
 
 namespace
 {
-
-// Tells the user what is wrong and where the file is, then ends the process with status 1.
-// The file stays as it is: it may hold the user's history.
-[[noreturn]] void endProcess(const DatabaseError& error)
-{
-    std::fprintf(stderr, "No db config: %s\n", error.what());
-    std::fflush(stderr);
-    FatalMessage::shared().show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
-        QCoreApplication::translate("DataBase", "%1\n\nThe history file is %2. It has not been changed.")
-            .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(DataBase::makeConfiguration().filePath)));
-    UserDefaults::standard()->synchronize();
-    std::fflush(nullptr);
-    std::_Exit(1);
-}
 
 DatabaseConfiguration configurationForThisApplication()
 {
@@ -53,6 +40,27 @@ const DatabaseConfiguration& DataBase::makeConfiguration()
 {
     static const DatabaseConfiguration configuration = configurationForThisApplication();
     return configuration;
+}
+
+// The file stays as it is: it may hold the user's history.
+void DataBase::endProcess(const DatabaseError& error)
+{
+    // The message window runs an event loop of its own, which only the main thread may do;
+    // the calling thread waits here until the process ends.
+    auto* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [error] { endProcess(error); }, Qt::BlockingQueuedConnection);
+        std::abort();
+    }
+    std::fprintf(stderr, "No db config: %s\n", error.what());
+    std::fflush(stderr);
+    FatalMessage::shared().show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
+        QCoreApplication::translate("DataBase", "%1\n\nThe history file is %2. It has not been changed.")
+            .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(DataBase::makeConfiguration().filePath)));
+    UserDefaults::standard()->synchronize();
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 std::unique_ptr<HistoryDatabase> DataBase::open()

@@ -19,6 +19,10 @@ public:
     // Opens the history with the shared configuration; when it cannot be opened the process
     // prints "No db config: " and the error, tells the user, and ends with status 1.
     static std::unique_ptr<HistoryDatabase> open();
+    // What open() does with a database that cannot be opened, for work that opened it
+    // elsewhere. The message is always shown on the main thread; another calling thread waits
+    // there until the process has ended.
+    [[noreturn]] static void endProcess(const DatabaseError& error);
 
     // Runs the block in one write transaction of the database, one transaction at a time in
     // this process. When the block or the commit fails the transaction is rolled back,

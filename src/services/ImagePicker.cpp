@@ -1,6 +1,9 @@
 #include "services/ImagePicker.h"
 
+#include "models/AppError.h"
+#include "platform/Pasteboard.h"
 #include "platform/PlatformViewController.h"
+#include "services/PopupPresenter.h"
 
 // The suspension of pickImage: presents the picker, or resumes at once without a root.
 struct ImagePicker::Wait {
@@ -66,4 +69,17 @@ void ImagePicker::resume(std::optional<QImage> image)
         return;
     m_result = std::move(image);
     std::exchange(m_continuation, {}).resume();
+}
+
+QCoro::Task<std::optional<QImage>> pastedImage()
+{
+    try {
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
+        std::optional<QImage> image = co_await reading;
+        co_return image;
+    } catch (const AppError& error) {
+        PopupPresenter::show(error.localizedDescription());
+    }
+    co_return std::nullopt;
 }

@@ -39,3 +39,7 @@ private:
     std::coroutine_handle<> m_continuation;
     std::optional<QImage> m_result;
 };
+
+// The pasteboard's image (pasteboardImage()); a picture too large to use is told with a toast
+// and gives nothing.
+QCoro::Task<std::optional<QImage>> pastedImage();

@@ -1,19 +1,27 @@
 #include "services/ImageSaveService.h"
 
+#include "platform/ConsoleOutput.h"
 #include "platform/PhotoAlbum.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
+#include "services/PopupPresenter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPromise>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 #include <QUuid>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
 
 namespace
 {
+
+constexpr double saveFailedToastSeconds = 2.5;
 
 // One worker: saves are written in the order they were asked for.
 QThreadPool& historyQueue()
@@ -28,8 +36,6 @@ QThreadPool& historyQueue()
 
 std::optional<QByteArray> jpegData(const QImage& image)
 {
-    if (image.isNull())
-        return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -38,29 +44,108 @@ std::optional<QByteArray> jpegData(const QImage& image)
     return bytes;
 }
 
-void writeNewFile(const QString& path, const QByteArray& bytes)
+bool writeNewFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        file.write(bytes);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    file.remove();
+    return false;
 }
 
-void saveNow(const QImage& image)
+struct SaveOutcome {
+    enum class Kind { nothing, kept, failed, unusableDatabase } kind = Kind::nothing;
+    std::optional<HistoryObject> record;
+    std::optional<DatabaseError> error;
+};
+
+SaveOutcome failed(const QString& why)
 {
+    printLine(QStringLiteral("The result was not kept in the history: ") + why);
+    return { SaveOutcome::Kind::failed, std::nullopt, std::nullopt };
+}
+
+// The file first, then its record; when the record cannot be added the file goes again, so
+// the history never lists a missing picture nor keeps a picture it does not list.
+SaveOutcome saveNow(const QImage& image)
+{
+    if (image.isNull())
+        return {};
     const auto jpeg = jpegData(image);
     if (!jpeg)
+        return failed(QStringLiteral("no JPEG encoding"));
+    auto record = HistoryObject::make();
+    record.fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const auto path = resultFilePath(record.fileName);
+    if (!path || !writeNewFile(*path, *jpeg))
+        return failed(QStringLiteral("the file could not be written"));
+    std::unique_ptr<HistoryDatabase> database;
+    try {
+        // Opened here, off the main thread; only the fatal message belongs to the main thread.
+        database = std::make_unique<HistoryDatabase>(DataBase::makeConfiguration());
+    } catch (const DatabaseError& error) {
+        QFile::remove(*path);
+        return { SaveOutcome::Kind::unusableDatabase, std::nullopt, error };
+    }
+    bool added = true;
+    DataBase::update([&] { database->add(record); }, [&](const auto&) { added = false; }, *database);
+    if (!added) {
+        QFile::remove(*path);
+        return failed(QStringLiteral("the record could not be written"));
+    }
+    return { SaveOutcome::Kind::kept, record, std::nullopt };
+}
+
+bool isResultFileName(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.jpg$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Only files older than this are taken for leftovers: a younger one may be another running
+// instance's save between its two steps.
+constexpr qint64 leftoverAgeSeconds = 60;
+
+void removeFilesWithoutRecord(const QSet<QString>& named, const QDateTime& startedAt)
+{
+    const auto files = QDir(documentsFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (isResultFileName(file.fileName()) && !named.contains(file.completeBaseName())
+            && file.lastModified().secsTo(startedAt) > leftoverAgeSeconds && !QFile::remove(file.filePath()))
+            printLine(QStringLiteral("Cannot remove the leftover result file ") + file.filePath());
+    }
+}
+
+void reconcileNow(const QDateTime& startedAt)
+{
+    if (!QFileInfo(documentsFolder()).isDir())
         return;
-    const auto fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    writeNewFile(documentsFolder() + QLatin1Char('/') + fileName + QStringLiteral(".jpg"), *jpeg);
-    const auto database = DataBase::open();
-    DataBase::update(
-        [&] {
-            auto object = HistoryObject::make();
-            object.fileName = fileName;
-            database->add(object);
-        },
-        nullptr, *database);
+    try {
+        HistoryDatabase database(DataBase::makeConfiguration());
+        QSet<QString> named;
+        QStringList withoutFile;
+        for (const HistoryObject& record : database.objectsNewestFirst()) {
+            named.insert(record.fileName);
+            const auto path = resultFilePath(record.fileName);
+            if (path && !QFileInfo::exists(*path))
+                withoutFile.append(record.id);
+        }
+        if (!withoutFile.isEmpty()) {
+            DataBase::update(
+                [&] {
+                    for (const QString& id : std::as_const(withoutFile))
+                        database.remove(id);
+                },
+                nullptr, database);
+        }
+        removeFilesWithoutRecord(named, startedAt);
+    } catch (const DatabaseError& error) {
+        printLine(QStringLiteral("The history was not checked:\n") + QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace
@@ -70,18 +155,35 @@ ImageSaveService::ImageSaveService(QObject* parent)
 {
 }
 
-QFuture<void> ImageSaveService::saveToHistory(QImage image)
+QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage image)
 {
-    // A promise rather than QtConcurrent::run: waiting on the future must not pull the work
-    // onto the waiting thread, where it would run beside the queue and out of order.
-    const auto promise = std::make_shared<QPromise<void>>();
-    auto future = promise->future();
-    promise->start();
-    historyQueue().start([promise, image = std::move(image)] {
-        saveNow(image);
-        promise->finish();
-    });
-    return future;
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QFuture<SaveOutcome> saving = QtConcurrent::run(&historyQueue(), saveNow, std::move(image));
+    const SaveOutcome outcome = co_await saving;
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::unusableDatabase:
+        DataBase::endProcess(*outcome.error);
+    case SaveOutcome::Kind::failed:
+        PopupPresenter::show(saveFailedText, std::nullopt, saveFailedToastSeconds);
+        break;
+    case SaveOutcome::Kind::kept:
+        emit events().saved(*outcome.record);
+        break;
+    case SaveOutcome::Kind::nothing:
+        break;
+    }
+    co_return outcome.record;
+}
+
+QFuture<void> ImageSaveService::reconcileHistory()
+{
+    return QtConcurrent::run(&historyQueue(), reconcileNow, QDateTime::currentDateTimeUtc());
+}
+
+HistoryEvents& ImageSaveService::events()
+{
+    static HistoryEvents* instance = new HistoryEvents;
+    return *instance;
 }
 
 void ImageSaveService::writeToPhotoAlbum(const QImage& image, std::shared_ptr<ImageSaveService> target)

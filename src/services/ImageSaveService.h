@@ -1,13 +1,26 @@
 #pragma once
 
+#include "services/HistoryObject.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QString>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
+
+// Announces each result kept in the history, on the main thread, so that a history already
+// on screen can show it.
+class HistoryEvents : public QObject
+{
+    Q_OBJECT
+signals:
+    void saved(const HistoryObject& object);
+};
 
 // Writes results into the history, and is the completion target of photo-album saves.
 class ImageSaveService : public QObject
@@ -17,16 +30,27 @@ class ImageSaveService : public QObject
 public:
     using Completion = std::function<void(std::optional<QString> error)>;
 
+    static inline const QString saveFailedText = QStringLiteral("The result could not be kept in the history.");
+
     explicit ImageSaveService(QObject* parent = nullptr);
 
     // Called with the photo album's error, or with none on success; may be absent.
     Completion completion;
 
     // Encodes the image as JPEG (quality 0.8), writes it into the documents folder as
-    // <UUID>.jpg and then adds its record in one transaction. An image without pixels writes
-    // nothing; a failed file write still adds the record. The work runs in order on a
-    // background queue; the future ends when it is done.
-    static QFuture<void> saveToHistory(QImage image);
+    // <UUID>.jpg and then adds its record in one transaction, off the main thread and in the
+    // order asked. Ends on the main thread with the record, once it is in the history and has
+    // been announced; absent when nothing was kept. An image without pixels writes nothing;
+    // a failed file or record write keeps neither and tells the user with a toast. A database
+    // that cannot be opened ends the process as DataBase::open() does.
+    static QCoro::Task<std::optional<HistoryObject>> saveToHistory(QImage image);
+
+    // Ends what an earlier run left half done: removes result files (<UUID>.jpg) that no record
+    // names and records whose file is gone. Runs on the saving queue; failures are printed.
+    static QFuture<void> reconcileHistory();
+
+    // Main thread only.
+    static HistoryEvents& events();
 
     // Hands the image to the shared photo album with the target as its completion target;
     // the target is kept alive until the album has finished.

@@ -2,8 +2,8 @@
 
 #include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
-#include "platform/Pasteboard.h"
 #include "services/ImageGenerator.h"
+#include "services/ImagePicker.h"
 
 #include <QTextBoundaryFinder>
 
@@ -48,7 +48,7 @@ void AICreateViewModel::selectImage()
 void AICreateViewModel::pasteImage()
 {
     [](QPointer<AICreateViewModel> self) -> QCoro::Task<> {
-        QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
+        QCoro::Task<std::optional<QImage>> reading = pastedImage();
         const std::optional<QImage> image = co_await reading;
         if (self && image)
             self->appendImage(*image);

@@ -2,8 +2,8 @@
 
 #include "models/ImageHelpers.h"
 #include "platform/Haptics.h"
-#include "platform/Pasteboard.h"
 #include "services/ImageGenerator.h"
+#include "services/ImagePicker.h"
 
 #include <QtConcurrent>
 
@@ -33,7 +33,7 @@ void AIDressViewModel::selectImage(bool personal)
 void AIDressViewModel::pasteImage(bool personal)
 {
     [](QPointer<AIDressViewModel> self, bool personal) -> QCoro::Task<> {
-        QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
+        QCoro::Task<std::optional<QImage>> reading = pastedImage();
         const std::optional<QImage> image = co_await reading;
         if (self && image)
             self->setImage(personal, *image);

@@ -17,6 +17,15 @@ std::optional<HistoryObject> HistoryItems::find(const QString& id) const
     return *found;
 }
 
+void HistoryItems::insertNewest(const HistoryObject& object)
+{
+    if (find(object.id))
+        return;
+    beginInsertRows({}, 0, 0);
+    m_objects.prepend(object);
+    endInsertRows();
+}
+
 bool HistoryItems::remove(const HistoryObject& object)
 {
     const auto row = m_objects.indexOf(object);

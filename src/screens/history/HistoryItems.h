@@ -22,6 +22,8 @@ public:
 
     const QList<HistoryObject>& objects() const { return m_objects; }
     std::optional<HistoryObject> find(const QString& id) const;
+    // Puts a newly saved record first, unless it is listed already.
+    void insertNewest(const HistoryObject& object);
     // Removes the first row equal to `object`; false when there is none.
     bool remove(const HistoryObject& object);
 

@@ -1,6 +1,7 @@
 #include "HistoryViewModel.h"
 
 #include "platform/Haptics.h"
+#include "platform/RegularFile.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -8,27 +9,38 @@
 #include "services/Storage.h"
 
 #include <QCoroFuture>
-#include <QImageReader>
 #include <QtConcurrent>
 
 namespace
 {
 
+// Results are JPEGs the application wrote itself; nothing near this size.
+constexpr qint64 resultFileLimit = 256 * 1024 * 1024;
+
+// A link in the documents folder is not a result: following it would copy whatever it points
+// at into the user's pictures.
 QImage readResult(const QString& fileName)
 {
     const auto path = resultFilePath(fileName);
-    return path ? QImageReader(*path).read() : QImage();
+    if (!path)
+        return {};
+    const auto file = readRegularFile(*path, resultFileLimit, SymbolicLinks::refuse);
+    return QImage::fromData(file.bytes);
 }
 
-void deleteRecord(const QString& id)
+bool deleteRecord(const QString& id)
 {
     const auto database = DataBase::open();
-    DataBase::update([&] { database->remove(id); }, nullptr, *database);
+    bool deleted = true;
+    DataBase::update([&] { database->remove(id); }, [&](const auto&) { deleted = false; }, *database);
+    return deleted;
 }
+
+constexpr double failureToastSeconds = 2.5;
 
 void showSaveFailed()
 {
-    PopupPresenter::show(HistoryViewModel::saveFailedText, std::nullopt, 2.5);
+    PopupPresenter::show(HistoryViewModel::saveFailedText, std::nullopt, failureToastSeconds);
 }
 
 void showAlbumOutcome(const std::optional<QString>& error)
@@ -50,6 +62,12 @@ HistoryViewModel::HistoryViewModel(QObject* parent)
         if (isEmpty())
             emit isEmptyChanged();
     });
+    connect(m_items, &HistoryItems::rowsInserted, this, [this] {
+        if (m_items->rowCount() == 1)
+            emit isEmptyChanged();
+    });
+    // A result whose save ends while the screen is open joins it at the top.
+    connect(&ImageSaveService::events(), &HistoryEvents::saved, m_items, &HistoryItems::insertNewest);
 }
 
 HistoryViewModel::~HistoryViewModel() = default;
@@ -61,9 +79,14 @@ void HistoryViewModel::setRouter(std::unique_ptr<HistoryRouter> router)
 
 void HistoryViewModel::deleteItem(const HistoryObject& object)
 {
+    // The record goes first: a file left without one is never listed, and the next start
+    // removes it; a record left without its file would come back as an empty cell.
+    if (!deleteRecord(object.id)) {
+        PopupPresenter::show(deleteFailedText, std::nullopt, failureToastSeconds);
+        return;
+    }
     if (m_items->remove(object))
         Storage::shared().deleteImage(object.fileName);
-    deleteRecord(object.id);
 }
 
 void HistoryViewModel::deleteItem(const QString& id)

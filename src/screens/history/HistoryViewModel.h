@@ -10,9 +10,9 @@
 
 #include <memory>
 
-// The history grid: every kept result, newest first, read once when the screen opens.
-// Deleting removes the cell, the file and the record; saving writes the result to the photo
-// album and tells how that went.
+// The history grid: every kept result, newest first, read when the screen opens; a result
+// saved while it is open joins at the top. Deleting removes the record, then the cell and the
+// file; saving writes the result to the photo album and tells how that went.
 class HistoryViewModel : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ class HistoryViewModel : public QObject
 public:
     static inline const QString savedText = QStringLiteral("Image saved to Photos");
     static inline const QString saveFailedText = QStringLiteral("Failed to save image. Try to generate a new one.");
+    static inline const QString deleteFailedText = QStringLiteral("The image could not be deleted. Try again later.");
 
     // Reads the whole history; a database that cannot be opened ends the process.
     explicit HistoryViewModel(QObject* parent = nullptr);
@@ -37,7 +38,8 @@ public:
     HistoryRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<HistoryRouter> router);
 
-    // Removes the record's cell and file when it is listed, and its record in any case.
+    // Removes the record, then its cell and file when it is listed; when the record cannot be
+    // removed a toast says so and everything stays.
     void deleteItem(const HistoryObject& object);
     Q_INVOKABLE void deleteItem(const QString& id);
     // Reads and decodes the result off the UI thread and writes it to the photo album; the

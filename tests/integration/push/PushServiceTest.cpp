@@ -8,6 +8,7 @@
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
 #include "support/HttplibServer.h"
+#include "support/TaskRunner.h"
 #include "support/doubles/ConsoleCapture.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 
@@ -161,7 +162,7 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
     QTemporaryDir folder;
     setApplicationDataFolder(folder.path());
     PushService service(
-        center, messaging, [](const QImage& image) { ImageSaveService::saveToHistory(image).waitForFinished(); });
+        center, messaging, [](const QImage& image) { runTask(ImageSaveService::saveToHistory(image)); });
     ConsoleCapture console;
     const QVariantMap userInfo { { QStringLiteral("img_url"), server.url(QStringLiteral("/image.png")) } };
     tap(service, userInfo);

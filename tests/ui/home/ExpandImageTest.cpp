@@ -71,6 +71,7 @@ TEST_F(ExpandScreen, ARatioIsSentAsThePromptAndAFailureShowsForTwoSeconds)
     ASSERT_NE(show(), nullptr);
     backend().setToolAnswer({ { "error", "Could not expand" } });
     const auto sent = backend().toolRequests().size();
+    const auto popupsBefore = shownPopups().size();
     harness.click(card(QStringLiteral("9:16")));
     EXPECT_TRUE(model->isLoading());
     auto* processing = harness.find(QStringLiteral("processingOverlay"));
@@ -90,7 +91,8 @@ TEST_F(ExpandScreen, ARatioIsSentAsThePromptAndAFailureShowsForTwoSeconds)
     EXPECT_EQ(value("prompt"), "9:16");
     EXPECT_EQ(value("tool"), "expand_image");
     EXPECT_FALSE(value("image").isEmpty());
-    ASSERT_FALSE(shownPopups().isEmpty());
+    // The toast is installed by a queued call, after the loading flag has dropped.
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return shownPopups().size() > popupsBefore; }));
     EXPECT_EQ(shownPopups().constLast().text, QStringLiteral("Could not expand"));
     EXPECT_EQ(shownPopups().constLast().duration, 2);
     // The grid stays usable.

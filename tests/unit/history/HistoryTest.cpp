@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TaskRunner.h"
+#include "support/doubles/PopupRecorder.h"
 #include "support/doubles/PrintingFatalMessage.h"
 
 #include <sys/resource.h>
@@ -120,7 +122,7 @@ TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
 {
     const Qt::GlobalColor colours[] = { Qt::red, Qt::green, Qt::blue };
     for (const auto colour : colours)
-        ImageSaveService::saveToHistory(filled(colour)).waitForFinished();
+        runTask(ImageSaveService::saveToHistory(filled(colour)));
 
     const auto history = allHistory();
     ASSERT_EQ(history.size(), 3);
@@ -143,15 +145,15 @@ TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
 
 TEST_F(HistoryTest, ImageWithoutPixelsWritesNothing)
 {
-    ImageSaveService::saveToHistory(QImage()).waitForFinished();
+    runTask(ImageSaveService::saveToHistory(QImage()));
     EXPECT_TRUE(allHistory().isEmpty());
     EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(HistoryTest, DeletedRecordsLeaveTheListAndMissingFilesStayListed)
 {
-    ImageSaveService::saveToHistory(filled(Qt::red)).waitForFinished();
-    ImageSaveService::saveToHistory(filled(Qt::blue)).waitForFinished();
+    runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    runTask(ImageSaveService::saveToHistory(filled(Qt::blue)));
     const auto before = allHistory();
     ASSERT_EQ(before.size(), 2);
 
