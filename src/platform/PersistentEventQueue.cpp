@@ -117,8 +117,16 @@ void PersistentEventQueue::load()
 void PersistentEventQueue::save() const
 {
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    // Replaced whole or not at all: a full disk must not leave a cut-short or empty queue. A
+    // short write counts as a failure, and unbuffered writes report it where it happens.
     QSaveFile file(m_fileName);
     const auto bytes = QByteArray::fromStdString(nlohmann::json(m_events).dump());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        qCWarning(lcEventQueue) << "Could not write the event queue" << m_fileName;
+        return;
+    }
+    if (!file.commit())
         qCWarning(lcEventQueue) << "Could not write the event queue" << m_fileName;
 }

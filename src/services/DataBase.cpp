@@ -99,6 +99,6 @@ QList<HistoryObject> allHistory()
     try {
         return database->objectsNewestFirst();
     } catch (const DatabaseError& error) {
-        endProcess(error);
+        DataBase::endProcess(error);
     }
 }

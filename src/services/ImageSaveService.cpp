@@ -50,9 +50,12 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    if (file.write(bytes) == bytes.size() && file.flush())
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (written && file.error() == QFileDevice::NoError)
         return true;
-    file.remove();
+    // Closed first: QFile::remove() leaves the file when closing it fails.
+    QFile::remove(path);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AnalyticsAnswers.h"
 #include "platform/PersistentEventQueue.h"
+#include "support/FileGrowthLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +42,27 @@ TEST(EventQueueTest, TheQueueIsBoundedInBytesAndTheOldestGiveWay)
 
     PersistentEventQueue reread(file, 1000, byteLimit);
     EXPECT_EQ(reread.size(), before);
+}
+
+TEST(EventQueueTest, AWriteThatFindsTheDiskFullKeepsTheQueueAsItWas)
+{
+    QTemporaryDir folder;
+    const auto path = folder.filePath(QStringLiteral("events.json"));
+    PersistentEventQueue queue(path, 1000, 1 << 20);
+    for (int number = 0; number < 3; ++number)
+        queue.append(eventOfSize(100, number));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const FileGrowthLimit full(rlim_t(before.size()));
+        queue.append(eventOfSize(100, 3));
+        queue.append(eventOfSize(500, 4));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "neither emptied nor cut short";
+    EXPECT_EQ(PersistentEventQueue(path, 1000, 1 << 20).size(), 3);
 }
 
 TEST(EventQueueTest, AFileLargerThanTheQueueCanBeIsIgnored)

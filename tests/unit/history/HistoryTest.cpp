@@ -13,9 +13,13 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include "support/FileGrowthLimit.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/PopupRecorder.h"
 #include "support/doubles/PrintingFatalMessage.h"
@@ -141,6 +145,94 @@ TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
         }
     }
     EXPECT_EQ(names.size(), 3);
+}
+
+TEST_F(HistoryTest, ASaveEndsWithItsRecordInTheHistoryAndIsAnnouncedOnTheMainThread)
+{
+    QList<HistoryObject> announced;
+    bool listedWhenAnnounced = false;
+    bool onMainThread = false;
+    QObject receiver;
+    QObject::connect(&ImageSaveService::events(), &HistoryEvents::saved, &receiver, [&](const HistoryObject& object) {
+        announced.append(object);
+        listedWhenAnnounced = allHistory().contains(object);
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    const auto saved = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { *saved });
+    EXPECT_TRUE(QFile::exists(resultPath(saved->fileName)));
+    EXPECT_EQ(announced, QList<HistoryObject> { *saved });
+    EXPECT_TRUE(listedWhenAnnounced);
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(HistoryTest, AFailedSaveKeepsNeitherFileNorRecordAndTellsTheUser)
+{
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    ASSERT_TRUE(kept.has_value());
+    const QStringList keptFiles = QDir(documentsFolder()).entryList(QDir::Files);
+    // The JPEG fits in the room the second case leaves; the database's journal does not.
+    ASSERT_LT(QFileInfo(resultPath(kept->fileName)).size(), 4096);
+    const struct {
+        const char* failing;
+        rlim_t room;
+    } cases[] = { { "the file", 0 }, { "the record", 4096 } };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.failing);
+        PopupPresenter::dismiss();
+        QCoreApplication::processEvents();
+        clearShownPopups();
+        std::optional<HistoryObject> saved;
+        {
+            const FileGrowthLimit full(entry.room);
+            saved = runTask(ImageSaveService::saveToHistory(filled(Qt::blue)));
+        }
+        EXPECT_FALSE(saved.has_value());
+        EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+        EXPECT_EQ(QDir(documentsFolder()).entryList(QDir::Files), keptFiles);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shownPopups().isEmpty(); }, 2000));
+        EXPECT_EQ(shownPopups().constFirst().text, ImageSaveService::saveFailedText);
+        EXPECT_EQ(shownPopups().constFirst().duration, 2.5);
+    }
+}
+
+TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingElse)
+{
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green)));
+    ASSERT_TRUE(kept && fileGone);
+    QFile::remove(resultPath(fileGone->fileName));
+
+    const auto newName = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    const auto leftover = [](const QString& path, qint64 secondsAgo) {
+        writeFile(path, "a result");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite)
+            || !file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), QFileDevice::FileModificationTime))
+            std::abort();
+        return path;
+    };
+    const QString orphan = leftover(resultPath(newName()), 3600);
+    const QStringList untouched {
+        // Perhaps another running instance's save between its two steps.
+        leftover(resultPath(newName()), 0),
+        // Not named as results are.
+        leftover(documentsFolder() + QStringLiteral("/holiday.jpg"), 3600),
+        leftover(resultPath(newName().toLower()), 3600),
+        leftover(documentsFolder() + QLatin1Char('/') + newName() + QStringLiteral(".jpeg"), 3600),
+    };
+    const QString link = resultPath(newName());
+    ASSERT_TRUE(QFile::link(untouched[1], link));
+
+    ImageSaveService::reconcileHistory().waitForFinished();
+
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+    EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
+    EXPECT_FALSE(QFile::exists(orphan));
+    for (const QString& path : untouched)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST_F(HistoryTest, ImageWithoutPixelsWritesNothing)

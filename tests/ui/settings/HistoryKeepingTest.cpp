@@ -1,0 +1,118 @@
+#include "HistoryFolder.h"
+#include "ScreenFixture.h"
+#include "support/FileGrowthLimit.h"
+#include "support/TaskRunner.h"
+
+#include "screens/history/HistoryRouter.h"
+#include "screens/history/HistoryViewModel.h"
+#include "services/ImageSaveService.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// What the history screen does when saving, deleting or reading goes wrong underneath it.
+class HistoryKeeping : public ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        HistoryFolder::clear();
+    }
+
+    HistoryViewModel* open()
+    {
+        pushHistory(Router(root));
+        waitForTransitions();
+        screen = topScreen();
+        EXPECT_NE(screen, root);
+        return qobject_cast<HistoryViewModel*>(screen->viewModel());
+    }
+
+    void close()
+    {
+        navigation->popViewController(false);
+        waitForTransitions();
+    }
+
+    QQuickItem* cell(const HistoryObject& object) const
+    {
+        return find(QStringLiteral("cell_") + object.id, screen->hostedView());
+    }
+
+    static QStringList recordIds()
+    {
+        QStringList ids;
+        for (const auto& object : allHistory())
+            ids.append(object.id);
+        return ids;
+    }
+
+    HostingController* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(HistoryKeeping, AResultSavedWhileTheHistoryIsOpenJoinsItAtTheTop)
+{
+    for (const bool empty : { true, false }) {
+        SCOPED_TRACE(empty ? "empty history" : "one older result");
+        HistoryFolder::clear();
+        if (!empty)
+            HistoryFolder::add(HistoryFolder::picture(Qt::red), 10);
+        auto* model = open();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy emptiness(model, &HistoryViewModel::isEmptyChanged);
+
+        const auto saved = runTask(ImageSaveService::saveToHistory(HistoryFolder::picture(Qt::blue)));
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_EQ(model->items()->objects().size(), empty ? 1 : 2);
+        EXPECT_EQ(model->items()->objects().constFirst(), *saved);
+        EXPECT_FALSE(model->isEmpty());
+        EXPECT_EQ(emptiness.count(), empty ? 1 : 0);
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return cell(*saved) && cell(*saved)->property("pictureShown").toBool(); }));
+        close();
+    }
+}
+
+TEST_F(HistoryKeeping, AFailedDeleteTellsTheUserAndKeepsTheCellItsFileAndItsRecord)
+{
+    const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
+    auto* model = open();
+    {
+        // As on a full disk: the database cannot write its journal.
+        const FileGrowthLimit full(0);
+        click(find(QStringLiteral("deleteButton"), cell(object)));
+    }
+    ASSERT_TRUE(QmlHarness::waitFor([] { return !shownPopups().isEmpty(); }));
+    EXPECT_EQ(shownPopups().constFirst().text, HistoryViewModel::deleteFailedText);
+    EXPECT_EQ(shownPopups().constFirst().duration, 2.5);
+    EXPECT_EQ(model->items()->objects(), QList<HistoryObject> { object });
+    EXPECT_EQ(recordIds(), QStringList { object.id });
+    EXPECT_TRUE(QFile::exists(HistoryFolder::filePath(object)));
+
+    click(find(QStringLiteral("deleteButton"), cell(object)));
+    EXPECT_TRUE(model->isEmpty());
+    EXPECT_TRUE(recordIds().isEmpty());
+    EXPECT_FALSE(QFile::exists(HistoryFolder::filePath(object)));
+}
+
+TEST_F(HistoryKeeping, SavingALinkedFileCopiesNothingFromOutsideTheDocuments)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.jpg"));
+    ASSERT_TRUE(HistoryFolder::picture(Qt::green).save(secret, "JPEG"));
+    const auto linked = HistoryFolder::add(QImage());
+    ASSERT_TRUE(QFile::link(secret, HistoryFolder::filePath(linked)));
+    auto* model = open();
+
+    runTask(model->saveToPhotos(linked));
+    EXPECT_TRUE(album->images().isEmpty());
+    ASSERT_TRUE(QmlHarness::waitFor([] { return !shownPopups().isEmpty(); }));
+    EXPECT_EQ(shownPopups().constFirst().text, HistoryViewModel::saveFailedText);
+}
