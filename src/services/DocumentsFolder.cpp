@@ -1,11 +1,16 @@
 #include "services/DocumentsFolder.h"
 
+#include "platform/RegularFile.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
 namespace
 {
+
+// Results are JPEGs the application wrote itself; nothing near this size.
+constexpr qint64 resultFileLimit = 256 * 1024 * 1024;
 
 QMutex folderMutex;
 QString folderOverride;
@@ -45,4 +50,10 @@ std::optional<QString> resultFilePath(const QString& fileName)
     if (!plain || documents.isEmpty())
         return std::nullopt;
     return documents + QLatin1Char('/') + fileName + QStringLiteral(".jpg");
+}
+
+QByteArray readResultFile(const QString& fileName)
+{
+    const auto path = resultFilePath(fileName);
+    return path ? readRegularFile(*path, resultFileLimit, SymbolicLinks::refuse).bytes : QByteArray();
 }

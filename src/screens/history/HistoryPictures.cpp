@@ -2,6 +2,7 @@
 
 #include "services/DocumentsFolder.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
 #include <QImageReader>
 #include <QPainter>
@@ -16,9 +17,11 @@ namespace
 {
 
 // Reads only as many pixels as the cell needs, then crops to the cell and rounds the corners.
-QImage decodeCellPicture(const QString& path, QSize pixels, int cornerRadius)
+QImage decodeCellPicture(const QString& fileName, QSize pixels, int cornerRadius)
 {
-    QImageReader reader(path);
+    QByteArray bytes = readResultFile(fileName);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     const QSize full = reader.size();
     if (!full.isValid() || full.isEmpty())
         return {};
@@ -75,13 +78,12 @@ QCoro::Task<QImage> HistoryPictures::picture(Request request, std::shared_ptr<st
     QImage hit = cached(request);
     if (!hit.isNull())
         co_return hit;
-    const auto path = resultFilePath(request.fileName);
-    if (!path || request.pixels.isEmpty())
+    if (!resultFilePath(request.fileName) || request.pixels.isEmpty())
         co_return QImage();
     QPointer<HistoryPictures> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [path = *path, request, wanted] {
-        return wanted->load() ? decodeCellPicture(path, request.pixels, request.cornerRadius) : QImage();
+    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [request, wanted] {
+        return wanted->load() ? decodeCellPicture(request.fileName, request.pixels, request.cornerRadius) : QImage();
     });
     QImage decoded = co_await decoding;
     if (self && !decoded.isNull())

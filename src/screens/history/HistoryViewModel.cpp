@@ -1,7 +1,6 @@
 #include "HistoryViewModel.h"
 
 #include "platform/Haptics.h"
-#include "platform/RegularFile.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -14,18 +13,9 @@
 namespace
 {
 
-// Results are JPEGs the application wrote itself; nothing near this size.
-constexpr qint64 resultFileLimit = 256 * 1024 * 1024;
-
-// A link in the documents folder is not a result: following it would copy whatever it points
-// at into the user's pictures.
 QImage readResult(const QString& fileName)
 {
-    const auto path = resultFilePath(fileName);
-    if (!path)
-        return {};
-    const auto file = readRegularFile(*path, resultFileLimit, SymbolicLinks::refuse);
-    return QImage::fromData(file.bytes);
+    return QImage::fromData(readResultFile(fileName));
 }
 
 bool deleteRecord(const QString& id)

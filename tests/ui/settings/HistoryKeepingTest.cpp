@@ -102,7 +102,7 @@ TEST_F(HistoryKeeping, AFailedDeleteTellsTheUserAndKeepsTheCellItsFileAndItsReco
     EXPECT_FALSE(QFile::exists(HistoryFolder::filePath(object)));
 }
 
-TEST_F(HistoryKeeping, SavingALinkedFileCopiesNothingFromOutsideTheDocuments)
+TEST_F(HistoryKeeping, ALinkedFileIsNeitherShownNorSavedFromOutsideTheDocuments)
 {
     QTemporaryDir outside;
     const QString secret = outside.filePath(QStringLiteral("secret.jpg"));
@@ -110,6 +110,9 @@ TEST_F(HistoryKeeping, SavingALinkedFileCopiesNothingFromOutsideTheDocuments)
     const auto linked = HistoryFolder::add(QImage());
     ASSERT_TRUE(QFile::link(secret, HistoryFolder::filePath(linked)));
     auto* model = open();
+
+    QmlHarness::wait(200);
+    EXPECT_FALSE(cell(linked)->property("pictureShown").toBool());
 
     runTask(model->saveToPhotos(linked));
     EXPECT_TRUE(album->images().isEmpty());
