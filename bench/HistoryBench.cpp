@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QCoroTask>
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -64,7 +66,7 @@ void SaveToHistory12Megapixels(benchmark::State& state)
 {
     const auto image = twelveMegapixelResult();
     for (auto _ : state)
-        ImageSaveService::saveToHistory(image).waitForFinished();
+        QCoro::waitFor(ImageSaveService::saveToHistory(image));
 }
 BENCHMARK(SaveToHistory12Megapixels)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -73,9 +75,9 @@ void SaveToHistory12MegapixelsCallerThread(benchmark::State& state)
 {
     const auto image = twelveMegapixelResult();
     for (auto _ : state) {
-        auto future = ImageSaveService::saveToHistory(image);
+        auto saving = ImageSaveService::saveToHistory(image);
         state.PauseTiming();
-        future.waitForFinished();
+        QCoro::waitFor(saving);
         state.ResumeTiming();
     }
 }
