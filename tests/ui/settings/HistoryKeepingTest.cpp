@@ -75,7 +75,8 @@ TEST_F(HistoryKeeping, AResultSavedWhileTheHistoryIsOpenJoinsItAtTheTop)
         EXPECT_EQ(model->items()->objects().constFirst(), *saved);
         EXPECT_FALSE(model->isEmpty());
         EXPECT_EQ(emptiness.count(), empty ? 1 : 0);
-        ASSERT_TRUE(QmlHarness::waitFor([&] { return cell(*saved) && cell(*saved)->property("pictureShown").toBool(); }));
+        ASSERT_TRUE(
+            QmlHarness::waitFor([&] { return cell(*saved) && cell(*saved)->property("pictureShown").toBool(); }));
         close();
     }
 }

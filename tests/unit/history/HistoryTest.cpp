@@ -209,7 +209,8 @@ TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingEls
         writeFile(path, "a result");
         QFile file(path);
         if (!file.open(QIODevice::ReadWrite)
-            || !file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), QFileDevice::FileModificationTime))
+            || !file.setFileTime(
+                QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), QFileDevice::FileModificationTime))
             std::abort();
         return path;
     };
