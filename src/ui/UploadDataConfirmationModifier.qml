@@ -60,7 +60,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Layout.fillWidth: true
-                text: qsTr("Provided images will be securely sent to our server and prodcessed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
+                text: qsTr("Provided images will be securely sent to our server and processed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font: Fonts.font("Onest-Regular", 13)

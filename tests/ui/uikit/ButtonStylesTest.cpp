@@ -133,7 +133,7 @@ TEST_F(ButtonStyles, ConsentAlertOffersDeclineAndAllowAndRunsAllowOnce)
         auto* message = local.find<QObject>(QStringLiteral("consentMessage"), host);
         EXPECT_EQ(title->property("text").toString(), QStringLiteral("We use AI to process your images"));
         EXPECT_EQ(message->property("text").toString(),
-            QStringLiteral("Provided images will be securely sent to our server and prodcessed by OpenAI or "
+            QStringLiteral("Provided images will be securely sent to our server and processed by OpenAI or "
                            "Replicate to generate results. Do you agree? You can find more details in our "
                            "privacy policy."));
         auto* decline = local.find(QStringLiteral("declineButton"), host);

@@ -25,10 +25,10 @@ TEST(StyleOptions, AttributeItemTitles)
 {
     const std::pair<AttributeItem, const char*> cases[] = {
         { AttributeItem::pumpkin, "Pumpkin" },
-        { AttributeItem::bastekball, "Bastekball" },
+        { AttributeItem::bastekball, "Basketball" },
         { AttributeItem::paintbrushes, "Paintbrushes" },
         { AttributeItem::color_swatches, "Color swatches" },
-        { AttributeItem::yearn_ball, "Yearn ball" },
+        { AttributeItem::yearn_ball, "Yarn ball" },
         { AttributeItem::crystal_ball, "Crystal ball" },
         { AttributeItem::spider_web, "Spider web" },
         { AttributeItem::makeup_bag, "Makeup bag" },
