@@ -10,10 +10,9 @@ Rectangle {
 
     required property AICreateViewModel viewModel
     readonly property bool isEmpty: viewModel.imageCount === 0
-    readonly property real stripHeight: 100
-    // Side by side the two add buttons share the width; stacked they share the strip's height.
-    readonly property real addButtonHeight: isEmpty ? stripHeight : (stripHeight - 8) / 2
 
+    // Side by side the two add buttons share the width; stacked they keep their own size. The
+    // strip is as high as its tallest entry.
     function addButtonWidth(naturalWidth) {
         return isEmpty ? width * 0.5 - 20 : naturalWidth;
     }
@@ -64,7 +63,7 @@ Rectangle {
                 objectName: "photoStrip"
                 x: -20
                 width: content.width + 40
-                height: root.stripHeight
+                height: stripRow.height
                 contentWidth: stripRow.width
                 contentHeight: height
                 flickableDirection: Flickable.HorizontalFlick
@@ -77,7 +76,6 @@ Rectangle {
                     leftPadding: 20
                     rightPadding: 20
                     spacing: 8
-                    height: parent.height
 
                     Grid {
                         objectName: "addButtons"
@@ -88,7 +86,6 @@ Rectangle {
                         AddPhotoButton {
                             objectName: "selectImageButton"
                             width: root.addButtonWidth(implicitWidth)
-                            height: root.addButtonHeight
                             text: qsTr("Select Image")
                             iconName: "plus"
                             iconSize: 16
@@ -100,7 +97,6 @@ Rectangle {
                         AddPhotoButton {
                             objectName: "pasteImageButton"
                             width: root.addButtonWidth(implicitWidth)
-                            height: root.addButtonHeight
                             text: qsTr("Paste Image")
                             iconName: "doc.on.clipboard.fill"
                             iconSize: 18

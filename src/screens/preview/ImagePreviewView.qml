@@ -68,6 +68,15 @@ Rectangle {
                     NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
                 }
             }
+
+            Rectangle {
+                objectName: "imageOutline"
+                anchors.fill: parent
+                radius: 20
+                color: "transparent"
+                border.width: 1
+                border.color: Colors.w25
+            }
         }
 
         Rectangle {

@@ -167,17 +167,25 @@ Rectangle {
                             Behavior on opacity { NumberAnimation { duration: 250 } }
 
                             contentItem: Item {
-                                Image {
-                                    id: picture
+                                CornerRing {
+                                    id: pictureClip
+                                    objectName: "cardPicture"
                                     width: card.width
-                                    height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
-                                    source: "image://asset/" + card.modelData.image
-                                    fillMode: Image.PreserveAspectFit
+                                    height: picture.height
+                                    radius: 16
+
+                                    Image {
+                                        id: picture
+                                        width: card.width
+                                        height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
+                                        source: "image://asset/" + card.modelData.image
+                                        fillMode: Image.PreserveAspectFit
+                                    }
                                 }
 
                                 Rectangle {
                                     objectName: "outline"
-                                    anchors.fill: picture
+                                    anchors.fill: pictureClip
                                     radius: 16
                                     color: "transparent"
                                     border.width: 2

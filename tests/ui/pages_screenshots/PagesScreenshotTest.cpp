@@ -78,6 +78,12 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     const QImage empty = harness.saveScreenshot(QStringLiteral("create-empty.png"));
     EXPECT_TRUE(QmlHarness::looksLike(empty, QPointF(195, 830), namedColor(ColorName::bg)));
+    // The add buttons keep their own height: the page shows right below them.
+    auto* select = harness.find(QStringLiteral("selectImageButton"), view);
+    ASSERT_NE(select, nullptr);
+    EXPECT_DOUBLE_EQ(select->height(), select->implicitHeight());
+    EXPECT_FALSE(QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() / 2 }), namedColor(ColorName::bg), 4));
+    EXPECT_TRUE(QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() + 4 }), namedColor(ColorName::bg)));
 
     const QList<std::pair<QColor, QColor>> photos { { "#7a4cff", "#ff6fa8" }, { "#1e8f6a", "#d7f06b" },
         { "#ff9a3c", "#5a2a0c" } };

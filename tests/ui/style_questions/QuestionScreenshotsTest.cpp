@@ -170,3 +170,23 @@ TEST_F(QuestionScreenshots, CharacterPickerWithAChoice)
         EXPECT_EQ(topEdgeIs(image, cell, namedColor(ColorName::app)), chosen) << name;
     }
 }
+
+TEST(TitleInputCards, ArePicturesClippedToTheirRoundedShape)
+{
+    // Blank assets are plain white squares, so only the view can round their corners.
+    QmlHarness harness(true);
+    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    TitleInputViewModel model(payloadForStyle(QStringLiteral("lego")));
+    auto* view = harness.load("import QtQuick\nimport Quendra.Screens.TitleInput\nTitleInputView {}",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    auto* picture = harness.find(QStringLiteral("cardPicture"), harness.find(QStringLiteral("card0"), view));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return picture->height() > 20; }));
+    const QImage image = harness.saveScreenshot(QStringLiteral("title-input-card-corners.png"));
+    const auto at = [&](QPointF point) { return picture->mapToScene(point); };
+    EXPECT_TRUE(QmlHarness::looksLike(image, at({ picture->width() / 2, picture->height() / 2 }), Qt::white));
+    EXPECT_TRUE(QmlHarness::looksLike(image, at({ 1, 1 }), namedColor(ColorName::bg)));
+    EXPECT_TRUE(QmlHarness::looksLike(image, at({ picture->width() - 1, picture->height() - 1 }), namedColor(ColorName::bg)));
+    delete view;
+}
