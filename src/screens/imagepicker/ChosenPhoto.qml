@@ -10,9 +10,22 @@ ColumnLayout {
 
     required property ImagePickerViewModel viewModel
     property bool shadersAvailable: false
+    // The photo scales in when it appears and out when it is removed; the host keeps this view
+    // until the scaling out has ended.
+    readonly property bool leaving: !viewModel.hasImage && photoFrame.scale > 0
+    property bool appeared: false
+    // The last chosen photo, shown while the block scales out.
+    property var shownImage
+
+    Binding on shownImage {
+        when: root.viewModel.hasImage
+        value: root.viewModel.image
+        restoreMode: Binding.RestoreNone
+    }
 
     objectName: "chosenPhoto"
     spacing: 8
+    Component.onCompleted: appeared = true
 
     Item {
         id: photoFrame
@@ -20,9 +33,9 @@ ColumnLayout {
         readonly property size pictureSize: photo.pictureSize
         Layout.fillWidth: true
         Layout.preferredHeight: pictureSize.width > 0 ? width * pictureSize.height / pictureSize.width : width
-        scale: 1
+        scale: root.appeared && root.viewModel.hasImage ? 1 : 0
 
-        NumberAnimation on scale { from: 0.6; to: 1; duration: 350; easing.type: Easing.OutBack }
+        Behavior on scale { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
 
         Item {
             anchors.fill: parent
@@ -39,7 +52,7 @@ ColumnLayout {
                 id: photo
                 objectName: "photo"
                 anchors.fill: parent
-                image: root.viewModel.image
+                image: root.shownImage
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTr("Chosen photo")
             }

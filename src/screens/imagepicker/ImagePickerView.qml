@@ -42,8 +42,9 @@ Rectangle {
             }
 
             Loader {
+                objectName: "chosenPhotoSlot"
                 Layout.fillWidth: true
-                active: root.viewModel.hasImage
+                active: root.viewModel.hasImage || (item !== null && item.leaving)
                 visible: active
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel

@@ -164,7 +164,7 @@ Rectangle {
                                 root.endTyping()
                             }
 
-                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                            Behavior on opacity { DefaultAnimation {} }
 
                             contentItem: Item {
                                 CornerRing {
@@ -190,6 +190,8 @@ Rectangle {
                                     color: "transparent"
                                     border.width: 2
                                     border.color: card.isSelected ? Colors.app : "transparent"
+
+                                    Behavior on border.color { DefaultColorAnimation {} }
                                 }
                             }
                         }
@@ -241,13 +243,16 @@ Rectangle {
                                 root.endTyping()
                             }
 
-                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                            Behavior on opacity { DefaultAnimation {} }
 
                             contentItem: Rectangle {
+                                objectName: "swatch"
                                 radius: 16
                                 color: ColorHex.color(swatch.modelData.hex, 1)
                                 border.width: 2
                                 border.color: swatch.isSelected ? Colors.app : "transparent"
+
+                                Behavior on border.color { DefaultColorAnimation {} }
                             }
                         }
                     }

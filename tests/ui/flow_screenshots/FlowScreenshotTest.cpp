@@ -212,3 +212,39 @@ TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
             << tap.point.x() << "," << tap.point.y();
     }
 }
+
+TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
+{
+    ImagePickerViewModel model(payload());
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.ImagePicker
+        ImagePickerView { width: 390; height: 844 })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    ImagePickerController picker;
+    model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("photoFrame"), view) != nullptr; }));
+    QPointer<QQuickItem> frame = harness.find(QStringLiteral("photoFrame"), view);
+    QList<qreal> growing;
+    ASSERT_TRUE(QmlHarness::waitFor([&] {
+        growing.append(frame->scale());
+        return frame->scale() == 1;
+    }));
+    EXPECT_LT(growing.first(), 0.5) << "the photo scales in from small";
+    EXPECT_LE(*std::max_element(growing.begin(), growing.end()), 1.0) << "no overshoot";
+
+    model.removeImage();
+    ASSERT_FALSE(frame.isNull()) << "the photo stays while it scales out";
+    QList<qreal> shrinking;
+    ASSERT_TRUE(QmlHarness::waitFor([&] {
+        if (frame)
+            shrinking.append(frame->scale());
+        return frame.isNull();
+    }));
+    ASSERT_GE(shrinking.size(), 3);
+    EXPECT_LT(shrinking.at(shrinking.size() / 2), 1.0);
+    EXPECT_TRUE(std::is_sorted(shrinking.rbegin(), shrinking.rend()));
+    EXPECT_TRUE(harness.find(QStringLiteral("tipsCard"), view)->isVisible());
+    delete view;
+}

@@ -73,7 +73,8 @@ TEST_F(ButtonStyles, SelectedButtonSwitchesFillAndBorder)
     auto* button = make("SelectedButtonStyle", "border: 2");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->property("fillColor").value<QColor>(), namedColor(ColorName::grey20));
-    EXPECT_EQ(button->property("borderColor").value<QColor>(), QColor(Qt::transparent));
+    // Unselected, the border is the fill's colour, so the outline fades in on selection.
+    EXPECT_EQ(button->property("borderColor").value<QColor>(), namedColor(ColorName::grey20));
 
     button->setProperty("isSelected", true);
     QColor selectedFill = namedColor(ColorName::app);
