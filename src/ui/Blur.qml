@@ -39,8 +39,21 @@ Item {
                 radius: 32
                 visible: false
                 source: ShaderEffectSource {
+                    objectName: "blurSource"
                     sourceItem: root.backdrop
-                    sourceRect: root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+                    // The area behind the blur now. The mapping alone is not followed when items
+                    // move: reading every position on the way up makes the binding follow them.
+                    sourceRect: {
+                        for (let item = root; item !== null; item = item.parent) {
+                            item.x;
+                            item.y;
+                        }
+                        for (let item = root.backdrop; item !== null; item = item.parent) {
+                            item.x;
+                            item.y;
+                        }
+                        return root.mapToItem(root.backdrop, 0, 0, root.width, root.height);
+                    }
                 }
             }
             OpacityMask {

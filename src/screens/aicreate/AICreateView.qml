@@ -71,6 +71,19 @@ Rectangle {
                 clip: true
                 ScrollBar.horizontal: ScrollBar {}
 
+                // A mouse wheel turns the strip sideways while it has more than fits; otherwise
+                // the page scrolls.
+                WheelHandler {
+                    objectName: "stripWheel"
+                    enabled: strip.contentWidth > strip.width
+                    onWheel: event => {
+                        const delta = event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0
+                            ? (event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.pixelDelta.y)
+                            : (event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y) / 2;
+                        strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width, strip.contentX - delta));
+                    }
+                }
+
                 Row {
                     id: stripRow
                     leftPadding: 20
