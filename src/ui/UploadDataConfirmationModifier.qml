@@ -40,7 +40,10 @@ Item {
         }
 
         contentItem: ColumnLayout {
+            objectName: "consentContent"
             spacing: 12
+            Accessible.role: Accessible.Dialog
+            Accessible.name: qsTr("Upload consent")
 
             // A Text, not a Label: a Label keeps the static-text role whatever it is given.
             Text {

@@ -134,6 +134,8 @@ Rectangle {
                             FilledPicture {
                                 anchors.fill: parent
                                 image: thumbnail.modelData
+                                Accessible.role: Accessible.Graphic
+                                Accessible.name: qsTr("Photo %1").arg(thumbnail.index + 1)
                             }
 
                             T.AbstractButton {

@@ -50,7 +50,8 @@ public:
     void pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results) override;
     // The single-photo picker's answer: nothing shows that picker for this page today, but a
     // photo it hands over is added like any other, downscaled for upload.
-    void imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController* picker, const PickedMediaInfo& info) override;
     void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
     std::unique_ptr<AICreateRouter> router;

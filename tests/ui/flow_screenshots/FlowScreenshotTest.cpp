@@ -17,10 +17,10 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <QQuickStyle>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,8 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
     EXPECT_GE(topLeft.x(), 0) << "the current style is not cut at the left edge";
     EXPECT_LE(topLeft.x() + picture->width(), 390);
     ASSERT_GE(topLeft.y(), 0);
-    ASSERT_LE(topLeft.y() + picture->height(), harness.find(QStringLiteral("bottomBlock"), view)->mapToScene({ 0, 0 }).y());
+    ASSERT_LE(
+        topLeft.y() + picture->height(), harness.find(QStringLiteral("bottomBlock"), view)->mapToScene({ 0, 0 }).y());
     EXPECT_TRUE(QmlHarness::looksLike(image, topLeft + QPointF(60, 40), QColor(250, 220, 40), 14));
     EXPECT_TRUE(QmlHarness::looksLike(image, topLeft + QPointF(1, 1), namedColor(ColorName::bg), 14))
         << "the picture's corner is rounded off";

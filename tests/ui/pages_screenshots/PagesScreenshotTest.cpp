@@ -83,8 +83,10 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
     auto* select = harness.find(QStringLiteral("selectImageButton"), view);
     ASSERT_NE(select, nullptr);
     EXPECT_DOUBLE_EQ(select->height(), select->implicitHeight());
-    EXPECT_FALSE(QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() / 2 }), namedColor(ColorName::bg), 4));
-    EXPECT_TRUE(QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() + 4 }), namedColor(ColorName::bg)));
+    EXPECT_FALSE(
+        QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() / 2 }), namedColor(ColorName::bg), 4));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() + 4 }), namedColor(ColorName::bg)));
 
     const QList<std::pair<QColor, QColor>> photos { { "#7a4cff", "#ff6fa8" }, { "#1e8f6a", "#d7f06b" },
         { "#ff9a3c", "#5a2a0c" } };
@@ -152,7 +154,8 @@ TEST_F(PagesScreenshots, TheCreatePhotoStripTurnsWithTheMouseWheel)
     const QPointF over = strip->mapToScene({ strip->width() / 2, strip->height() / 2 });
     const qreal pageBefore = page->property("contentY").toReal();
     for (int notch = 0; notch < 3; ++notch) {
-        QWheelEvent wheel(over, over, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(
+            over, over, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(&harness.window(), &wheel);
     }
     EXPECT_GT(strip->property("contentX").toReal(), 100);

@@ -110,7 +110,7 @@ TEST_F(HomeScreenshots, ExpansionGrid)
     EXPECT_NE(image.pixelColor(corner.toPoint()).name(), namedColor(ColorName::bg).name());
     // The content ends with the grid's last row.
     auto* grid = harness.find(QStringLiteral("ratioGrid"), view);
-    EXPECT_DOUBLE_EQ(harness.find(QStringLiteral("scroll"), view)->property("contentHeight").toReal(),
-        grid->y() + grid->height());
+    EXPECT_DOUBLE_EQ(
+        harness.find(QStringLiteral("scroll"), view)->property("contentHeight").toReal(), grid->y() + grid->height());
     delete view; // before its view model
 }

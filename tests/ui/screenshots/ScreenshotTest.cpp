@@ -91,7 +91,8 @@ TEST_F(Screenshots, MainFrameWithTabBar)
         auto* source = harness.find<QObject>(QStringLiteral("blurSource"), bar);
         ASSERT_TRUE(QmlHarness::waitFor([&] {
             source = harness.find<QObject>(QStringLiteral("blurSource"), bar);
-            return source && source->property("sourceRect").toRectF() == bar->mapRectToItem(backdrop, bar->boundingRect());
+            return source
+                && source->property("sourceRect").toRectF() == bar->mapRectToItem(backdrop, bar->boundingRect());
         })) << height;
     }
     delete view; // before its view model

@@ -233,6 +233,7 @@ TEST(TitleInputCards, ArePicturesClippedToTheirRoundedShape)
     const auto at = [&](QPointF point) { return picture->mapToScene(point); };
     EXPECT_TRUE(QmlHarness::looksLike(image, at({ picture->width() / 2, picture->height() / 2 }), Qt::white));
     EXPECT_TRUE(QmlHarness::looksLike(image, at({ 1, 1 }), namedColor(ColorName::bg)));
-    EXPECT_TRUE(QmlHarness::looksLike(image, at({ picture->width() - 1, picture->height() - 1 }), namedColor(ColorName::bg)));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(image, at({ picture->width() - 1, picture->height() - 1 }), namedColor(ColorName::bg)));
     delete view;
 }
