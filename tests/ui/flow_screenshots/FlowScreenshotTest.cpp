@@ -4,6 +4,7 @@
 
 #include "platform/EventAnalyticsClient.h"
 #include "platform/ImagePickerController.h"
+#include "platform/PlatformLook.h"
 #include "platform/UserDefaults.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
@@ -247,5 +248,31 @@ TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRe
     EXPECT_LT(shrinking.at(shrinking.size() / 2), 1.0);
     EXPECT_TRUE(std::is_sorted(shrinking.rbegin(), shrinking.rend()));
     EXPECT_TRUE(harness.find(QStringLiteral("tipsCard"), view)->isVisible());
+    delete view;
+}
+
+TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
+{
+    setPlatformLook({ namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
+        appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) });
+    registerPlatformLook();
+    auto* view = harness.load(R"(
+        import QtQuick
+        Loader {
+            width: 390; height: 844
+            Component.onCompleted: setSource("qrc:/qt/qml/Quendra/Platform/NoCameraMessage.qml", { picker: null })
+        })");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("closeButton"), view) != nullptr; }));
+    const QImage image = harness.saveScreenshot(QStringLiteral("no-camera.png"));
+    auto* close = harness.find(QStringLiteral("closeButton"), view);
+    auto* message = harness.find(QStringLiteral("message"), view);
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(10, 10), namedColor(ColorName::bg)));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(image, close->mapToScene({ 8, close->height() / 2 }), namedColor(ColorName::app)));
+    EXPECT_FALSE(
+        QmlHarness::looksLike(image, close->mapToScene({ -8, close->height() / 2 }), namedColor(ColorName::app)))
+        << "a capsule, not the whole width";
+    EXPECT_EQ(message->property("font").value<QFont>().family(), appFont(u"Onest-Medium", 16).family());
     delete view;
 }
