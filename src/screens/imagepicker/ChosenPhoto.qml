@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.ImagePicker
 
@@ -9,7 +8,6 @@ ColumnLayout {
     id: root
 
     required property ImagePickerViewModel viewModel
-    property bool shadersAvailable: false
     // The photo scales in when it appears and out when it is removed; the host keeps this view
     // until the scaling out has ended.
     readonly property bool leaving: !viewModel.hasImage && photoFrame.scale > 0
@@ -37,16 +35,9 @@ ColumnLayout {
 
         Behavior on scale { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
 
-        Item {
+        CornerRing {
             anchors.fill: parent
-            layer.enabled: root.shadersAvailable
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: photoFrame.width
-                    height: photoFrame.height
-                    radius: 20
-                }
-            }
+            radius: 20
 
             ImagePicture {
                 id: photo

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.ImagePicker
 
@@ -11,8 +10,6 @@ Rectangle {
     id: root
 
     required property ImagePickerViewModel viewModel
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     color: Colors.bg
 
@@ -48,7 +45,6 @@ Rectangle {
                 visible: active
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel
-                    shadersAvailable: root.shadersAvailable
                 }
             }
         }
