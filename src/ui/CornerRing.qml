@@ -1,4 +1,5 @@
 import QtQuick
+import Quendra.Ui
 
 // Rounds the corners of its content by covering them with a ring in the page colour. The
 // content sits on the page background, so no layer (offscreen texture) is needed: layers

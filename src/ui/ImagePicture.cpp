@@ -66,8 +66,7 @@ void ImagePicture::rescaleIfNeeded()
 QCoro::Task<> ImagePicture::scale(QPointer<ImagePicture> self, QImage image, QSize pixels, quint64 generation)
 {
     QFuture<QImage> scaling = QtConcurrent::run([image, pixels] {
-        return image.size() == pixels ? image
-                                      : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
     const QImage scaled = co_await scaling;
     if (self && self->m_generation == generation)

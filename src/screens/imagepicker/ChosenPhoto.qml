@@ -9,8 +9,8 @@ ColumnLayout {
 
     required property ImagePickerViewModel viewModel
     // The photo scales in when it appears and out when it is removed; the host keeps this view
-    // until the scaling out has ended.
-    readonly property bool leaving: !viewModel.hasImage && photoFrame.scale > 0
+    // while the photo has any size, so the scaling out can end.
+    readonly property bool showing: photoFrame.scale > 0
     property bool appeared: false
     // The last chosen photo, shown while the block scales out.
     property var shownImage

@@ -41,7 +41,7 @@ Rectangle {
             Loader {
                 objectName: "chosenPhotoSlot"
                 Layout.fillWidth: true
-                active: root.viewModel.hasImage || (item !== null && item.leaving)
+                active: root.viewModel.hasImage || (item !== null && item.showing)
                 visible: active
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel

@@ -35,13 +35,11 @@ ColumnLayout {
         clip: true
         model: root.viewModel.sectionStyles
 
-        // Centres the current style once the strip has its width, kept within the row's ends so
-        // a style near either end is wholly visible.
-        property bool positioned: false
+        // Centres the current style whenever the strip is laid out anew, kept within the row's
+        // ends so a style near either end is wholly visible.
         function showCurrentStyle() {
-            if (positioned || width <= 0 || count === 0 || root.viewModel.initialStyleIndex < 0)
+            if (width <= 0 || count === 0 || root.viewModel.initialStyleIndex < 0)
                 return;
-            positioned = true;
             positionViewAtIndex(root.viewModel.initialStyleIndex, ListView.Center);
             const first = originX - leftMargin;
             const last = originX + contentWidth + rightMargin - width;

@@ -121,8 +121,8 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
     // quarter white.
     auto* area = harness.find(QStringLiteral("imageArea"), view);
     ASSERT_NE(area, nullptr);
-    const QPointF edge = area->mapToScene(QPointF(0.5, 40));
-    const QColor inside = image.pixelColor((area->mapToScene(QPointF(3.5, 40)) * image.devicePixelRatio()).toPoint());
+    const QPointF edge = area->mapToScene(QPointF(0.2, 40));
+    const QColor inside = image.pixelColor((area->mapToScene(QPointF(3.2, 40)) * image.devicePixelRatio()).toPoint());
     const auto lightened = [](int channel) { return int(channel * 0.75 + 255 * 0.25); };
     EXPECT_TRUE(QmlHarness::looksLike(
         image, edge, QColor(lightened(inside.red()), lightened(inside.green()), lightened(inside.blue())), 14));

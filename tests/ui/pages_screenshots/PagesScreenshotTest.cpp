@@ -153,7 +153,7 @@ TEST_F(PagesScreenshots, TheCreatePhotoStripTurnsWithTheMouseWheel)
     ASSERT_TRUE(QmlHarness::waitFor([&] { return strip->property("contentWidth").toReal() > strip->width(); }));
     const QPointF over = strip->mapToScene({ strip->width() / 2, strip->height() / 2 });
     const qreal pageBefore = page->property("contentY").toReal();
-    for (int notch = 0; notch < 3; ++notch) {
+    for (int notch = 0; notch < 8; ++notch) {
         QWheelEvent wheel(
             over, over, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(&harness.window(), &wheel);

@@ -73,7 +73,9 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     EXPECT_EQ(harness.find(QStringLiteral("tryItButton"), view)->width(), 130);
     // Tool titles wrap inside their cells rather than being cut.
     int wrappedTitles = 0;
-    for (const auto& tool : API::homeContent()->ai_tools) {
+    const auto content = API::homeContent();
+    ASSERT_TRUE(content.has_value());
+    for (const auto& tool : content->ai_tools) {
         auto* cell = harness.find(QStringLiteral("tool.") + tool.id, view);
         ASSERT_NE(cell, nullptr) << qPrintable(tool.id);
         auto* title = harness.find(QStringLiteral("toolTitle"), cell);

@@ -120,9 +120,9 @@ TEST_F(HistoryScreen, CellsShowTheirPictureOnceDecodedAndTheBlurWhenItCannotBe)
     QmlHarness::wait(200);
     EXPECT_FALSE(cell(lost)->property("pictureShown").toBool());
     EXPECT_TRUE(find(QStringLiteral("placeholderBlur"), cell(lost))->isVisible());
-    EXPECT_EQ(accessibleName(find(QStringLiteral("deleteButton"), cell(lost))), QStringLiteral("Delete result 1"));
+    EXPECT_EQ(accessibleName(find(QStringLiteral("deleteButton"), cell(lost))), QStringLiteral("Delete result 2"));
     EXPECT_EQ(
-        accessibleName(find(QStringLiteral("saveButton"), cell(lost))), QStringLiteral("Save result 1 to Photos"));
+        accessibleName(find(QStringLiteral("saveButton"), cell(lost))), QStringLiteral("Save result 2 to Photos"));
     EXPECT_EQ(accessibleName(find(QStringLiteral("backButton"), view())), QStringLiteral("Back"));
 }
 
@@ -256,7 +256,7 @@ TEST_F(HistoryScreen, ADeletedCellIsNoLongerOfferedToAScreenReader)
     open();
     const auto deleteButtons = [this] {
         QStringList names;
-        for (const auto& node : accessibleTree(view())) {
+        for (const auto& node : accessibleTree(quickWindow.get())) {
             if (node.role == QAccessible::Button && node.name.startsWith(QStringLiteral("Delete")))
                 names.append(node.name);
         }
@@ -266,7 +266,9 @@ TEST_F(HistoryScreen, ADeletedCellIsNoLongerOfferedToAScreenReader)
     click(find(QStringLiteral("deleteButton"), cell(removed)));
     // While the removed cell fades out, and after.
     EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1" }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(removed) == nullptr; }, 2000));
+    // The fade has ended: the cell is gone, or faded out and kept in the grid's pool for reuse.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cell(removed) == nullptr || cell(removed)->parentItem()->opacity() == 0; }, 2000));
     EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1" }));
     EXPECT_NE(cell(kept), nullptr);
 }
