@@ -8,10 +8,8 @@ ColumnLayout {
     id: root
 
     required property ImagePickerViewModel viewModel
-    // The photo scales in when it appears and out when it is removed; the host keeps this view
-    // while the photo has any size, so the scaling out can end.
-    readonly property bool showing: photoFrame.scale > 0
-    property bool appeared: false
+    // The photo block's scale, which the host animates as the photo comes and goes.
+    property real photoScale: 1
     // The last chosen photo, shown while the block scales out.
     property var shownImage
 
@@ -23,7 +21,6 @@ ColumnLayout {
 
     objectName: "chosenPhoto"
     spacing: 8
-    Component.onCompleted: appeared = true
 
     Item {
         id: photoFrame
@@ -31,9 +28,7 @@ ColumnLayout {
         readonly property size pictureSize: photo.pictureSize
         Layout.fillWidth: true
         Layout.preferredHeight: pictureSize.width > 0 ? width * pictureSize.height / pictureSize.width : width
-        scale: root.appeared && root.viewModel.hasImage ? 1 : 0
-
-        Behavior on scale { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+        scale: root.photoScale
 
         CornerRing {
             anchors.fill: parent

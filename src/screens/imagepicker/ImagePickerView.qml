@@ -10,6 +10,10 @@ Rectangle {
     id: root
 
     required property ImagePickerViewModel viewModel
+    // The chosen photo scales in when it is picked and out when it is removed.
+    property real photoScale: viewModel.hasImage ? 1 : 0
+
+    Behavior on photoScale { DefaultAnimation {} }
 
     color: Colors.bg
 
@@ -41,10 +45,12 @@ Rectangle {
             Loader {
                 objectName: "chosenPhotoSlot"
                 Layout.fillWidth: true
-                active: root.viewModel.hasImage || (item !== null && item.showing)
+                // Kept while the removed photo scales out.
+                active: root.viewModel.hasImage || root.photoScale > 0
                 visible: active
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel
+                    photoScale: root.photoScale
                 }
             }
         }
