@@ -1,7 +1,9 @@
 #include "Launch.h"
 
 #include "platform/ApplicationAccessibility.h"
+#include "platform/PlatformLook.h"
 #include "ui/AssetCatalogue.h"
+#include "ui/Colors.h"
 #include "ui/Fonts.h"
 
 #include <QLoggingCategory>
@@ -19,6 +21,13 @@ namespace
 
 Q_LOGGING_CATEGORY(lcLaunch, "quendra.launch")
 
+// The system screens the desktop stands in for take the application's colours and faces.
+PlatformLook applicationLook()
+{
+    return { namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
+        appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) };
+}
+
 } // namespace
 
 QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
@@ -26,6 +35,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     installApplicationAccessibility();
     loadApplicationFonts();
+    setPlatformLook(applicationLook());
     registerAssetImageProvider(engine);
 
     bool failed = false;

@@ -10,7 +10,6 @@ Rectangle {
         anchors.centerIn: parent
         text: "Quendra"
         color: "white"
-        font.pixelSize: 34
-        font.weight: Font.Bold
+        font: Fonts.font("Onest-Black", 34)
     }
 }

@@ -11,7 +11,7 @@ QString messageFor(AppError::Kind kind, QString customText)
     case AppError::Kind::general:
         return QStringLiteral("Something went wrong. Try again later.");
     case AppError::Kind::imageToBase64:
-        return QStringLiteral("Unsuported image format. Check the image and try again.");
+        return QStringLiteral("Unsupported image format. Check the image and try again.");
     case AppError::Kind::deleteVideoRemote:
         return QStringLiteral("Failed to delete video");
     case AppError::Kind::deleteVideoNoURL:

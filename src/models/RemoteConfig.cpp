@@ -1,5 +1,6 @@
 #include "models/RemoteConfig.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -23,11 +24,21 @@ std::invalid_argument typeMismatch(const char* key, const char* expected, const 
         std::string("Expected to decode ") + expected + " for key \"" + key + "\" but found " + value.type_name());
 }
 
+// Like the platform's own decoder, an integral float such as 5.0 reads as the integer 5;
+// 5.5 or a value outside the Int range does not decode.
 int integerValue(const nlohmann::json& json, const char* key)
 {
     const auto& value = required(json, key);
-    if (!value.is_number_integer())
+    if (!value.is_number())
         throw typeMismatch(key, "Int", value);
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::trunc(number) != number)
+            throw std::invalid_argument(std::string("Number for key \"") + key + "\" is not an Int");
+        if (number > double(std::numeric_limits<int>::max()) || number < double(std::numeric_limits<int>::min()))
+            throw std::invalid_argument(std::string("Number for key \"") + key + "\" does not fit in Int");
+        return int(number);
+    }
     if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
                                    : (value.get<std::int64_t>() > std::numeric_limits<int>::max()
                                        || value.get<std::int64_t>() < std::numeric_limits<int>::min()))

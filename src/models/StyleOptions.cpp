@@ -59,6 +59,8 @@ QString title(AttributeItem item)
         return QStringLiteral("Makeup bag");
     case AttributeItem::soccer_ball:
         return QStringLiteral("Soccer ball");
+    case AttributeItem::bastekball:
+        return QStringLiteral("Basketball");
     case AttributeItem::diving_mask:
         return QStringLiteral("Diving mask");
     case AttributeItem::kick_scooter:
@@ -76,7 +78,7 @@ QString title(AttributeItem item)
     case AttributeItem::sleep_mask:
         return QStringLiteral("Sleep mask");
     case AttributeItem::yearn_ball:
-        return QStringLiteral("Yearn ball");
+        return QStringLiteral("Yarn ball");
     case AttributeItem::color_swatches:
         return QStringLiteral("Color swatches");
     default:

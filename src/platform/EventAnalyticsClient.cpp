@@ -9,6 +9,8 @@ void EventAnalyticsClient::track(const QString& eventType, const QMap<QString, Q
     {
         QMutexLocker lock(&m_mutex);
         m_events.append({ eventType, properties });
+        if (m_events.size() > keptEvents)
+            m_events.removeFirst();
     }
     qCInfo(lcEventAnalytics) << "Event" << eventType << "with" << properties.size() << "parameters";
 }

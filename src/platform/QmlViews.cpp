@@ -1,6 +1,7 @@
 #include "platform/QmlViews.h"
 
 #include "platform/Application.h"
+#include "platform/PlatformLook.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,6 +13,7 @@ QQuickItem* createQmlItem(const QUrl& url, const QVariantMap& properties)
     QQmlEngine* engine = Application::shared().qmlEngine();
     if (!engine)
         qFatal("No QML engine to build %s", qPrintable(url.toString()));
+    registerPlatformLook();
     QQmlComponent component(engine, url);
     QObject* object = component.createWithInitialProperties(properties);
     auto* item = qobject_cast<QQuickItem*>(object);

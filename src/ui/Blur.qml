@@ -2,7 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 
 // A light blur of the layer below (`backdrop`) with a tint laid over it. The tint is taken
-// once, when the blur is made, and kept. Where the scene graph cannot run shaders (the
+// once, when the blur is made, and kept; so is the backdrop's picture when `live` is false. Where the scene graph cannot run shaders (the
 // software renderer) only the tint is drawn.
 Item {
     id: root
@@ -11,6 +11,8 @@ Item {
     property var style: undefined
     property Item backdrop: null
     property real radius: 0
+    // A blur over a backdrop that does not change while it shows is taken once, not every frame.
+    property bool live: true
 
     readonly property color tint: d.tint
     readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
@@ -39,8 +41,22 @@ Item {
                 radius: 32
                 visible: false
                 source: ShaderEffectSource {
+                    objectName: "blurSource"
                     sourceItem: root.backdrop
-                    sourceRect: root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+                    live: root.live
+                    // The area behind the blur now. The mapping alone is not followed when items
+                    // move: reading every position on the way up makes the binding follow them.
+                    sourceRect: {
+                        for (let item = root; item !== null; item = item.parent) {
+                            item.x;
+                            item.y;
+                        }
+                        for (let item = root.backdrop; item !== null; item = item.parent) {
+                            item.x;
+                            item.y;
+                        }
+                        return root.mapToItem(root.backdrop, 0, 0, root.width, root.height);
+                    }
                 }
             }
             OpacityMask {

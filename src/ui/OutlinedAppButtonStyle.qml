@@ -25,6 +25,17 @@ T.Button {
 
     Behavior on scale { PressScale {} }
 
+    // Only the capsule takes taps, not the corners of its bounding rectangle.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            const radius = control.height / 2;
+            const centreX = Math.max(radius, Math.min(point.x, control.width - radius));
+            const dx = point.x - centreX;
+            const dy = point.y - radius;
+            return dx * dx + dy * dy <= radius * radius;
+        }
+    }
+
     contentItem: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight

@@ -30,7 +30,8 @@ bool ProcessingTitle::isAbsent(const QVariant& value)
 
 void ProcessingTitle::setGivenTitle(const QVariant& title)
 {
-    if (title == m_givenTitle)
+    // The title is taken once, when the screen is made; later changes are not shown.
+    if (title == m_givenTitle || m_complete)
         return;
     m_givenTitle = title;
     emit givenTitleChanged();
@@ -56,6 +57,7 @@ QVariant ProcessingTitle::title() const
 
 void ProcessingTitle::componentComplete()
 {
+    m_complete = true;
     if (!isAbsent(m_givenTitle))
         return;
     pickMessage();

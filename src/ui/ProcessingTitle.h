@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-// The line under the processing icon. A title given at creation is shown as it is; without
-// one a random activity message is shown and replaced every `interval` ms. The timer belongs
-// to this object, so it stops when the view that holds it goes away.
+// The line under the processing icon. A title given at creation is shown as it is and never
+// changes; without one a random activity message is shown and replaced every `interval` ms.
+// The timer belongs to this object, so it stops when the view that holds it goes away.
 class ProcessingTitle : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -45,4 +45,5 @@ private:
     QVariant m_givenTitle;
     QString m_message;
     QTimer m_timer;
+    bool m_complete = false;
 };

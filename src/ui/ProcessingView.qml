@@ -29,6 +29,8 @@ Item {
     Blur {
         anchors.fill: parent
         backdrop: root.backdrop
+        // The screen under it stands still while a generation runs.
+        live: false
         color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
     }
 

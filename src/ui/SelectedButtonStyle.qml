@@ -12,7 +12,8 @@ T.Button {
     readonly property real pressedScale: 0.95
     readonly property color fillColor: isSelected ? Qt.rgba(Colors.app.r, Colors.app.g, Colors.app.b, 0.12)
                                                   : Colors.grey20
-    readonly property color borderColor: isSelected ? Colors.app : "transparent"
+    // Unselected, the border takes the fill's colour, so the selection outline can fade in.
+    readonly property color borderColor: isSelected ? Colors.app : fillColor
 
     Accessible.name: text
     Accessible.checkable: true
@@ -33,9 +34,13 @@ T.Button {
     }
 
     background: Rectangle {
+        objectName: "selectionBackground"
         radius: height / 2
         color: control.fillColor
-        border.width: control.isSelected ? control.border : 0
+        border.width: control.border
         border.color: control.borderColor
+
+        Behavior on color { DefaultColorAnimation {} }
+        Behavior on border.color { DefaultColorAnimation {} }
     }
 }

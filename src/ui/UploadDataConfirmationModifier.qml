@@ -40,7 +40,10 @@ Item {
         }
 
         contentItem: ColumnLayout {
+            objectName: "consentContent"
             spacing: 12
+            Accessible.role: Accessible.Dialog
+            Accessible.name: qsTr("Upload consent")
 
             // A Text, not a Label: a Label keeps the static-text role whatever it is given.
             Text {
@@ -60,7 +63,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Layout.fillWidth: true
-                text: qsTr("Provided images will be securely sent to our server and prodcessed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
+                text: qsTr("Provided images will be securely sent to our server and processed by OpenAI or Replicate to generate results. Do you agree? You can find more details in our privacy policy.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font: Fonts.font("Onest-Regular", 13)

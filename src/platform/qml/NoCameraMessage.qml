@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Quendra.PlatformLook
 
 // Shown instead of the camera on a machine without one; closing it cancels the pick.
 Rectangle {
@@ -7,7 +7,7 @@ Rectangle {
 
     required property var picker
 
-    color: "black"
+    color: PlatformLook.background
 
     Column {
         anchors.centerIn: parent
@@ -15,19 +15,19 @@ Rectangle {
         spacing: 24
 
         Text {
+            objectName: "message"
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
             width: parent.width
             text: qsTr("No camera is available on this device.")
-            color: "white"
-            font.pixelSize: 17
+            color: PlatformLook.text
+            font: PlatformLook.body
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }
 
-        Button {
+        LookButton {
             objectName: "closeButton"
-            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Close")
             onClicked: root.picker.cancel()

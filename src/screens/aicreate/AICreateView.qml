@@ -10,10 +10,9 @@ Rectangle {
 
     required property AICreateViewModel viewModel
     readonly property bool isEmpty: viewModel.imageCount === 0
-    readonly property real stripHeight: 100
-    // Side by side the two add buttons share the width; stacked they share the strip's height.
-    readonly property real addButtonHeight: isEmpty ? stripHeight : (stripHeight - 8) / 2
 
+    // Side by side the two add buttons share the width; stacked they keep their own size. The
+    // strip is as high as its tallest entry.
     function addButtonWidth(naturalWidth) {
         return isEmpty ? width * 0.5 - 20 : naturalWidth;
     }
@@ -64,7 +63,7 @@ Rectangle {
                 objectName: "photoStrip"
                 x: -20
                 width: content.width + 40
-                height: root.stripHeight
+                height: stripRow.height
                 contentWidth: stripRow.width
                 contentHeight: height
                 flickableDirection: Flickable.HorizontalFlick
@@ -72,12 +71,24 @@ Rectangle {
                 clip: true
                 ScrollBar.horizontal: ScrollBar {}
 
+                // A mouse wheel turns the strip sideways while it has more than fits; otherwise
+                // the page scrolls.
+                WheelHandler {
+                    objectName: "stripWheel"
+                    enabled: strip.contentWidth > strip.width
+                    onWheel: event => {
+                        const delta = event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0
+                            ? (event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.pixelDelta.y)
+                            : (event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y) / 2;
+                        strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width, strip.contentX - delta));
+                    }
+                }
+
                 Row {
                     id: stripRow
                     leftPadding: 20
                     rightPadding: 20
                     spacing: 8
-                    height: parent.height
 
                     Grid {
                         objectName: "addButtons"
@@ -88,7 +99,6 @@ Rectangle {
                         AddPhotoButton {
                             objectName: "selectImageButton"
                             width: root.addButtonWidth(implicitWidth)
-                            height: root.addButtonHeight
                             text: qsTr("Select Image")
                             iconName: "plus"
                             iconSize: 16
@@ -100,7 +110,6 @@ Rectangle {
                         AddPhotoButton {
                             objectName: "pasteImageButton"
                             width: root.addButtonWidth(implicitWidth)
-                            height: root.addButtonHeight
                             text: qsTr("Paste Image")
                             iconName: "doc.on.clipboard.fill"
                             iconSize: 18
@@ -125,6 +134,8 @@ Rectangle {
                             FilledPicture {
                                 anchors.fill: parent
                                 image: thumbnail.modelData
+                                Accessible.role: Accessible.Graphic
+                                Accessible.name: qsTr("Photo %1").arg(thumbnail.index + 1)
                             }
 
                             T.AbstractButton {

@@ -1,11 +1,15 @@
 #include "AICreateViewModel.h"
 
+#include "models/ImageHelpers.h"
+#include "models/UserCharacters.h"
 #include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
-#include <QTextBoundaryFinder>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
 
 AICreateViewModel::AICreateViewModel(RootViewModel* rootViewModel, QObject* parent)
     : GenerationViewModel(rootViewModel, parent)
@@ -83,6 +87,26 @@ void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, co
     }
 }
 
+void AICreateViewModel::imagePickerControllerDidFinishPickingMedia(
+    ImagePickerController* picker, const PickedMediaInfo& info)
+{
+    picker->dismiss(true);
+    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
+    if (!picked)
+        return;
+    [](QPointer<AICreateViewModel> self, QImage image) -> QCoro::Task<> {
+        QFuture<QImage> scaling = QtConcurrent::run([image] { return downscaledForUpload(image); });
+        const QImage downscaled = co_await scaling;
+        if (self)
+            self->appendImage(downscaled);
+    }(this, *picked);
+}
+
+void AICreateViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)
+{
+    picker->dismiss(true);
+}
+
 void AICreateViewModel::appendImage(const QImage& image)
 {
     m_images.append(image);
@@ -98,7 +122,7 @@ QCoro::Task<> AICreateViewModel::runGeneration()
     ImageGenerator generator;
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QCoro::Task<> finishing
-        = finishGeneration(generator.generateCreate(m_images, leadingCharacters(m_prompt, promptLimit)));
+        = finishGeneration(generator.generateCreate(m_images, firstCharacters(m_prompt, promptLimit)));
     co_await finishing;
 }
 
@@ -106,13 +130,4 @@ void AICreateViewModel::showResult(QImage image)
 {
     if (router)
         router->showImagePreview(std::move(image), std::nullopt, std::nullopt);
-}
-
-QString leadingCharacters(const QString& text, int limit)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (count < limit && graphemes.toNextBoundary() != -1)
-        ++count;
-    return count < limit ? text : text.left(graphemes.position());
 }

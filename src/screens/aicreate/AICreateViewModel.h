@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AICreateRouter.h"
+#include "platform/ImagePickerController.h"
 #include "platform/PhotoPickerController.h"
 #include "ui/GenerationViewModel.h"
 
@@ -15,10 +16,12 @@
 // The "Create" page: photos gathered from the photo picker and the clipboard, a free-text
 // prompt, and one creation request from all of them. "Generate" is enabled exactly while
 // there is at least one photo and the prompt is not empty.
-class AICreateViewModel : public GenerationViewModel, public PhotoPickerControllerDelegate
+class AICreateViewModel : public GenerationViewModel,
+                          public PhotoPickerControllerDelegate,
+                          public ImagePickerControllerDelegate
 {
     Q_OBJECT
-    Q_INTERFACES(PhotoPickerControllerDelegate)
+    Q_INTERFACES(PhotoPickerControllerDelegate ImagePickerControllerDelegate)
     QML_ELEMENT
     QML_UNCREATABLE("Made by start-up")
     Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
@@ -45,6 +48,11 @@ public:
     Q_INVOKABLE void submitPromptEdit();
 
     void pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results) override;
+    // The single-photo picker's answer: nothing shows that picker for this page today, but a
+    // photo it hands over is added like any other, downscaled for upload.
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController* picker, const PickedMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
     std::unique_ptr<AICreateRouter> router;
 
@@ -65,6 +73,3 @@ private:
     QList<QImage> m_images;
     QString m_prompt;
 };
-
-// The first `limit` user-perceived characters of `text`.
-QString leadingCharacters(const QString& text, int limit);

@@ -23,6 +23,8 @@ Column {
         height: 280
         opacity: pressed ? 0.5 : 1
         Accessible.name: root.slotName
+        Accessible.description: root.hasImage ? qsTr("Photo chosen; opens the photo library to replace it")
+                                              : qsTr("Empty; opens the photo library")
         onClicked: root.select()
 
         contentItem: RoundedClip {
@@ -64,7 +66,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         padding: 8
         text: qsTr("Paste Image")
-        Accessible.name: qsTr("Paste Image")
+        Accessible.name: qsTr("Paste Image as %1").arg(root.slotName)
         onClicked: root.paste()
 
         background: Rectangle {

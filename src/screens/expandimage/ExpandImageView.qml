@@ -100,8 +100,6 @@ Rectangle {
                     }
                 }
             }
-
-            Item { Layout.preferredHeight: 20 }
         }
     }
 

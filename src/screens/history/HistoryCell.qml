@@ -11,7 +11,13 @@ Item {
     required property string recordId
     required property string fileName
     required property HistoryViewModel viewModel
+    // The cell's place in the grid, from 1, by which screen readers name it.
+    property int position: 0
+    property bool leaving: false
     readonly property bool pictureShown: picture.ready
+
+    enabled: !leaving
+    Accessible.ignored: leaving
 
     implicitHeight: 300
 
@@ -30,6 +36,9 @@ Item {
         pictures: cell.viewModel.pictures
         fileName: cell.fileName
         cornerRadius: 20
+        Accessible.role: Accessible.Graphic
+        Accessible.name: qsTr("Result %1").arg(cell.position)
+        Accessible.ignored: cell.leaving
     }
 
     TouchButtonStyle {
@@ -37,7 +46,8 @@ Item {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 16
-        Accessible.name: qsTr("Delete")
+        Accessible.name: qsTr("Delete result %1").arg(cell.position)
+        Accessible.ignored: cell.leaving
         onClicked: cell.viewModel.deleteItem(cell.recordId)
 
         contentItem: CircleBlur {
@@ -52,7 +62,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         anchors.margins: 16
-        Accessible.name: qsTr("Save to Photos")
+        Accessible.name: qsTr("Save result %1 to Photos").arg(cell.position)
+        Accessible.ignored: cell.leaving
         onClicked: cell.viewModel.saveToPhotos(cell.recordId)
 
         contentItem: CircleBlur {

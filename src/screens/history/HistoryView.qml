@@ -41,9 +41,13 @@ Rectangle {
 
             required property string recordId
             required property string fileName
+            required property int index
+            // Set when the grid starts removing this cell; it stays for the fade.
+            property bool removing: false
 
             width: grid.cellWidth
             height: grid.cellHeight
+            GridView.onRemove: removing = true
 
             HistoryCell {
                 objectName: "cell_" + slot.recordId
@@ -52,7 +56,10 @@ Rectangle {
                 height: 300
                 recordId: slot.recordId
                 fileName: slot.fileName
+                position: slot.index + 1
                 viewModel: root.viewModel
+                // A cell on its way out is no longer offered to screen readers or taps.
+                leaving: slot.removing
             }
         }
 

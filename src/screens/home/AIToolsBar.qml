@@ -54,10 +54,11 @@ ColumnLayout {
                 onClicked: root.toolTapped(index)
 
                 contentItem: Text {
+                    objectName: "toolTitle"
                     text: tool.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                     font: Fonts.font("Onest-Medium", 14)
                     color: "white"
                 }

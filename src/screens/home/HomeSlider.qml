@@ -31,7 +31,7 @@ Item {
             width: pager.width
             height: pager.height
 
-            RoundedClip {
+            CornerRing {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
@@ -101,6 +101,7 @@ Item {
             AppButtonStyle {
                 objectName: "tryItButton"
                 Layout.preferredHeight: 44
+                Layout.preferredWidth: 130
                 Layout.maximumWidth: 130
                 text: qsTr("Try It")
                 color: Colors.app

@@ -66,7 +66,7 @@ ColumnLayout {
             Accessible.name: text
             onClicked: root.styleTapped(index)
 
-            contentItem: RoundedClip {
+            contentItem: CornerRing {
                 radius: 16
 
                 AppAsyncImage {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.ImagePicker
 
@@ -9,7 +8,16 @@ ColumnLayout {
     id: root
 
     required property ImagePickerViewModel viewModel
-    property bool shadersAvailable: false
+    // The photo block's scale, which the host animates as the photo comes and goes.
+    property real photoScale: 1
+    // The last chosen photo, shown while the block scales out.
+    property var shownImage
+
+    Binding on shownImage {
+        when: root.viewModel.hasImage
+        value: root.viewModel.image
+        restoreMode: Binding.RestoreNone
+    }
 
     objectName: "chosenPhoto"
     spacing: 8
@@ -20,26 +28,17 @@ ColumnLayout {
         readonly property size pictureSize: photo.pictureSize
         Layout.fillWidth: true
         Layout.preferredHeight: pictureSize.width > 0 ? width * pictureSize.height / pictureSize.width : width
-        scale: 1
+        scale: root.photoScale
 
-        NumberAnimation on scale { from: 0.6; to: 1; duration: 350; easing.type: Easing.OutBack }
-
-        Item {
+        CornerRing {
             anchors.fill: parent
-            layer.enabled: root.shadersAvailable
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: photoFrame.width
-                    height: photoFrame.height
-                    radius: 20
-                }
-            }
+            radius: 20
 
             ImagePicture {
                 id: photo
                 objectName: "photo"
                 anchors.fill: parent
-                image: root.viewModel.image
+                image: root.shownImage
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTr("Chosen photo")
             }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.ImagePicker
 
@@ -11,8 +10,10 @@ Rectangle {
     id: root
 
     required property ImagePickerViewModel viewModel
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
+    // The chosen photo scales in when it is picked and out when it is removed.
+    property real photoScale: viewModel.hasImage ? 1 : 0
+
+    Behavior on photoScale { DefaultAnimation {} }
 
     color: Colors.bg
 
@@ -42,12 +43,14 @@ Rectangle {
             }
 
             Loader {
+                objectName: "chosenPhotoSlot"
                 Layout.fillWidth: true
-                active: root.viewModel.hasImage
+                // Kept while the removed photo scales out.
+                active: root.viewModel.hasImage || root.photoScale > 0
                 visible: active
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel
-                    shadersAvailable: root.shadersAvailable
+                    photoScale: root.photoScale
                 }
             }
         }

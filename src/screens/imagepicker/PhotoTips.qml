@@ -89,6 +89,8 @@ ColumnLayout {
                     Text {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: modelData
                         wrapMode: Text.WordWrap
                         font: Fonts.font("Onest-Medium", 16)

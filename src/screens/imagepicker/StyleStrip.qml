@@ -35,10 +35,19 @@ ColumnLayout {
         clip: true
         model: root.viewModel.sectionStyles
 
-        Component.onCompleted: {
-            if (root.viewModel.initialStyleIndex >= 0)
-                positionViewAtIndex(root.viewModel.initialStyleIndex, ListView.Center)
+        // Centres the current style whenever the strip is laid out anew, kept within the row's
+        // ends so a style near either end is wholly visible.
+        function showCurrentStyle() {
+            if (width <= 0 || count === 0 || root.viewModel.initialStyleIndex < 0)
+                return;
+            positionViewAtIndex(root.viewModel.initialStyleIndex, ListView.Center);
+            const first = originX - leftMargin;
+            const last = originX + contentWidth + rightMargin - width;
+            contentX = Math.max(first, Math.min(contentX, Math.max(first, last)));
         }
+        onWidthChanged: showCurrentStyle()
+        onCountChanged: showCurrentStyle()
+        Component.onCompleted: showCurrentStyle()
 
         delegate: TouchButtonStyle {
             id: cell
@@ -61,17 +70,22 @@ ColumnLayout {
                     width: 120
                     height: 150
 
-                    AppAsyncImage {
+                    CornerRing {
+                        objectName: "cellPicture"
                         anchors.fill: parent
-                        url: cell.modelData.image
-                        clip: true
-                    }
+                        radius: 16
 
-                    Rectangle {
-                        anchors.fill: parent
-                        gradient: Gradient {
-                            GradientStop { position: 0.5; color: "transparent" }
-                            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+                        AppAsyncImage {
+                            anchors.fill: parent
+                            url: cell.modelData.image
+                        }
+
+                        Rectangle {
+                            anchors.fill: parent
+                            gradient: Gradient {
+                                GradientStop { position: 0.5; color: "transparent" }
+                                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+                            }
                         }
                     }
 

@@ -105,6 +105,8 @@ Rectangle {
             Row {
                 objectName: "dots"
                 anchors.horizontalCenter: parent.horizontalCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Page %1 of %2").arg(root.viewModel.page + 1).arg(root.viewModel.pages.length)
                 topPadding: 18
                 bottomPadding: 18
                 spacing: 8

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.Preview
 
@@ -10,8 +9,6 @@ Rectangle {
     id: root
 
     required property ImagePreviewViewModel viewModel
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     color: Colors.bg
 
@@ -21,22 +18,14 @@ Rectangle {
         anchors.topMargin: 60
         spacing: 15
 
-        Item {
+        CornerRing {
             id: imageArea
             objectName: "imageArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            layer.enabled: root.shadersAvailable
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: imageArea.width
-                    height: imageArea.height
-                    radius: 20
-                }
-            }
-            clip: !root.shadersAvailable
+            radius: 20
 
             ImagePicture {
                 id: original
@@ -67,6 +56,15 @@ Rectangle {
                 Behavior on opacity {
                     NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
                 }
+            }
+
+            Rectangle {
+                objectName: "imageOutline"
+                anchors.fill: parent
+                radius: 20
+                color: "transparent"
+                border.width: 1
+                border.color: Colors.w25
             }
         }
 

@@ -164,24 +164,34 @@ Rectangle {
                                 root.endTyping()
                             }
 
-                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                            Behavior on opacity { DefaultAnimation {} }
 
                             contentItem: Item {
-                                Image {
-                                    id: picture
+                                CornerRing {
+                                    id: pictureClip
+                                    objectName: "cardPicture"
                                     width: card.width
-                                    height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
-                                    source: "image://asset/" + card.modelData.image
-                                    fillMode: Image.PreserveAspectFit
+                                    height: picture.height
+                                    radius: 16
+
+                                    Image {
+                                        id: picture
+                                        width: card.width
+                                        height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
+                                        source: "image://asset/" + card.modelData.image
+                                        fillMode: Image.PreserveAspectFit
+                                    }
                                 }
 
                                 Rectangle {
                                     objectName: "outline"
-                                    anchors.fill: picture
+                                    anchors.fill: pictureClip
                                     radius: 16
                                     color: "transparent"
                                     border.width: 2
                                     border.color: card.isSelected ? Colors.app : "transparent"
+
+                                    Behavior on border.color { DefaultColorAnimation {} }
                                 }
                             }
                         }
@@ -233,13 +243,16 @@ Rectangle {
                                 root.endTyping()
                             }
 
-                            Behavior on opacity { NumberAnimation { duration: 250 } }
+                            Behavior on opacity { DefaultAnimation {} }
 
                             contentItem: Rectangle {
+                                objectName: "swatch"
                                 radius: 16
                                 color: ColorHex.color(swatch.modelData.hex, 1)
                                 border.width: 2
                                 border.color: swatch.isSelected ? Colors.app : "transparent"
+
+                                Behavior on border.color { DefaultColorAnimation {} }
                             }
                         }
                     }

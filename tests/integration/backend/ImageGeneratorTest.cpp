@@ -169,7 +169,7 @@ TEST_F(ImageGeneratorTest, EncodingsAndCountOfEachKind)
 TEST_F(ImageGeneratorTest, NothingToUploadFailsWithoutARequest)
 {
     ImageGenerator generator(shortDelay);
-    const auto unsupported = QStringLiteral("Unsuported image format. Check the image and try again.");
+    const auto unsupported = QStringLiteral("Unsupported image format. Check the image and try again.");
     const auto failure = [](QCoro::Task<QImage> task) {
         try {
             runTask(std::move(task));

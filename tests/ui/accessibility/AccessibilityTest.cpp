@@ -99,12 +99,16 @@ TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
     auto nodes = read();
     EXPECT_EQ(entries(nodes),
         (QList<Entry> { { QAccessible::Heading, pages[0].title }, { QAccessible::StaticText, pages[0].subtitle },
+            { QAccessible::StaticText, QStringLiteral("Page 1 of %1").arg(pages.size()) },
             { QAccessible::Button, QStringLiteral("Continue") } }))
         << describe(nodes).toStdString();
 
     harness.click(harness.find(QStringLiteral("continueButton"), view));
     nodes = read();
     EXPECT_EQ(entries(nodes, QAccessible::Heading), (QList<Entry> { { QAccessible::Heading, pages[1].title } }))
+        << describe(nodes).toStdString();
+    EXPECT_TRUE(
+        entries(nodes).contains(Entry { QAccessible::StaticText, QStringLiteral("Page 2 of %1").arg(pages.size()) }))
         << describe(nodes).toStdString();
     delete view; // before its view model
 }
@@ -160,6 +164,7 @@ TEST_F(ScreenReader, BarsToastsAndTheConsentAlertCarryRolesAndNames)
     const QList<Entry> expected { { QAccessible::Heading, QStringLiteral("History") },
         { QAccessible::Button, QStringLiteral("Back") }, { QAccessible::Heading, QStringLiteral("Home") },
         { QAccessible::AlertMessage, QStringLiteral("Saved") },
+        { QAccessible::Dialog, QStringLiteral("Upload consent") },
         { QAccessible::Heading, QStringLiteral("We use AI to process your images") },
         { QAccessible::Button, QStringLiteral("Decline") }, { QAccessible::Button, QStringLiteral("Allow") } };
     const auto found = entries(nodes);

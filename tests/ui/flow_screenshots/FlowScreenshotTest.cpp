@@ -4,10 +4,12 @@
 
 #include "platform/EventAnalyticsClient.h"
 #include "platform/ImagePickerController.h"
+#include "platform/PlatformLook.h"
 #include "platform/UserDefaults.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/AnalyticsService.h"
+#include "services/Cache.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
@@ -15,8 +17,11 @@
 #include "ui/Fonts.h"
 
 #include <QPainter>
+
 #include <QQuickStyle>
 #include <QSGRendererInterface>
+#include <QTest>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,15 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
     const QImage image = harness.saveScreenshot(QStringLiteral("preview-blending-watermark.png"), 900);
+    // The image area is outlined in "w25": its left edge is the picture beside it lightened by a
+    // quarter white.
+    auto* area = harness.find(QStringLiteral("imageArea"), view);
+    ASSERT_NE(area, nullptr);
+    const QPointF edge = area->mapToScene(QPointF(0.2, 40));
+    const QColor inside = image.pixelColor((area->mapToScene(QPointF(3.2, 40)) * image.devicePixelRatio()).toPoint());
+    const auto lightened = [](int channel) { return int(channel * 0.75 + 255 * 0.25); };
+    EXPECT_TRUE(QmlHarness::looksLike(
+        image, edge, QColor(lightened(inside.red()), lightened(inside.green()), lightened(inside.blue())), 14));
     for (const char* box : { "blendingBox", "watermarkBox" }) {
         auto* item = harness.find(QString::fromLatin1(box), view);
         ASSERT_NE(item, nullptr);
@@ -120,5 +134,145 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
             image, item->mapToScene(QPointF(6, item->height() / 2)), namedColor(ColorName::grey06), 14))
             << box;
     }
+    delete view;
+}
+
+TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
+{
+    auto chosen = payload();
+    chosen->style = chosen->section.styles.front();
+    for (auto& style : chosen->section.styles) {
+        style.image = QStringLiteral("https://pictures.invalid/") + style.id + QStringLiteral(".png");
+        QImage picture(240, 300, QImage::Format_RGB32);
+        picture.fill(QColor(250, 220, 40));
+        Cache::shared().cache.insert(QUrl(style.image), picture);
+    }
+    ImagePickerViewModel model(chosen);
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.ImagePicker
+        ImagePickerView { width: 390; height: 844 })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    ImagePickerController picker;
+    model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return model.hasImage(); }));
+    // Brings the strip above the bottom buttons.
+    auto* scroller = harness.find(QStringLiteral("scroller"), view);
+    auto* strip = harness.find(QStringLiteral("styleStrip"), view);
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_NE(strip, nullptr);
+    const qreal maxContentY = scroller->property("contentHeight").toReal() - scroller->height();
+    scroller->setProperty("contentY",
+        std::clamp(scroller->property("contentY").toReal() + strip->mapToScene({ 0, 0 }).y() - 200, 0.0, maxContentY));
+    const QImage image = harness.saveScreenshot(QStringLiteral("photo-screen-strip.png"), 900);
+
+    auto* cell = harness.find(QStringLiteral("styleCell_clay"), view);
+    ASSERT_NE(cell, nullptr);
+    auto* picture = harness.find(QStringLiteral("cellPicture"), cell);
+    ASSERT_NE(picture, nullptr);
+    const QPointF topLeft = picture->mapToScene(QPointF(0, 0));
+    EXPECT_GE(topLeft.x(), 0) << "the current style is not cut at the left edge";
+    EXPECT_LE(topLeft.x() + picture->width(), 390);
+    ASSERT_GE(topLeft.y(), 0);
+    ASSERT_LE(
+        topLeft.y() + picture->height(), harness.find(QStringLiteral("bottomBlock"), view)->mapToScene({ 0, 0 }).y());
+    EXPECT_TRUE(QmlHarness::looksLike(image, topLeft + QPointF(60, 40), QColor(250, 220, 40), 14));
+    EXPECT_TRUE(QmlHarness::looksLike(image, topLeft + QPointF(1, 1), namedColor(ColorName::bg), 14))
+        << "the picture's corner is rounded off";
+    delete view;
+}
+
+TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
+{
+    auto* button = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        OutlinedAppButtonStyle {
+            property int taps: 0
+            x: 20; y: 100; width: 300
+            text: "Share"
+            onClicked: taps += 1
+        })");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&harness.window()));
+    const qreal height = button->height();
+    const struct {
+        QPointF point;
+        bool taken;
+    } cases[] = {
+        { { 2, 2 }, false },
+        { { 298, height - 2 }, false },
+        { { 150, 2 }, true },
+        { { height / 2, height / 2 }, true },
+        { { 4, height / 2 }, true },
+    };
+    for (const auto& tap : cases) {
+        const int before = button->property("taps").toInt();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, Qt::NoModifier, button->mapToScene(tap.point).toPoint());
+        EXPECT_EQ(button->property("taps").toInt() - before, tap.taken ? 1 : 0)
+            << tap.point.x() << "," << tap.point.y();
+    }
+}
+
+TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
+{
+    ImagePickerViewModel model(payload());
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.ImagePicker
+        ImagePickerView { width: 390; height: 844 })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    ImagePickerController picker;
+    model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("photoFrame"), view) != nullptr; }));
+    QPointer<QQuickItem> frame = harness.find(QStringLiteral("photoFrame"), view);
+    QList<qreal> growing;
+    ASSERT_TRUE(QmlHarness::waitFor([&] {
+        growing.append(frame->scale());
+        return frame->scale() == 1;
+    }));
+    EXPECT_LT(growing.first(), 0.5) << "the photo scales in from small";
+    EXPECT_LE(*std::max_element(growing.begin(), growing.end()), 1.0) << "no overshoot";
+
+    model.removeImage();
+    ASSERT_FALSE(frame.isNull()) << "the photo stays while it scales out";
+    QList<qreal> shrinking;
+    ASSERT_TRUE(QmlHarness::waitFor([&] {
+        if (frame)
+            shrinking.append(frame->scale());
+        return frame.isNull();
+    }));
+    ASSERT_GE(shrinking.size(), 3);
+    EXPECT_LT(shrinking.at(shrinking.size() / 2), 1.0);
+    EXPECT_TRUE(std::is_sorted(shrinking.rbegin(), shrinking.rend()));
+    EXPECT_TRUE(harness.find(QStringLiteral("tipsCard"), view)->isVisible());
+    delete view;
+}
+
+TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
+{
+    setPlatformLook({ namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
+        appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) });
+    registerPlatformLook();
+    auto* view = harness.load(R"(
+        import QtQuick
+        Loader {
+            width: 390; height: 844
+            Component.onCompleted: setSource("qrc:/qt/qml/Quendra/Platform/NoCameraMessage.qml", { picker: null })
+        })");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("closeButton"), view) != nullptr; }));
+    const QImage image = harness.saveScreenshot(QStringLiteral("no-camera.png"));
+    auto* close = harness.find(QStringLiteral("closeButton"), view);
+    auto* message = harness.find(QStringLiteral("message"), view);
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(10, 10), namedColor(ColorName::bg)));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(image, close->mapToScene({ 8, close->height() / 2 }), namedColor(ColorName::app)));
+    EXPECT_FALSE(
+        QmlHarness::looksLike(image, close->mapToScene({ -8, close->height() / 2 }), namedColor(ColorName::app)))
+        << "a capsule, not the whole width";
+    EXPECT_EQ(message->property("font").value<QFont>().family(), appFont(u"Onest-Medium", 16).family());
     delete view;
 }

@@ -1,6 +1,8 @@
 #include "PagesFixture.h"
 
+#include "models/ImageHelpers.h"
 #include "platform/Haptics.h"
+#include "platform/ImagePickerController.h"
 #include "platform/PhotoPickerController.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "services/PopupPresenter.h"
@@ -234,6 +236,36 @@ TEST_F(AICreate, PickerTakesTheFirstFiveFilesAndACancelAddsNothing)
     auto expected = colours.mid(0, 5);
     std::sort(expected.begin(), expected.end(), [](const QColor& a, const QColor& b) { return a.rgb() < b.rgb(); });
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(AICreate, TheSinglePhotoPickerAddsTheEditedOrElseTheOriginalPhotoDownscaled)
+{
+    model.setPrompt(QStringLiteral("Make me old"));
+    const QImage large = filledImage(4000, 3000, Qt::red);
+    const struct {
+        PickedMediaInfo info;
+        QColor added;
+    } answers[] = {
+        { { filledImage(40, 30, Qt::blue), large }, Qt::blue },
+        { { std::nullopt, large }, Qt::red },
+    };
+    for (const auto& answer : answers) {
+        const int before = model.imageCount();
+        ImagePickerController picker;
+        model.imagePickerControllerDidFinishPickingMedia(&picker, answer.info);
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return model.imageCount() == before + 1; }));
+        const QImage& added = model.images().last();
+        EXPECT_TRUE(closeColours(added.pixelColor(0, 0), answer.added));
+        EXPECT_EQ(added.size(), downscaledForUpload(answer.info.editedImage.value_or(large)).size());
+    }
+    EXPECT_LT(model.images().last().width(), 4000);
+    EXPECT_TRUE(model.isButtonEnabled());
+
+    ImagePickerController empty;
+    model.imagePickerControllerDidFinishPickingMedia(&empty, {});
+    model.imagePickerControllerDidCancel(&empty);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.imageCount(), 2);
 }
 
 TEST_F(AICreate, ConsentIsAskedUntilAllowedAndNotAtAllWithFiveImages)

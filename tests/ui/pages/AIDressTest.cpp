@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -136,10 +137,16 @@ TEST_F(AIDress, EveryControlAndTitleHasAnAccessibleName)
     ASSERT_NE(show(), nullptr);
     for (const char* name : { "slotsTitle", "navigationBar", "generateButton", "tipsHeading", "tipLine4" })
         EXPECT_FALSE(accessibleName(item(name)).isEmpty()) << name;
+    QStringList names;
     for (const char* slot : { "personalSlot", "clothesSlot" }) {
-        for (const char* control : { ".slotButton", ".pasteButton" })
-            EXPECT_FALSE(accessibleName(item(QString::fromLatin1(slot) + control)).isEmpty()) << slot << control;
+        for (const char* control : { ".slotButton", ".pasteButton" }) {
+            names.append(accessibleName(item(QString::fromLatin1(slot) + control)));
+            EXPECT_FALSE(names.last().isEmpty()) << slot << control;
+        }
     }
+    // Each control tells which slot it is for.
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.at(1), QStringLiteral("Paste Image as Your photo"));
 }
 
 TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)

@@ -15,6 +15,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSGRendererInterface>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,14 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     const QImage empty = harness.saveScreenshot(QStringLiteral("create-empty.png"));
     EXPECT_TRUE(QmlHarness::looksLike(empty, QPointF(195, 830), namedColor(ColorName::bg)));
+    // The add buttons keep their own height: the page shows right below them.
+    auto* select = harness.find(QStringLiteral("selectImageButton"), view);
+    ASSERT_NE(select, nullptr);
+    EXPECT_DOUBLE_EQ(select->height(), select->implicitHeight());
+    EXPECT_FALSE(
+        QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() / 2 }), namedColor(ColorName::bg), 4));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(empty, select->mapToScene({ 12, select->height() + 4 }), namedColor(ColorName::bg)));
 
     const QList<std::pair<QColor, QColor>> photos { { "#7a4cff", "#ff6fa8" }, { "#1e8f6a", "#d7f06b" },
         { "#ff9a3c", "#5a2a0c" } };
@@ -121,5 +130,38 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
     auto* slot = harness.find(QStringLiteral("personalSlot"), view);
     ASSERT_NE(slot, nullptr);
     EXPECT_FALSE(QmlHarness::looksLike(filled, slot->mapToScene({ 10, 140 }), namedColor(ColorName::bg)));
+    delete view;
+}
+
+TEST_F(PagesScreenshots, TheCreatePhotoStripTurnsWithTheMouseWheel)
+{
+    AICreateViewModel model(&rootViewModel);
+    auto* view = show(R"(
+        import QtQuick
+        import Quendra.Screens.AICreate
+        AICreateView {})",
+        &model);
+    ASSERT_NE(view, nullptr);
+    for (int index = 0; index < 5; ++index) {
+        pasteInto(photo(QColor::fromHsv(index * 60, 200, 200), Qt::black), [&] {
+            model.pasteImage();
+            ASSERT_TRUE(QmlHarness::waitFor([&] { return model.imageCount() == index + 1; }));
+        });
+    }
+    auto* strip = harness.find(QStringLiteral("photoStrip"), view);
+    auto* page = harness.find(QStringLiteral("scroller"), view);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return strip->property("contentWidth").toReal() > strip->width(); }));
+    const QPointF over = strip->mapToScene({ strip->width() / 2, strip->height() / 2 });
+    const qreal pageBefore = page->property("contentY").toReal();
+    for (int notch = 0; notch < 8; ++notch) {
+        QWheelEvent wheel(
+            over, over, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&harness.window(), &wheel);
+    }
+    EXPECT_GT(strip->property("contentX").toReal(), 100);
+    EXPECT_EQ(page->property("contentY").toReal(), pageBefore) << "the page stays where it is";
+    harness.saveScreenshot(QStringLiteral("create-strip-turned.png"));
+    auto* last = harness.find(QStringLiteral("thumbnail4"), view);
+    EXPECT_LE(last->mapToScene({ 100, 0 }).x(), 390) << "the last photo has come into view";
     delete view;
 }

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/PlatformLook.h"
+
 #include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -36,6 +38,8 @@ TEST(QmlSmoke, EveryQmlFileCompilesWithoutWarnings)
     WarningCollector warnings;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The platform's own screens import the look that the application registers for them.
+    registerPlatformLook();
     for (const auto& url : compiledQmlFiles()) {
         QQmlComponent component(&engine, QUrl(url));
         EXPECT_TRUE(component.isReady()) << url.toStdString() << ": " << component.errorString().toStdString();

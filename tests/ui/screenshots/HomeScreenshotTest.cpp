@@ -70,6 +70,20 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     auto* slider = harness.find(QStringLiteral("slider"), view);
     EXPECT_EQ(top.pixelColor(QPoint(4, int(slider->mapToScene({ 0, 355 }).y() * top.devicePixelRatio()))).name(),
         namedColor(ColorName::bg).name());
+    EXPECT_EQ(harness.find(QStringLiteral("tryItButton"), view)->width(), 130);
+    // Tool titles wrap inside their cells rather than being cut.
+    int wrappedTitles = 0;
+    const auto content = API::homeContent();
+    ASSERT_TRUE(content.has_value());
+    for (const auto& tool : content->ai_tools) {
+        auto* cell = harness.find(QStringLiteral("tool.") + tool.id, view);
+        ASSERT_NE(cell, nullptr) << qPrintable(tool.id);
+        auto* title = harness.find(QStringLiteral("toolTitle"), cell);
+        EXPECT_FALSE(title->property("truncated").toBool()) << qPrintable(tool.title);
+        EXPECT_LE(title->property("contentWidth").toReal(), cell->width()) << qPrintable(tool.title);
+        wrappedTitles += title->property("lineCount").toInt() > 1;
+    }
+    EXPECT_GT(wrappedTitles, 0) << "a long title such as \"Remove Background\" takes two lines";
 
     auto* scroll = harness.find(QStringLiteral("scroll"), view);
     auto* carousel = harness.find(QStringLiteral("section.") + API::sections().front().id, view);
@@ -96,5 +110,9 @@ TEST_F(HomeScreenshots, ExpansionGrid)
     auto* card = harness.find(QStringLiteral("ratio.1:1"), view);
     const QPointF corner = card->mapToScene({ 4, 60 }) * image.devicePixelRatio();
     EXPECT_NE(image.pixelColor(corner.toPoint()).name(), namedColor(ColorName::bg).name());
+    // The content ends with the grid's last row.
+    auto* grid = harness.find(QStringLiteral("ratioGrid"), view);
+    EXPECT_DOUBLE_EQ(
+        harness.find(QStringLiteral("scroll"), view)->property("contentHeight").toReal(), grid->y() + grid->height());
     delete view; // before its view model
 }

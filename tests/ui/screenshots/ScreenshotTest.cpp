@@ -82,6 +82,19 @@ TEST_F(Screenshots, MainFrameWithTabBar)
     EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(195, 300), namedColor(ColorName::bg)));
     const QPointF barCentre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
     EXPECT_GT(barCentre.y(), 700);
+
+    // The bar's blur shows what lies behind the bar, also after the frame changed its height.
+    auto* backdrop = harness.find(QStringLiteral("pages"), view);
+    ASSERT_NE(backdrop, nullptr);
+    for (const int height : { 844, 700 }) {
+        view->setHeight(height);
+        auto* source = harness.find<QObject>(QStringLiteral("blurSource"), bar);
+        ASSERT_TRUE(QmlHarness::waitFor([&] {
+            source = harness.find<QObject>(QStringLiteral("blurSource"), bar);
+            return source
+                && source->property("sourceRect").toRectF() == bar->mapRectToItem(backdrop, bar->boundingRect());
+        })) << height;
+    }
     delete view; // before its view model
 }
 

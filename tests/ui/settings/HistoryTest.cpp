@@ -1,5 +1,6 @@
 #include "HistoryFolder.h"
 #include "ScreenFixture.h"
+#include "support/AccessibleTree.h"
 #include "support/TaskRunner.h"
 
 #include "screens/history/HistoryRouter.h"
@@ -119,8 +120,9 @@ TEST_F(HistoryScreen, CellsShowTheirPictureOnceDecodedAndTheBlurWhenItCannotBe)
     QmlHarness::wait(200);
     EXPECT_FALSE(cell(lost)->property("pictureShown").toBool());
     EXPECT_TRUE(find(QStringLiteral("placeholderBlur"), cell(lost))->isVisible());
-    EXPECT_EQ(accessibleName(find(QStringLiteral("deleteButton"), cell(lost))), QStringLiteral("Delete"));
-    EXPECT_EQ(accessibleName(find(QStringLiteral("saveButton"), cell(lost))), QStringLiteral("Save to Photos"));
+    EXPECT_EQ(accessibleName(find(QStringLiteral("deleteButton"), cell(lost))), QStringLiteral("Delete result 2"));
+    EXPECT_EQ(
+        accessibleName(find(QStringLiteral("saveButton"), cell(lost))), QStringLiteral("Save result 2 to Photos"));
     EXPECT_EQ(accessibleName(find(QStringLiteral("backButton"), view())), QStringLiteral("Back"));
 }
 
@@ -244,4 +246,29 @@ TEST_F(HistoryScreen, TheSaveButtonWritesTheResultIntoThePicturesAlbum)
     QTRY_COMPARE(album->images().size(), 1);
     QTRY_COMPARE(popups().size(), 1);
     EXPECT_EQ(popups().front().first, HistoryViewModel::savedText);
+}
+
+TEST_F(HistoryScreen, ADeletedCellIsNoLongerOfferedToAScreenReader)
+{
+    activateAccessibility();
+    const auto kept = HistoryFolder::add(HistoryFolder::picture(Qt::red), 10);
+    const auto removed = HistoryFolder::add(HistoryFolder::picture(Qt::blue), 5);
+    open();
+    const auto deleteButtons = [this] {
+        QStringList names;
+        for (const auto& node : accessibleTree(quickWindow.get())) {
+            if (node.role == QAccessible::Button && node.name.startsWith(QStringLiteral("Delete")))
+                names.append(node.name);
+        }
+        return names;
+    };
+    EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1", "Delete result 2" }));
+    click(find(QStringLiteral("deleteButton"), cell(removed)));
+    // While the removed cell fades out, and after.
+    EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1" }));
+    // The fade has ended: the cell is gone, or faded out and kept in the grid's pool for reuse.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cell(removed) == nullptr || cell(removed)->parentItem()->opacity() == 0; }, 2000));
+    EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1" }));
+    EXPECT_NE(cell(kept), nullptr);
 }

@@ -170,3 +170,70 @@ TEST_F(QuestionScreenshots, CharacterPickerWithAChoice)
         EXPECT_EQ(topEdgeIs(image, cell, namedColor(ColorName::app)), chosen) << name;
     }
 }
+
+namespace
+{
+
+// The outline colours an item goes through until it settles on `end`.
+QList<QColor> outlineColours(QQuickItem* outline, const QColor& end)
+{
+    QList<QColor> seen;
+    QmlHarness::waitFor([&] {
+        seen.append(outline->property("border").value<QObject*>()->property("color").value<QColor>());
+        return seen.last() == end;
+    });
+    return seen;
+}
+
+} // namespace
+
+TEST_F(QuestionScreenshots, SelectionsFadeInWithTheDefaultAnimation)
+{
+    auto* characters
+        = show("GenderPicker", std::make_unique<GenderPickerViewModel>(std::make_shared<GeneratorPayload>()));
+    auto* cell = harness.find(QStringLiteral("selectionBackground"), harness.find(QStringLiteral("gender_cat"), view));
+    ASSERT_NE(cell, nullptr);
+    characters->selectGender(Gender::cat);
+    const auto characterSteps = outlineColours(cell, namedColor(ColorName::app));
+    EXPECT_GE(characterSteps.size(), 4) << "the character's outline fades in";
+
+    auto* items = show("ItemsPicker", std::make_unique<ItemsPickerViewModel>(std::make_shared<GeneratorPayload>()));
+    cell = harness.find(QStringLiteral("selectionBackground"), harness.find(QStringLiteral("item_ghost"), view));
+    ASSERT_NE(cell, nullptr);
+    items->toggleItem(AttributeItem::ghost);
+    EXPECT_GE(outlineColours(cell, namedColor(ColorName::app)).size(), 4) << "the item's outline fades in";
+
+    auto* titles = show("TitleInput", std::make_unique<TitleInputViewModel>(payloadForStyle(QStringLiteral("lego"))));
+    auto* card = harness.find(QStringLiteral("outline"), harness.find(QStringLiteral("card3"), view));
+    ASSERT_NE(card, nullptr);
+    titles->selectCard(Card::card4);
+    EXPECT_GE(outlineColours(card, namedColor(ColorName::app)).size(), 4) << "the card's outline fades in";
+    EXPECT_LT(harness.find(QStringLiteral("card0"), view)->opacity(), 0.6);
+
+    titles = show("TitleInput", std::make_unique<TitleInputViewModel>(payloadForStyle(QStringLiteral("monster"))));
+    auto* swatch = harness.find(QStringLiteral("swatch"), harness.find(QStringLiteral("color3"), view));
+    ASSERT_NE(swatch, nullptr);
+    titles->selectColor(ItemColor::red);
+    EXPECT_GE(outlineColours(swatch, namedColor(ColorName::app)).size(), 4) << "the colour's outline fades in";
+}
+
+TEST(TitleInputCards, ArePicturesClippedToTheirRoundedShape)
+{
+    // Blank assets are plain white squares, so only the view can round their corners.
+    QmlHarness harness(true);
+    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    TitleInputViewModel model(payloadForStyle(QStringLiteral("lego")));
+    auto* view = harness.load("import QtQuick\nimport Quendra.Screens.TitleInput\nTitleInputView {}",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    auto* picture = harness.find(QStringLiteral("cardPicture"), harness.find(QStringLiteral("card0"), view));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return picture->height() > 20; }));
+    const QImage image = harness.saveScreenshot(QStringLiteral("title-input-card-corners.png"));
+    const auto at = [&](QPointF point) { return picture->mapToScene(point); };
+    EXPECT_TRUE(QmlHarness::looksLike(image, at({ picture->width() / 2, picture->height() / 2 }), Qt::white));
+    EXPECT_TRUE(QmlHarness::looksLike(image, at({ 1, 1 }), namedColor(ColorName::bg)));
+    EXPECT_TRUE(
+        QmlHarness::looksLike(image, at({ picture->width() - 1, picture->height() - 1 }), namedColor(ColorName::bg)));
+    delete view;
+}

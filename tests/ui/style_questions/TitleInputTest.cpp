@@ -175,8 +175,11 @@ TEST_F(TitleInputView, BoxShowsTenCardsAndDimsTheOnesNotChosen)
         tap(QStringLiteral("card%1").arg(chosen));
         EXPECT_EQ(payload->card, static_cast<Card>(chosen));
         const int before = chosen == 2 ? 0 : 2;
-        EXPECT_TRUE(QmlHarness::waitFor([&] { return item(QStringLiteral("card%1").arg(before))->opacity() == 0.5; }))
-            << "the fade has ended";
+        EXPECT_TRUE(QmlHarness::waitFor([&] {
+            return item(QStringLiteral("card%1").arg(before))->opacity() == 0.5
+                && borderColor(harness.find(QStringLiteral("outline"), item(QStringLiteral("card%1").arg(chosen))))
+                == namedColor(ColorName::app);
+        })) << "the fade has ended";
         for (int index = 0; index < 10; ++index) {
             auto* card = item(QStringLiteral("card%1").arg(index));
             EXPECT_DOUBLE_EQ(card->opacity(), index == chosen ? 1.0 : 0.5) << index;

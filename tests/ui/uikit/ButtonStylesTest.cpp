@@ -73,7 +73,8 @@ TEST_F(ButtonStyles, SelectedButtonSwitchesFillAndBorder)
     auto* button = make("SelectedButtonStyle", "border: 2");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->property("fillColor").value<QColor>(), namedColor(ColorName::grey20));
-    EXPECT_EQ(button->property("borderColor").value<QColor>(), QColor(Qt::transparent));
+    // Unselected, the border is the fill's colour, so the outline fades in on selection.
+    EXPECT_EQ(button->property("borderColor").value<QColor>(), namedColor(ColorName::grey20));
 
     button->setProperty("isSelected", true);
     QColor selectedFill = namedColor(ColorName::app);
@@ -133,7 +134,7 @@ TEST_F(ButtonStyles, ConsentAlertOffersDeclineAndAllowAndRunsAllowOnce)
         auto* message = local.find<QObject>(QStringLiteral("consentMessage"), host);
         EXPECT_EQ(title->property("text").toString(), QStringLiteral("We use AI to process your images"));
         EXPECT_EQ(message->property("text").toString(),
-            QStringLiteral("Provided images will be securely sent to our server and prodcessed by OpenAI or "
+            QStringLiteral("Provided images will be securely sent to our server and processed by OpenAI or "
                            "Replicate to generate results. Do you agree? You can find more details in our "
                            "privacy policy."));
         auto* decline = local.find(QStringLiteral("declineButton"), host);

@@ -35,6 +35,12 @@ TEST_F(Processing, GivenTitleIsShownAndNeverRotates)
     EXPECT_EQ(view->property("shownTitle").toString(), QStringLiteral("Drawing the details..."));
     auto* source = harness.find<QObject>(QStringLiteral("titleSource"), view);
     EXPECT_FALSE(source->property("rotating").toBool());
+
+    // The title is the one given at creation: later changes of the bound value are not shown.
+    view->setProperty("title", QStringLiteral("Adding the colours..."));
+    QmlHarness::wait(600);
+    EXPECT_EQ(view->property("shownTitle").toString(), QStringLiteral("Drawing the details..."));
+    EXPECT_FALSE(source->property("rotating").toBool());
 }
 
 TEST_F(Processing, WithoutTitleShowsActivityMessagesThatChangeOnTheTimer)

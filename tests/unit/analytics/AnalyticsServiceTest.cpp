@@ -97,3 +97,16 @@ TEST(AnalyticsService, ProductClientIsConfiguredFromSettings)
         QUrl(QStringLiteral("http://127.0.0.1:9/2/httpapi")));
     AppConfig::setShared(AppConfig::fromEnvironment());
 }
+
+TEST(EventAnalyticsClient, KeepsOnlyTheLatestEvents)
+{
+    EventAnalyticsClient client;
+    const qsizetype sent = EventAnalyticsClient::keptEvents + 250;
+    for (qsizetype index = 0; index < sent; ++index)
+        client.track(QString::number(index), {});
+
+    const auto events = client.loggedEvents();
+    ASSERT_EQ(events.size(), EventAnalyticsClient::keptEvents);
+    EXPECT_EQ(events.first().name, QString::number(sent - EventAnalyticsClient::keptEvents));
+    EXPECT_EQ(events.last().name, QString::number(sent - 1));
+}

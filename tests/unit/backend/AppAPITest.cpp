@@ -72,7 +72,7 @@ TEST(AppAPI, StyleGenerationBodyReadsThePayloadWhenBuilt)
 
     // No pixels, so no "image"; every other field in key order.
     EXPECT_EQ(bodyOf(endpoint),
-        "color=%23F6F6F6&gender=male&items=Spider%20web%2CBastekball&number_of_gens=0&push_token=tok%3D1"
+        "color=%23F6F6F6&gender=male&items=Spider%20web%2CBasketball&number_of_gens=0&push_token=tok%3D1"
         "&style=box&title=Tom%20%26%20Jerry%20%C3%BC");
 
     const auto detached = endpoint.detached();

@@ -103,7 +103,7 @@ TEST(GeneratorPayload, OptionalFieldsAreSentOnlyWhenPresent)
     payload.number_of_gens.reset();
     payload.section.id = QStringLiteral("figures");
     fields = payload.parameters();
-    EXPECT_EQ(text(fields, "items"), "Spider web,Bastekball");
+    EXPECT_EQ(text(fields, "items"), "Spider web,Basketball");
     EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "items", "style" }));
 }
 

@@ -10,7 +10,7 @@ TEST(AppError, MessagesAreTheUserVisibleTexts)
         { AppError::custom(QStringLiteral("Backend says no")), "Backend says no" },
         { AppError::custom(QString()), "" },
         { AppError::general(), "Something went wrong. Try again later." },
-        { AppError::imageToBase64(), "Unsuported image format. Check the image and try again." },
+        { AppError::imageToBase64(), "Unsupported image format. Check the image and try again." },
         { AppError::deleteVideoRemote(), "Failed to delete video" },
         { AppError::deleteVideoNoURL(), "Video to delete not found. Probably its already deleted." },
         { AppError::saveVideo(), "Failed to save video" },

@@ -25,10 +25,10 @@ TEST(StyleOptions, AttributeItemTitles)
 {
     const std::pair<AttributeItem, const char*> cases[] = {
         { AttributeItem::pumpkin, "Pumpkin" },
-        { AttributeItem::bastekball, "Bastekball" },
+        { AttributeItem::bastekball, "Basketball" },
         { AttributeItem::paintbrushes, "Paintbrushes" },
         { AttributeItem::color_swatches, "Color swatches" },
-        { AttributeItem::yearn_ball, "Yearn ball" },
+        { AttributeItem::yearn_ball, "Yarn ball" },
         { AttributeItem::crystal_ball, "Crystal ball" },
         { AttributeItem::spider_web, "Spider web" },
         { AttributeItem::makeup_bag, "Makeup bag" },
@@ -37,8 +37,11 @@ TEST(StyleOptions, AttributeItemTitles)
     for (const auto& [item, text] : cases)
         EXPECT_EQ(title(item), QString::fromUtf8(text));
 
-    // Every title is two words exactly when the raw value has an underscore.
+    // Every title is two words exactly when the raw value has an underscore; two titles mend
+    // their raw value's spelling.
     for (const auto item : allCases<AttributeItem>()) {
+        if (item == AttributeItem::bastekball || item == AttributeItem::yearn_ball)
+            continue;
         const auto raw = rawValue(item);
         const auto text = title(item);
         EXPECT_EQ(text.toLower(), QString(raw).replace(QLatin1Char('_'), QLatin1Char(' '))) << raw.toStdString();
