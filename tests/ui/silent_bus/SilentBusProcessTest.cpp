@@ -1,5 +1,5 @@
-#include "ui/app_process/X11Windows.h"
 #include "integration/backend/StandinBackend.h"
+#include "ui/app_process/X11Windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
