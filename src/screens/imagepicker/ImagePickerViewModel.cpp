@@ -39,12 +39,6 @@ void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
         event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
 }
 
-QCoro::Task<> logGenerationEvent(AnalyticsEvent event, QString styleId)
-{
-    auto counting = storedGenerationCount();
-    logGenerationEvent(event, styleId, co_await counting);
-}
-
 QCoro::Task<> logChangeImage()
 {
     auto counting = storedGenerationCount();
@@ -200,7 +194,9 @@ QCoro::Task<> ImagePickerViewModel::runGeneration()
     const int count = co_await counting;
     payload->number_of_gens = count;
     logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
-    KeychainStorage::shared().storeValue(count + 1, generationCountKey);
+    // This generation counts from here on, also in the events that end it.
+    const int countWithThis = count + 1;
+    KeychainStorage::shared().storeValue(countWithThis, generationCountKey);
     ImageGenerator generator;
     std::optional<QImage> result;
     QString failure;
@@ -216,10 +212,10 @@ QCoro::Task<> ImagePickerViewModel::runGeneration()
         ImageSaveService::saveToHistory(*result);
         if (self && self->m_router)
             self->m_router->showImagePreview(*result, payload->image, payload->style);
-        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id);
+        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, countWithThis);
     } else {
         PopupPresenter::show(failure, std::nullopt, failureToastSeconds);
-        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id);
+        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, countWithThis);
     }
     if (!self) {
         endGenerationTask();
