@@ -48,11 +48,11 @@ quendra_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The fonts come from the npm registry; the machine's own Node.js provides npm.
-quendra_require_npm() {
+# The fonts come from the npm registry. An npm already on the machine is used as it is (a Node.js
+# from elsewhere brings its own); otherwise Debian's Node.js and npm are installed.
+quendra_install_npm() {
     if ! command -v npm >/dev/null; then
-        echo "npm is required to fetch the fonts; install Node.js with npm first" >&2
-        exit 1
+        quendra_install_packages nodejs npm
     fi
 }
 
@@ -75,7 +75,7 @@ quendra_configure() {
         return
     fi
     quendra_say "Configuring $build ($build_type, warnings as errors $werror)"
-    quendra_require_npm
+    quendra_install_npm
     cmake -S "$QUENDRA_ROOT" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE="$build_type" -DQUENDRA_WARNINGS_AS_ERRORS="$werror" "$@" >/dev/null
 }

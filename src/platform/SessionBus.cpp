@@ -124,10 +124,14 @@ bool SessionBus::available()
 
 void SessionBus::useOnlyWhenThere()
 {
-    if (!qEnvironmentVariableIsEmpty(addressVariable))
+    QByteArray address = qgetenv(addressVariable);
+    if (address == noBusAddress)
         return;
-    if (available())
-        qputenv(addressVariable, "unix:path=" + QFile::encodeName(runtimeBusSocket()));
-    else
-        qputenv(addressVariable, noBusAddress);
+    if (address.isEmpty() && available())
+        address = "unix:path=" + QFile::encodeName(runtimeBusSocket());
+    if (!address.isEmpty() && !answers(QString::fromLocal8Bit(address), handshakeTimeout)) {
+        qCWarning(lcSessionBus) << "The session bus does not answer; going on without it";
+        address.clear();
+    }
+    qputenv(addressVariable, address.isEmpty() ? QByteArray(noBusAddress) : address);
 }

@@ -23,9 +23,11 @@ bool answers(const QString& address, std::chrono::milliseconds timeout);
 bool available();
 
 // Without a session bus every D-Bus client in the process (ours, Qt's accessibility bridge, the
-// keyring library) would autolaunch a bus daemon that outlives the application. Call first in
+// keyring library) would autolaunch a bus daemon that outlives the application, and on a bus
+// that takes connections but never replies each of them would wait without end. Call first in
 // main, before anything touches D-Bus: it points them all at the user's bus socket when that is
-// the bus, or at an address that refuses at once when there is none.
+// the bus, or at an address that refuses at once when there is none or when the bus does not
+// answer a short handshake.
 void useOnlyWhenThere();
 
 } // namespace SessionBus

@@ -57,14 +57,10 @@ void endStep(const std::shared_ptr<State>& state)
     });
 }
 
-int storedGenerationCount()
-{
-    return KeychainStorage::shared().storedValue<int>(QStringLiteral("generationCount")).value_or(0);
-}
-
 QCoro::Task<QImage> answeredImage(RequestBuilder build)
 {
-    const int count = storedGenerationCount();
+    auto reading = KeychainStorage::shared().storedValue<int>(QStringLiteral("generationCount"));
+    const int count = (co_await reading).value_or(0);
     // One trip off the main thread builds the request and encodes its body.
     const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
         const auto endpoint = build(count);

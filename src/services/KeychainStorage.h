@@ -6,15 +6,26 @@
 
 #include <QString>
 
+#include <QCoroTask>
+
+#include <chrono>
 #include <memory>
 #include <optional>
 
 // The secure store: each value's JSON bytes as the data of one keychain item under the
-// service name, with the key as the account.
+// service name, with the key as the account. The keychain is reached over the session bus, so
+// every call runs on a thread of the store's own, one after another in the order made, and a
+// read waits for its answer a bounded time: a keychain that does not answer counts as none.
 class KeychainStorage
 {
 public:
+    // How long a read waits for the keychain's answer.
+    static constexpr std::chrono::milliseconds answerTimeout { 2000 };
+
     KeychainStorage(std::shared_ptr<Keychain> keychain, QString service);
+    ~KeychainStorage();
+    KeychainStorage(const KeychainStorage&) = delete;
+    KeychainStorage& operator=(const KeychainStorage&) = delete;
 
     // On the system's Secret Service, under the configured service name.
     static KeychainStorage& shared();
@@ -23,29 +34,36 @@ public:
 
     const QString& service() const { return m_service; }
 
-    // Adds or replaces the item; a failure is dropped.
+    // Adds or replaces the item without waiting for it; a failure is dropped.
     template <class T> void storeValue(const T& value, const QString& key)
     {
-        if (const auto bytes = stored_value::encode(value))
-            m_keychain->write(m_service, key, *bytes);
+        if (auto bytes = stored_value::encode(value))
+            storeData(key, std::move(*bytes));
     }
 
-    // Absent and silent for a missing item; a failed read or decode prints one line.
-    template <class T> std::optional<T> storedValue(const QString& key) const
+    // Absent and silent for a missing item; a failed, unanswered or undecodable read prints
+    // one line and is absent.
+    template <class T> QCoro::Task<std::optional<T>> storedValue(QString key) const
     {
-        const auto bytes = storedData(key);
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        auto reading = storedData(std::move(key));
+        const auto bytes = co_await reading;
         if (!bytes)
-            return std::nullopt;
+            co_return std::nullopt;
         std::string error;
         auto value = stored_value::decodeOrAbsent<T>(*bytes, &error);
         if (!value)
             printLine(QString::fromStdString(error));
-        return value;
+        co_return value;
     }
 
 private:
-    std::optional<QByteArray> storedData(const QString& key) const;
+    class CallQueue;
+
+    QCoro::Task<std::optional<QByteArray>> storedData(QString key) const;
+    void storeData(const QString& key, QByteArray bytes);
 
     std::shared_ptr<Keychain> m_keychain;
     QString m_service;
+    std::shared_ptr<CallQueue> m_calls;
 };

@@ -90,7 +90,7 @@ void AppFixture::SetUp()
         std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))));
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
     // And a fresh secure store: the generation count and the review banner start anew.
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+    KeychainStorage::shared().setKeychain(secureStore());
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 
@@ -98,11 +98,17 @@ void AppFixture::SetUp()
     m_quickWindow = loadMainInterface(*m_engine);
     ASSERT_NE(m_quickWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_quickWindow));
+    interfaceShown();
     m_window = std::make_unique<Window>(m_quickWindow);
     m_delegate = std::make_unique<AppDelegate>(m_window.get());
     m_delegate->didFinishLaunching();
     ASSERT_TRUE(waitFor([this] { return navigation() && m_window->snapshotView() == nullptr; }, 20000))
         << "the main frame did not come up";
+}
+
+std::shared_ptr<Keychain> AppFixture::secureStore() const
+{
+    return std::make_shared<InMemoryKeychain>();
 }
 
 void AppFixture::TearDown()

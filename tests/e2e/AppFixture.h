@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class Keychain;
 class NavigationController;
 class PlatformViewController;
 class QQuickItem;
@@ -63,6 +64,11 @@ protected:
     // JPEG files the photo album has written during this test.
     QStringList albumFiles() const;
     QString documentsFolder() const;
+
+    // The keychain the secure store uses for each test: a fresh one in memory.
+    virtual std::shared_ptr<Keychain> secureStore() const;
+    // Called in SetUp once the main interface is shown, before the launch is handled.
+    virtual void interfaceShown() { }
 
     StandinBackend& backend = StandinBackend::shared();
     WarningCollector warnings;

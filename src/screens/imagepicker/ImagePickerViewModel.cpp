@@ -27,20 +27,24 @@ namespace
 constexpr int consentFreeNumberOfImages = 5;
 constexpr double failureToastSeconds = 3;
 
-int storedGenerationCount()
+QCoro::Task<int> storedGenerationCount()
 {
-    return KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey).value_or(0);
+    auto reading = KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey);
+    co_return (co_await reading).value_or(0);
 }
 
-QString generationCountText()
-{
-    return QString::number(storedGenerationCount());
-}
-
-void logGenerationEvent(AnalyticsEvent event, const QString& styleId)
+void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
 {
     AnalyticsService::shared().log(
-        event, { { AnalyticsParam::generations_count, generationCountText() }, { AnalyticsParam::style, styleId } });
+        event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
+}
+
+QCoro::Task<> logChangeImage()
+{
+    auto counting = storedGenerationCount();
+    const int count = co_await counting;
+    AnalyticsService::shared().log(
+        AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
 }
 
 void beginGenerationTask()
@@ -144,18 +148,14 @@ void ImagePickerViewModel::generate()
         QTimer::singleShot(0, this, [this] { setConfiramtionPresented(true); });
         return;
     }
-    const int count = storedGenerationCount();
     if (!m_image || m_generationRunning)
         return;
     m_generationRunning = true;
     m_payload->image = *m_image;
     m_payload->style = m_style;
-    m_payload->number_of_gens = count;
     m_payload->pushToken = PushService::shared().pushToken();
-    logGeneration(AnalyticsEvent::generate_started);
     QTimer::singleShot(0, this, [this] { setGenerating(true); });
     Haptics::shared().impactOccurred(Haptics::Impact::medium);
-    KeychainStorage::shared().storeValue(count + 1, generationCountKey);
     QTimer::singleShot(0, this, [this] { runGeneration(); });
 }
 
@@ -190,6 +190,13 @@ QCoro::Task<> ImagePickerViewModel::runGeneration()
 {
     QPointer<ImagePickerViewModel> self(this);
     const std::shared_ptr<GeneratorPayload> payload = m_payload;
+    auto counting = storedGenerationCount();
+    const int count = co_await counting;
+    payload->number_of_gens = count;
+    logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
+    // This generation counts from here on, also in the events that end it.
+    const int countWithThis = count + 1;
+    KeychainStorage::shared().storeValue(countWithThis, generationCountKey);
     ImageGenerator generator;
     std::optional<QImage> result;
     QString failure;
@@ -205,10 +212,10 @@ QCoro::Task<> ImagePickerViewModel::runGeneration()
         ImageSaveService::saveToHistory(*result);
         if (self && self->m_router)
             self->m_router->showImagePreview(*result, payload->image, payload->style);
-        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id);
+        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, countWithThis);
     } else {
         PopupPresenter::show(failure, std::nullopt, failureToastSeconds);
-        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id);
+        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, countWithThis);
     }
     if (!self) {
         endGenerationTask();
@@ -219,17 +226,6 @@ QCoro::Task<> ImagePickerViewModel::runGeneration()
         if (self)
             self->setGenerating(false);
     });
-}
-
-void ImagePickerViewModel::logGeneration(AnalyticsEvent event) const
-{
-    logGenerationEvent(event, m_style.id);
-}
-
-void ImagePickerViewModel::logChangeImage() const
-{
-    AnalyticsService::shared().log(
-        AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, generationCountText() } });
 }
 
 void ImagePickerViewModel::setImage(std::optional<QImage> image)

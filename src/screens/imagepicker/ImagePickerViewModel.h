@@ -75,8 +75,6 @@ public:
     Q_INVOKABLE void chooseFromGallery();
     Q_INVOKABLE void removeImage();
     Q_INVOKABLE void back();
-    void logGeneration(AnalyticsEvent event) const;
-    void logChangeImage() const;
 
     void imagePickerControllerDidFinishPickingMedia(
         ImagePickerController* picker, const PickedMediaInfo& info) override;

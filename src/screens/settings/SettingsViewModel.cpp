@@ -5,12 +5,12 @@
 #include "services/KeychainStorage.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
     : QObject(parent)
 {
-    const auto presented = KeychainStorage::shared().storedValue<bool>(ratePresentedKey);
-    m_showRateBanner = !presented.value_or(false);
+    readRatePresented();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             emit objectWillChange();
@@ -18,6 +18,24 @@ SettingsViewModel::SettingsViewModel(QObject* parent)
 }
 
 SettingsViewModel::~SettingsViewModel() = default;
+
+QCoro::Task<> SettingsViewModel::readRatePresented()
+{
+    QPointer<SettingsViewModel> self(this);
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto reading = KeychainStorage::shared().storedValue<bool>(ratePresentedKey);
+    const auto presented = co_await reading;
+    if (self)
+        self->setShowRateBanner(!presented.value_or(false));
+}
+
+void SettingsViewModel::setShowRateBanner(bool show)
+{
+    if (show == m_showRateBanner)
+        return;
+    m_showRateBanner = show;
+    emit showRateBannerChanged();
+}
 
 QVariantMap SettingsViewModel::rowTitles()
 {
@@ -70,10 +88,7 @@ void SettingsViewModel::rateBannerTapped()
 {
     KeychainStorage::shared().storeValue(true, ratePresentedKey);
     openReviewPage();
-    if (!m_showRateBanner)
-        return;
-    m_showRateBanner = false;
-    emit showRateBannerChanged();
+    setShowRateBanner(false);
 }
 
 void SettingsViewModel::campaignBannerTapped()

@@ -7,10 +7,13 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
 #include <memory>
 
 // The settings page: the review banner until it has been tapped once (remembered in the
-// secure store, so it survives reinstalling), and the action of each row.
+// secure store, so it survives reinstalling; hidden until the store has answered), and the
+// action of each row.
 class SettingsViewModel : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,9 @@ signals:
     void objectWillChange();
 
 private:
+    QCoro::Task<> readRatePresented();
+    void setShowRateBanner(bool show);
+
     bool m_showRateBanner = false;
     std::unique_ptr<SettingsRouter> m_router;
 };

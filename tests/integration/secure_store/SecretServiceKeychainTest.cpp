@@ -80,9 +80,10 @@ TEST_F(SecretServiceKeychainTest, WritesReadsBackAndReplacesOneItemPerKey)
     storage.storeValue(4, QStringLiteral("generationCount"));
     storage.storeValue(true, QStringLiteral("ratePresented"));
 
+    // Reads through the store come after its writes.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(storage.storedValue<int>(QStringLiteral("generationCount")), 4);
-    EXPECT_EQ(storage.storedValue<bool>(QStringLiteral("ratePresented")), true);
+    EXPECT_EQ(QCoro::waitFor(storage.storedValue<int>(QStringLiteral("generationCount"))), 4);
+    EXPECT_EQ(QCoro::waitFor(storage.storedValue<bool>(QStringLiteral("ratePresented"))), true);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     EXPECT_EQ(itemCount("generationCount"), 1);
@@ -95,14 +96,14 @@ TEST_F(SecretServiceKeychainTest, MissingItemIsSilentAndWrongTypePrintsOneLine)
     storage.storeValue(5, QStringLiteral("ratePresented"));
 
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(storage.storedValue<bool>(QStringLiteral("missing")));
+    EXPECT_FALSE(QCoro::waitFor(storage.storedValue<bool>(QStringLiteral("missing"))));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(storage.storedValue<bool>(QStringLiteral("ratePresented")));
+    EXPECT_FALSE(QCoro::waitFor(storage.storedValue<bool>(QStringLiteral("ratePresented"))));
     const auto printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-    EXPECT_EQ(storage.storedValue<int>(QStringLiteral("ratePresented")), 5);
+    EXPECT_EQ(QCoro::waitFor(storage.storedValue<int>(QStringLiteral("ratePresented"))), 5);
 }
 
 // In a child process whose session bus does not exist, so that no connection is cached.
@@ -116,7 +117,7 @@ TEST(SecretServiceKeychainUnreachable, ReadsAreAbsentAfterOneLineAndWritesAreDro
             KeychainStorage storage(std::make_shared<SecretServiceKeychain>(), QStringLiteral("app.quendra.tests"));
             storage.storeValue(1, QStringLiteral("generationCount"));
             testing::internal::CaptureStdout();
-            const auto value = storage.storedValue<int>(QStringLiteral("generationCount"));
+            const auto value = QCoro::waitFor(storage.storedValue<int>(QStringLiteral("generationCount")));
             const auto printed = testing::internal::GetCapturedStdout();
             const bool oneLine = std::count(printed.begin(), printed.end(), '\n') == 1 && printed.size() > 1;
             std::fprintf(stderr, "%s", printed.c_str());

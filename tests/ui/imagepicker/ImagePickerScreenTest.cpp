@@ -115,6 +115,7 @@ TEST_F(ImagePickerScreen, APickedPhotoIsReducedAndSwitchesTheContent)
 
     screen->removeImage();
     EXPECT_FALSE(screen->hasImage());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("change_image")).isEmpty(); }));
     EXPECT_EQ(loggedEvents(QStringLiteral("change_image")), QStringList { "generations_count=0" });
     EXPECT_TRUE(item("galleryButton")->isVisible());
 }
@@ -197,6 +198,8 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 
     screen->generate();
     screen->generate();
+    // The count is read off this thread before the request is made.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("generate_started")).isEmpty(); }));
     EXPECT_EQ(payload->number_of_gens, 4);
     EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
     EXPECT_EQ(payload->image, photo);
@@ -207,7 +210,7 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 
     QTRY_VERIFY_WITH_TIMEOUT(!screen->isGenerating(), 10000);
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
-    EXPECT_EQ(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey), 5)
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });

@@ -41,11 +41,26 @@ protected:
     SettingsViewModel* show()
     {
         auto* model = new SettingsViewModel;
+        waitForTheStore();
         page = new HostingController(settingsView, model, QString());
         model->setRouter(std::make_unique<SettingsRouter>(page));
         navigation->pushViewController(page, false);
         waitForTransitions();
         return model;
+    }
+
+    // The model reads the store off this thread; a later read is answered after it.
+    static void waitForTheStore()
+    {
+        QCoro::waitFor(KeychainStorage::shared().storedValue<bool>(SettingsViewModel::ratePresentedKey));
+    }
+
+    // Whether the banner shows on a launch with the store as it is.
+    static bool bannerOnLaunch()
+    {
+        const SettingsViewModel model;
+        waitForTheStore();
+        return model.showRateBanner();
     }
 
     QQuickItem* item(const QString& name) const { return find(name, page->hostedView()); }
@@ -94,7 +109,7 @@ TEST_F(SettingsPage, TheReviewBannerShowsUntilTappedThenRateUsTakesItsPlaceForGo
         QStringLiteral("Settings"));
 
     click(item(QStringLiteral("rateBanner")));
-    EXPECT_EQ(KeychainStorage::shared().storedValue<bool>(SettingsViewModel::ratePresentedKey), true);
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared().storedValue<bool>(SettingsViewModel::ratePresentedKey)), true);
     EXPECT_EQ(urls->opened, QList<QUrl> { reviewLink() });
     EXPECT_FALSE(model->showRateBanner());
     EXPECT_TRUE(item(QStringLiteral("rateBannerSlot"))->isVisible()) << "it leaves with an animation";
@@ -104,7 +119,7 @@ TEST_F(SettingsPage, TheReviewBannerShowsUntilTappedThenRateUsTakesItsPlaceForGo
         (QStringList { "History", "Contact Us", "Rate Us", "Share the App", "Terms of Use", "Privacy Policy" }));
 
     // A later launch reads the stored answer.
-    EXPECT_FALSE(SettingsViewModel().showRateBanner());
+    EXPECT_FALSE(bannerOnLaunch());
 }
 
 TEST_F(SettingsPage, TheBannerShowsWhileTheStoreHoldsNoTrue)
@@ -119,7 +134,7 @@ TEST_F(SettingsPage, TheBannerShowsWhileTheStoreHoldsNoTrue)
         if (entry.stored)
             fresh->write(KeychainStorage::shared().service(), SettingsViewModel::ratePresentedKey, *entry.stored);
         KeychainStorage::shared().setKeychain(fresh);
-        EXPECT_EQ(SettingsViewModel().showRateBanner(), entry.banner);
+        EXPECT_EQ(bannerOnLaunch(), entry.banner);
     }
 }
 

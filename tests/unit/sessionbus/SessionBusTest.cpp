@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -25,6 +26,8 @@ class SilentBus
 public:
     SilentBus() { m_server.listen(m_folder.filePath(QStringLiteral("bus"))); }
     QString address() const { return QStringLiteral("unix:path=") + m_server.fullServerName(); }
+    // A runtime folder whose "bus" is this bus.
+    QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;
@@ -47,28 +50,36 @@ public:
         });
     }
     QString address() const { return QStringLiteral("unix:path=") + m_server.fullServerName(); }
+    QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;
     QLocalServer m_server;
 };
 
-// Whether the bus at the address answers, asked from a thread of its own so that this
-// thread's event loop can serve the answering bus meanwhile.
-bool answersWithin(const QString& address, std::chrono::milliseconds timeout, qint64* elapsed = nullptr)
+// Runs `work` on a thread of its own while this thread's event loop serves the buses; returns
+// how long it took.
+qint64 runBesideTheBuses(const std::function<void()>& work)
 {
     QElapsedTimer clock;
     clock.start();
-    bool answered = false;
     std::atomic<bool> done = false;
-    std::thread asking([&] {
-        answered = SessionBus::answers(address, timeout);
+    std::thread working([&] {
+        work();
         done = true;
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
-    asking.join();
+    working.join();
+    return clock.elapsed();
+}
+
+// Whether the bus at the address answers, asked beside the buses.
+bool answersWithin(const QString& address, std::chrono::milliseconds timeout, qint64* elapsed = nullptr)
+{
+    bool answered = false;
+    const qint64 took = runBesideTheBuses([&] { answered = SessionBus::answers(address, timeout); });
     if (elapsed)
-        *elapsed = clock.elapsed();
+        *elapsed = took;
     return answered;
 }
 
@@ -145,30 +156,39 @@ private:
 
 } // namespace
 
-TEST(SessionBusTest, EveryClientIsPointedAtTheBusThereOrAtNone)
+TEST(SessionBusTest, EveryClientIsPointedAtABusThatAnswersOrAtNone)
 {
-    QTemporaryDir withBus;
-    QFile socket(withBus.filePath(QStringLiteral("bus")));
-    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
-    socket.close();
+    AnsweringBus answering;
+    SilentBus silent;
+    QTemporaryDir withFileNamedBus;
+    QFile notASocket(withFileNamedBus.filePath(QStringLiteral("bus")));
+    ASSERT_TRUE(notASocket.open(QIODevice::WriteOnly));
+    notASocket.close();
     QTemporaryDir withoutBus;
+    const QByteArray answeringAddress = answering.address().toUtf8();
 
     const struct {
-        const char* address;
+        QByteArray address;
         QString runtimeFolder;
         bool available;
         QByteArray addressAfterwards;
     } cases[] = {
-        { "unix:path=/run/user/1000/bus", withoutBus.path(), true, "unix:path=/run/user/1000/bus" },
-        { "", withBus.path(), true, "unix:path=" + QFile::encodeName(withBus.filePath(QStringLiteral("bus"))) },
+        { answeringAddress, withoutBus.path(), true, answeringAddress },
+        { "", answering.folder(), true, answeringAddress },
+        { silent.address().toUtf8(), answering.folder(), true, "disabled:" },
+        { "", silent.folder(), true, "disabled:" },
+        { "", withFileNamedBus.path(), true, "disabled:" },
+        { "unix:path=/nonexistent/bus", withoutBus.path(), true, "disabled:" },
         { "", withoutBus.path(), false, "disabled:" },
         { "", QString(), false, "disabled:" },
+        { "disabled:", answering.folder(), true, "disabled:" },
     };
     for (const auto& entry : cases) {
-        SCOPED_TRACE(std::string(entry.address) + " " + entry.runtimeFolder.toStdString());
+        SCOPED_TRACE(entry.address.toStdString() + " " + entry.runtimeFolder.toStdString());
         const BusEnvironment environment(entry.address, entry.runtimeFolder);
         EXPECT_EQ(SessionBus::available(), entry.available);
-        SessionBus::useOnlyWhenThere();
+        const qint64 elapsed = runBesideTheBuses(SessionBus::useOnlyWhenThere);
         EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), entry.addressAfterwards);
+        EXPECT_LT(elapsed, 3000) << "the handshake is bounded";
     }
 }
