@@ -54,12 +54,11 @@ PixelProgram::PixelProgram(const FilterStages& stages)
         m_before = unlessIdentity(after.after(before));
     }
     if (stages.vibrance && *stages.vibrance != 0)
-        m_vibrance = std::clamp(*stages.vibrance, -1.0f, 1.0f);
+        m_vibrance = *stages.vibrance;
     if (stages.toneCurve && !ToneCurveTable::isIdentity(*stages.toneCurve))
         m_curve.emplace(*stages.toneCurve);
     if (stages.vignette && stages.vignette->intensity != 0)
-        m_vignette = FilterStages::Vignette { std::clamp(stages.vignette->intensity, -1.0f, 1.0f),
-            std::max(stages.vignette->radius, 1e-3f) };
+        m_vignette = FilterStages::Vignette { stages.vignette->intensity, std::max(stages.vignette->radius, 1e-3f) };
 }
 
 bool PixelProgram::isIdentity() const

@@ -29,7 +29,8 @@ inline float clamp01(float value)
 }
 
 // Highlight and shadow amounts as the pixel model uses them: h = highlight amount − 1 and
-// s = shadow amount, each held to −1…1 so that the blend weight never exceeds 1.
+// s = shadow amount. Amounts past the filter's nominal range are not held: a weight above 1
+// extrapolates the blend, so every setting of a preset renders differently.
 struct HighlightShadowWeights {
     float h = 0;
     float s = 0;
@@ -75,7 +76,7 @@ constexpr float kGreyR = 0.2125f;
 constexpr float kGreyG = 0.7154f;
 constexpr float kGreyB = 0.0721f;
 
-// Vibrance for 0 < a ≤ 1: pushes each channel away from the pixel's mean by a factor that is
+// Vibrance for a > 0 (nominally up to 1): pushes each channel away from the pixel's mean by a factor that is
 // largest for dull colours, falls to 0 for fully saturated ones and is damped on skin tones.
 // Works on the channels held just inside 0…1 and adds back what the hold cut off.
 inline void vibranceBoost(float& r, float& g, float& b, float a)
@@ -102,7 +103,7 @@ inline void vibranceBoost(float& r, float& g, float& b, float a)
     b = clamp01(pb + (pb - grey) * beta) + (b - pb);
 }
 
-// Vibrance for −1 ≤ a ≤ 0: a plain desaturation towards the Rec. 709 luma.
+// Vibrance for a ≤ 0 (nominally down to −1): a plain desaturation towards the Rec. 709 luma.
 inline void vibranceDesaturate(float& r, float& g, float& b, float a)
 {
     const float luma = kGreyR * r + kGreyG * g + kGreyB * b;
@@ -111,7 +112,7 @@ inline void vibranceDesaturate(float& r, float& g, float& b, float a)
     b = lerp(luma, b, 1.0f + a);
 }
 
-// Vibrance with the amount held to −1…1.
+// Vibrance for any amount.
 void vibrance(float& r, float& g, float& b, float amount);
 
 // Vignette: the factor for a pixel whose distance from the centre, over the radius times
