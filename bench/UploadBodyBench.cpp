@@ -106,7 +106,7 @@ void wholeBody(benchmark::State& state)
 }
 BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond);
 
-double medianMilliseconds(const std::function<void()>& work, int runs = 5)
+double medianMilliseconds(const std::function<void()>& work, int runs = 11)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
@@ -137,22 +137,30 @@ Figures cppFigures()
     return figures;
 }
 
+bool writeRawRgb(const QImage& image, const QString& path)
+{
+    QFile raw(path);
+    if (!raw.open(QIODevice::WriteOnly))
+        return false;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    return true;
+}
+
 std::optional<Figures> pythonFigures()
 {
     QTemporaryDir folder;
     const auto rawPath = folder.filePath(QStringLiteral("photo.rgb"));
-    QFile raw(rawPath);
-    if (!raw.open(QIODevice::WriteOnly))
+    const auto smallPath = folder.filePath(QStringLiteral("small.rgb"));
+    if (!writeRawRgb(photo(), rawPath) || !writeRawRgb(downscaledPhoto(), smallPath))
         return std::nullopt;
-    const QImage rgb = photo().convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < photoHeight; ++y)
-        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), photoWidth * 3);
-    raw.close();
 
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral(QUENDRA_UPLOAD_BODY_SCRIPT), QString::number(photoWidth), QString::number(photoHeight),
-            rawPath });
+            rawPath, QString::number(downscaledPhoto().width()), QString::number(downscaledPhoto().height()),
+            smallPath });
     if (!python.waitForFinished(300000) || python.exitCode() != 0) {
         std::fprintf(stderr, "%s", python.readAllStandardError().constData());
         return std::nullopt;
@@ -186,19 +194,20 @@ void reportComparison()
 {
     const auto cpp = cppFigures();
     const auto python = pythonFigures();
-    std::printf("\nmedian of 5 runs, milliseconds     C++    Python+Pillow\n");
+    std::printf("\nmedian of 11 runs, milliseconds    C++    Python+Pillow\n");
     const auto row = [&python](const char* step, double cppValue, double Figures::*field) {
-        std::printf("  %-30s %8.1f %12.1f\n", step, cppValue, python ? (*python).*field : 0.0);
+        std::printf("  %-32s %8.1f %12.1f\n", step, cppValue, python ? (*python).*field : 0.0);
     };
     row("downscale to 2016 x 1512", cpp.downscale, &Figures::downscale);
-    row("JPEG, quality 0.8", cpp.jpeg, &Figures::jpeg);
+    row("JPEG, quality 0.8, same pixels", cpp.jpeg, &Figures::jpeg);
     row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
     row("whole pipeline", cpp.total, &Figures::total);
     std::printf(
         "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
-    if (python)
+    if (python) {
+        std::printf("C++ / Python+Pillow, JPEG encode: %.2f (target: at most 1.0)\n", cpp.jpeg / python->jpeg);
         std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
-    else
+    } else
         std::printf("Python+Pillow comparison unavailable (needs /usr/bin/python3 with python3-pil)\n");
 }
 
