@@ -1,5 +1,5 @@
 // The preset chain on a 4032 × 3024 photo against a plain copy of the same buffer (both
-// allocate their output).
+// allocate their output, fresh unless FILTER_BENCH_PREWARM=1).
 // FILTER_BENCH_DUMP=<file> also writes the rendering of a small test image as raw RGBA so
 // that the numpy peer can compare its output with ours.
 #include "filters/ImageEditorService.h"
@@ -82,10 +82,12 @@ void dumpSmallRendering(const QString& path)
 
 int main(int argc, char** argv)
 {
-    // Keep freed blocks for reuse: first touches of fresh pages are costly on virtual machines
-    // and would swamp both figures; an application that renders repeatedly reuses its memory.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // FILTER_BENCH_PREWARM=1 keeps freed blocks for reuse, so that outputs land in memory that
+    // was touched before; without it each output is fresh memory, as the application runs.
+    if (qEnvironmentVariableIntValue("FILTER_BENCH_PREWARM") == 1) {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     QGuiApplication::setAttribute(Qt::AA_PluginApplication);
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsSet("FILTER_BENCH_DUMP"))

@@ -58,7 +58,8 @@ inline void highlightShadow(float& r, float& g, float& b, HighlightShadowWeights
     const float newY = lerp(y, overlay, w);
     const float oneMinusY = select(std::abs(1.0f - y) < 0.01f, 0.01f, 1.0f - y);
     const float safeY = select(std::abs(y) < 0.01f, 0.01f, y);
-    const float ratio = select(highlight, (1.0f - newY) / oneMinusY, newY / safeY);
+    // One division for either side.
+    const float ratio = select(highlight, 1.0f - newY, newY) / select(highlight, oneMinusY, safeY);
     const float chroma = lerp(1.0f, ratio, w);
     const float outR = std::max(newY + chroma * (rs - y), 0.0f);
     const float outG = std::max(newY + chroma * (gs - y), 0.0f);
@@ -85,8 +86,10 @@ inline void vibranceBoost(float& r, float& g, float& b, float a)
     const float pg = std::min(std::max(g, 1e-4f), 1.0f - 1e-4f);
     const float pb = std::min(std::max(b, 1e-4f), 1.0f - 1e-4f);
     const float grey = (pr + pg + pb) * (1.0f / 3.0f);
-    const float above = 1.0f / (1.0f - grey);
-    const float below = 1.0f / grey;
+    // Both reciprocals from one division: 1/(1 − g) = g·k and 1/g = (1 − g)·k.
+    const float k = 1.0f / (grey * (1.0f - grey));
+    const float above = grey * k;
+    const float below = (1.0f - grey) * k;
     const float sr = std::max((pr - grey) * above, (grey - pr) * below);
     const float sg = std::max((pg - grey) * above, (grey - pg) * below);
     const float sb = std::max((pb - grey) * above, (grey - pb) * below);
