@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -42,14 +43,27 @@ const QImage& photo()
     return image;
 }
 
+double processCpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds
+        = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
 void ApplyPresetAllStages(benchmark::State& state)
 {
     const ImageEditorService service;
     const auto preset = benchPreset();
+    const double cpuBefore = processCpuMilliseconds();
     for (auto _ : state) {
         auto rendered = service.applyPreset(preset, photo());
         benchmark::DoNotOptimize(rendered);
     }
+    // On a shared machine the wall time depends on what else runs; the CPU time of all
+    // threads does not.
+    state.counters["cpu_ms_all_threads"] = (processCpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * photo().width() * photo().height());
 }
 BENCHMARK(ApplyPresetAllStages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -76,6 +76,16 @@ bool inWordOrder(QImage::Format format)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
 }
 
+// The 8-bit encoding table widened to words, so that lookups can be gathered.
+const std::vector<uint32_t>& wideEncodeTable()
+{
+    static const std::vector<uint32_t> table = [] {
+        const uint8_t* narrow = SrgbEncoder8::shared().table();
+        return std::vector<uint32_t>(narrow, narrow + SrgbEncoder8::kSize);
+    }();
+    return table;
+}
+
 // 8-bit pixels, read and written as whole 32-bit words. The channel positions are constants,
 // so that the shifts and masks vectorise.
 template <Shifts shifts> class Codec8
@@ -89,9 +99,10 @@ public:
     {
         const float* table = m_decode;
         for (int i = 0; i < count; ++i) {
-            r[i] = table[(in[i] >> shifts.red) & 0xFF];
-            g[i] = table[(in[i] >> shifts.green) & 0xFF];
-            b[i] = table[(in[i] >> shifts.blue) & 0xFF];
+            // Signed 32-bit positions, which gather instructions take.
+            r[i] = table[static_cast<int>((in[i] >> shifts.red) & 0xFF)];
+            g[i] = table[static_cast<int>((in[i] >> shifts.green) & 0xFF)];
+            b[i] = table[static_cast<int>((in[i] >> shifts.blue) & 0xFF)];
         }
     }
 
@@ -99,25 +110,25 @@ public:
     void encode(const Pixel* __restrict in, Pixel* __restrict out, int count, const float* __restrict r,
         const float* __restrict g, const float* __restrict b) const
     {
-        alignas(64) uint32_t redIndex[kRunLength];
-        alignas(64) uint32_t greenIndex[kRunLength];
-        alignas(64) uint32_t blueIndex[kRunLength];
+        alignas(64) int redIndex[kRunLength];
+        alignas(64) int greenIndex[kRunLength];
+        alignas(64) int blueIndex[kRunLength];
         for (int i = 0; i < count; ++i) {
-            redIndex[i] = SrgbEncoder8::indexOf(r[i]);
-            greenIndex[i] = SrgbEncoder8::indexOf(g[i]);
-            blueIndex[i] = SrgbEncoder8::indexOf(b[i]);
+            redIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(r[i]));
+            greenIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(g[i]));
+            blueIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(b[i]));
         }
-        const uint8_t* table = m_encode;
+        const Pixel* table = m_encode;
         constexpr Pixel alphaMask = Pixel(0xFF) << shifts.alpha;
         for (int i = 0; i < count; ++i) {
-            out[i] = (in[i] & alphaMask) | (Pixel(table[redIndex[i]]) << shifts.red)
-                | (Pixel(table[greenIndex[i]]) << shifts.green) | (Pixel(table[blueIndex[i]]) << shifts.blue);
+            out[i] = (in[i] & alphaMask) | (table[redIndex[i]] << shifts.red) | (table[greenIndex[i]] << shifts.green)
+                | (table[blueIndex[i]] << shifts.blue);
         }
     }
 
 private:
     const float* m_decode = srgbDecodeTable8().data();
-    const uint8_t* m_encode = SrgbEncoder8::shared().table();
+    const Pixel* m_encode = wideEncodeTable().data();
 };
 
 // 16-bit pixels as four 16-bit words in RGBA order.
