@@ -32,6 +32,13 @@ std::optional<QByteArray> readPresetFile(const QString& path)
 
 } // namespace
 
+// Whichever side lets go last, the service is deleted on the thread it belongs to.
+std::shared_ptr<const ImageEditorService> FilterViewViewModel::makeService()
+{
+    return { new ImageEditorService,
+        [](const ImageEditorService* service) { const_cast<ImageEditorService*>(service)->deleteLater(); } };
+}
+
 FilterViewViewModel::FilterViewViewModel(QString presetFolder, QObject* parent)
     : QObject(parent)
     , m_presetFolder(std::move(presetFolder))

@@ -53,6 +53,7 @@ signals:
 private:
     enum class Show { renderingOnly, renderingAsImage };
 
+    static std::shared_ptr<const ImageEditorService> makeService();
     void setImage(std::optional<QImage> image);
     void setPreset(ImageEditorService::XMPPreset preset);
     QCoro::Task<> render(ImageEditorService::XMPPreset preset, QImage photo, Show show);
@@ -64,7 +65,7 @@ private:
     std::optional<QImage> m_orgImage;
     std::optional<QImage> m_filterImage;
     // Shared with the worker, which may finish after the model is gone.
-    const std::shared_ptr<const ImageEditorService> m_service = std::make_shared<const ImageEditorService>();
+    const std::shared_ptr<const ImageEditorService> m_service = makeService();
     // Counts the changes that ask for a rendering; a rendering for an older one is dropped.
     quint64 m_latestChange = 0;
 };
