@@ -1,5 +1,5 @@
 // The preset chain on a 4032 × 3024 photo against a plain copy of the same buffer (both
-// allocate their output).
+// allocate their output, fresh unless FILTER_BENCH_PREWARM=1).
 // FILTER_BENCH_DUMP=<file> also writes the rendering of a small test image as raw RGBA so
 // that the numpy peer can compare its output with ours.
 #include "filters/ImageEditorService.h"
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -42,14 +43,27 @@ const QImage& photo()
     return image;
 }
 
+double processCpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds
+        = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
 void ApplyPresetAllStages(benchmark::State& state)
 {
     const ImageEditorService service;
     const auto preset = benchPreset();
+    const double cpuBefore = processCpuMilliseconds();
     for (auto _ : state) {
         auto rendered = service.applyPreset(preset, photo());
         benchmark::DoNotOptimize(rendered);
     }
+    // On a shared machine the wall time depends on what else runs; the CPU time of all
+    // threads does not.
+    state.counters["cpu_ms_all_threads"] = (processCpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * photo().width() * photo().height());
 }
 BENCHMARK(ApplyPresetAllStages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -82,10 +96,12 @@ void dumpSmallRendering(const QString& path)
 
 int main(int argc, char** argv)
 {
-    // Keep freed blocks for reuse: first touches of fresh pages are costly on virtual machines
-    // and would swamp both figures; an application that renders repeatedly reuses its memory.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // FILTER_BENCH_PREWARM=1 keeps freed blocks for reuse, so that outputs land in memory that
+    // was touched before; without it each output is fresh memory, as the application runs.
+    if (qEnvironmentVariableIntValue("FILTER_BENCH_PREWARM") == 1) {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     QGuiApplication::setAttribute(Qt::AA_PluginApplication);
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsSet("FILTER_BENCH_DUMP"))

@@ -1,4 +1,5 @@
-// The history list over 10 000 records, and saving a 12-megapixel result into the history.
+// The history list over 10 000 records beside Python's sqlite3 building the same objects in
+// the same run, and saving a 12-megapixel result into the history.
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +18,11 @@
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -83,6 +92,47 @@ void SaveToHistory12MegapixelsCallerThread(benchmark::State& state)
 }
 BENCHMARK(SaveToHistory12MegapixelsCallerThread)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
+double medianMillisecondsOfAllHistory(int runs = 11)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(allHistory());
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::optional<double> pythonMilliseconds()
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(QUENDRA_HISTORY_LIST_SCRIPT), DataBase::makeConfiguration().filePath });
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        std::fprintf(stderr, "%s", python.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    const auto result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    if (result[QStringLiteral("records")].toInt() != recordCount)
+        return std::nullopt;
+    return result[QStringLiteral("median_ms")].toDouble();
+}
+
+void reportComparison()
+{
+    allHistory(); // the first call opens the connection, as the app's first history page does
+    const double ours = medianMillisecondsOfAllHistory();
+    const auto python = pythonMilliseconds();
+    std::printf(
+        "allHistory, %d records, median of 11: %.2f ms; Python sqlite3, same query and objects: ", recordCount, ours);
+    if (python)
+        std::printf("%.2f ms; ours / Python = %.2f (target: at most 1.0)\n", *python, ours / *python);
+    else
+        std::printf("unavailable\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -96,7 +146,8 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // The list benchmark runs first, before the saves add records.
+    // The list is measured first, before the saves add records.
+    reportComparison();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

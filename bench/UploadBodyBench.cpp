@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -106,14 +107,30 @@ void wholeBody(benchmark::State& state)
 }
 BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond);
 
-double medianMilliseconds(const std::function<void()>& work, int runs = 5)
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double wallMilliseconds()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// On a machine shared with other work, the calling thread's CPU time says more about a
+// single-threaded step than the wall time does.
+double medianMilliseconds(const std::function<void()>& work, double (*now)() = wallMilliseconds, int runs = 11)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = now();
         work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        times.push_back(now() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -122,6 +139,7 @@ double medianMilliseconds(const std::function<void()>& work, int runs = 5)
 struct Figures {
     double downscale = 0;
     double jpeg = 0;
+    double jpegCpu = 0;
     double base64Form = 0;
     double total = 0;
 };
@@ -130,36 +148,47 @@ Figures cppFigures()
 {
     Figures figures;
     figures.downscale = medianMilliseconds([] { benchmark::DoNotOptimize(downscaledForUpload(photo())); });
-    figures.jpeg = medianMilliseconds([] { benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8)); });
+    const auto encode = [] { benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8)); };
+    figures.jpeg = medianMilliseconds(encode);
+    figures.jpegCpu = medianMilliseconds(encode, threadCpuMilliseconds);
     figures.base64Form = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto())); });
     figures.total = medianMilliseconds(
         [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
     return figures;
 }
 
+bool writeRawRgb(const QImage& image, const QString& path)
+{
+    QFile raw(path);
+    if (!raw.open(QIODevice::WriteOnly))
+        return false;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    return true;
+}
+
 std::optional<Figures> pythonFigures()
 {
     QTemporaryDir folder;
     const auto rawPath = folder.filePath(QStringLiteral("photo.rgb"));
-    QFile raw(rawPath);
-    if (!raw.open(QIODevice::WriteOnly))
+    const auto smallPath = folder.filePath(QStringLiteral("small.rgb"));
+    if (!writeRawRgb(photo(), rawPath) || !writeRawRgb(downscaledPhoto(), smallPath))
         return std::nullopt;
-    const QImage rgb = photo().convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < photoHeight; ++y)
-        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), photoWidth * 3);
-    raw.close();
 
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral(QUENDRA_UPLOAD_BODY_SCRIPT), QString::number(photoWidth), QString::number(photoHeight),
-            rawPath });
+            rawPath, QString::number(downscaledPhoto().width()), QString::number(downscaledPhoto().height()),
+            smallPath });
     if (!python.waitForFinished(300000) || python.exitCode() != 0) {
         std::fprintf(stderr, "%s", python.readAllStandardError().constData());
         return std::nullopt;
     }
     const auto result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     return Figures { result[QStringLiteral("downscale")].toDouble(), result[QStringLiteral("jpeg")].toDouble(),
-        result[QStringLiteral("base64_form")].toDouble(), result[QStringLiteral("total")].toDouble() };
+        result[QStringLiteral("jpeg_cpu")].toDouble(), result[QStringLiteral("base64_form")].toDouble(),
+        result[QStringLiteral("total")].toDouble() };
 }
 
 void reportMemory()
@@ -186,19 +215,22 @@ void reportComparison()
 {
     const auto cpp = cppFigures();
     const auto python = pythonFigures();
-    std::printf("\nmedian of 5 runs, milliseconds     C++    Python+Pillow\n");
+    std::printf("\nmedian of 11 runs, milliseconds    C++    Python+Pillow\n");
     const auto row = [&python](const char* step, double cppValue, double Figures::*field) {
-        std::printf("  %-30s %8.1f %12.1f\n", step, cppValue, python ? (*python).*field : 0.0);
+        std::printf("  %-32s %8.1f %12.1f\n", step, cppValue, python ? (*python).*field : 0.0);
     };
     row("downscale to 2016 x 1512", cpp.downscale, &Figures::downscale);
-    row("JPEG, quality 0.8", cpp.jpeg, &Figures::jpeg);
+    row("JPEG, quality 0.8, same pixels", cpp.jpeg, &Figures::jpeg);
+    row("  the same, CPU time of the thread", cpp.jpegCpu, &Figures::jpegCpu);
     row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
     row("whole pipeline", cpp.total, &Figures::total);
     std::printf(
         "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
-    if (python)
+    if (python) {
+        std::printf("C++ / Python+Pillow, JPEG encode: %.2f wall time, %.2f CPU time (target: at most 1.0)\n",
+            cpp.jpeg / python->jpeg, cpp.jpegCpu / python->jpegCpu);
         std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
-    else
+    } else
         std::printf("Python+Pillow comparison unavailable (needs /usr/bin/python3 with python3-pil)\n");
 }
 

@@ -104,13 +104,13 @@ def prepare(preset):
     controls = k * ((1 - sat) * np.tile(GREY, (3, 1)) + sat * np.eye(3))
     return {
         "before": before.astype(np.float32),
-        "h": float(np.clip(preset["highlights"] / 100, -1, 1)),
-        "s": float(np.clip(preset["shadows"] / 100 + 1, -1, 1)),
+        "h": float(preset["highlights"] / 100),
+        "s": float(preset["shadows"] / 100 + 1),
         "controls": controls.astype(np.float32),
         "offset": np.float32(0.5 * (1 - k)),
-        "vibrance": float(np.clip(preset["vibrance"] / 100, -1, 1)),
+        "vibrance": float(preset["vibrance"] / 100),
         "curve": spline_table(points),
-        "vignette": float(np.clip(preset["vignette"] / -100, -1, 1)),
+        "vignette": float(preset["vignette"] / -100),
         "decode": np.array([c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
                             for c in np.arange(256) / 255], dtype=np.float32),
         "encode": np.round(np.where(np.linspace(0, 1, 16384) <= 0.0031308, np.linspace(0, 1, 16384) * 12.92,

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The upload-body pipeline with Pillow, for comparison with the C++ benchmark.
 
-Reads a raw RGB photo (width, height, path), then times: downscale by 2 (bilinear),
-JPEG quality 80, base64, form encoding of the fields "image" and "style". Prints one JSON
-object of median milliseconds per step and the body size.
+Reads a raw RGB photo (width, height, path) and the C++ side's downscaled copy of it (width,
+height, path), then times: downscale by 2 (bilinear), JPEG quality 80 of the C++ side's
+downscaled pixels (so both encoders get the same pixels), base64, form encoding of the fields
+"image" and "style". Prints one JSON object of median milliseconds per step (and the encoding thread's CPU time for the JPEG),
+and the sizes.
 """
 import base64
 import io
@@ -15,7 +17,7 @@ import urllib.parse
 
 from PIL import Image
 
-RUNS = 5
+RUNS = 11
 
 
 def form_body(fields):
@@ -25,17 +27,22 @@ def form_body(fields):
 
 def main():
     width, height, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    small_width, small_height, small_path = int(sys.argv[4]), int(sys.argv[5]), sys.argv[6]
     with open(path, "rb") as raw:
         photo = Image.frombytes("RGB", (width, height), raw.read())
-    times = {"downscale": [], "jpeg": [], "base64_form": [], "total": []}
+    with open(small_path, "rb") as raw:
+        same_pixels = Image.frombytes("RGB", (small_width, small_height), raw.read())
+    times = {"downscale": [], "jpeg": [], "jpeg_cpu": [], "base64_form": [], "total": []}
     body = b""
     for _ in range(RUNS):
         start = time.perf_counter()
         small = photo.resize((width // 2, height // 2), Image.BILINEAR)
         scaled = time.perf_counter()
         buffer = io.BytesIO()
-        small.save(buffer, "JPEG", quality=80)
+        cpu_start = time.thread_time()
+        same_pixels.save(buffer, "JPEG", quality=80)
         jpeg = buffer.getvalue()
+        times["jpeg_cpu"].append(time.thread_time() - cpu_start)
         encoded = time.perf_counter()
         body = form_body({"style": "babe", "image": base64.b64encode(jpeg).decode("ascii")})
         done = time.perf_counter()
@@ -45,6 +52,7 @@ def main():
         times["total"].append(done - start)
     result = {step: statistics.median(values) * 1000 for step, values in times.items()}
     result["body_bytes"] = len(body)
+    result["jpeg_bytes"] = len(jpeg)
     print(json.dumps(result))
 
 

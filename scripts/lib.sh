@@ -15,7 +15,7 @@ QUENDRA_RUN_PACKAGES=(
     qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
     qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects qml6-module-qttest
     qml6-module-qtmultimedia qml6-module-qt-labs-folderlistmodel
-    qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev
+    qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev libjpeg62-turbo-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libx11-dev libxkbcommon-dev
     xvfb xauth fonts-noto-color-emoji
 )

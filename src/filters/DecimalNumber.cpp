@@ -1,8 +1,8 @@
 #include "DecimalNumber.h"
 
-#include <cfloat>
-#include <charconv>
-#include <cmath>
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -19,7 +19,7 @@ std::size_t skipDigits(std::string_view text, std::size_t at)
     return at;
 }
 
-// The grammar is checked here so that from_chars only ever sees plain decimal text.
+// The grammar is checked here so that the conversion only ever sees plain decimal text.
 bool hasDecimalSyntax(std::string_view text)
 {
     std::size_t at = 0;
@@ -49,17 +49,14 @@ bool hasDecimalSyntax(std::string_view text)
 
 } // namespace
 
+// Parsed in the "C" locale, so that the decimal point is always ".". The text is rounded once,
+// straight to float: values past the float range become infinities and those below its
+// smallest subnormal zeros, as any float reading of the text gives.
 std::optional<float> parseDecimalNumber(std::string_view text)
 {
     if (!hasDecimalSyntax(text))
         return std::nullopt;
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
-        return std::nullopt;
-    return static_cast<float>(value);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
+    const std::string terminated(text);
+    return strtof_l(terminated.c_str(), nullptr, cLocale);
 }

@@ -1,16 +1,9 @@
 #include "PixelProgram.h"
 
+#include "PixelClones.h"
 #include "WhiteBalance.h"
 
 #include <cmath>
-
-// GCC builds the per-pixel code twice on x86-64, for AVX2 machines and for the baseline, and
-// picks one at load time. Without contraction to FMA both give the same results.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define PIXEL_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define PIXEL_CLONES
-#endif
 
 namespace
 {
@@ -54,12 +47,11 @@ PixelProgram::PixelProgram(const FilterStages& stages)
         m_before = unlessIdentity(after.after(before));
     }
     if (stages.vibrance && *stages.vibrance != 0)
-        m_vibrance = std::clamp(*stages.vibrance, -1.0f, 1.0f);
+        m_vibrance = *stages.vibrance;
     if (stages.toneCurve && !ToneCurveTable::isIdentity(*stages.toneCurve))
         m_curve.emplace(*stages.toneCurve);
     if (stages.vignette && stages.vignette->intensity != 0)
-        m_vignette = FilterStages::Vignette { std::clamp(stages.vignette->intensity, -1.0f, 1.0f),
-            std::max(stages.vignette->radius, 1e-3f) };
+        m_vignette = FilterStages::Vignette { stages.vignette->intensity, std::max(stages.vignette->radius, 1e-3f) };
 }
 
 bool PixelProgram::isIdentity() const

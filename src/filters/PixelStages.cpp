@@ -5,7 +5,7 @@ namespace PixelStages
 
 HighlightShadowWeights highlightShadowWeights(const FilterStages::HighlightShadowAdjust& stage)
 {
-    return { std::clamp(stage.highlightAmount - 1.0f, -1.0f, 1.0f), std::clamp(stage.shadowAmount, -1.0f, 1.0f) };
+    return { stage.highlightAmount - 1.0f, stage.shadowAmount };
 }
 
 ColorMatrix colorControlsMatrix(const FilterStages::ColorControls& stage)
@@ -24,11 +24,10 @@ ColorMatrix colorControlsMatrix(const FilterStages::ColorControls& stage)
 
 void vibrance(float& r, float& g, float& b, float amount)
 {
-    const float a = std::clamp(amount, -1.0f, 1.0f);
-    if (a > 0)
-        vibranceBoost(r, g, b, a);
+    if (amount > 0)
+        vibranceBoost(r, g, b, amount);
     else
-        vibranceDesaturate(r, g, b, a);
+        vibranceDesaturate(r, g, b, amount);
 }
 
 } // namespace PixelStages

@@ -29,7 +29,8 @@ inline float clamp01(float value)
 }
 
 // Highlight and shadow amounts as the pixel model uses them: h = highlight amount − 1 and
-// s = shadow amount, each held to −1…1 so that the blend weight never exceeds 1.
+// s = shadow amount. Amounts past the filter's nominal range are not held: a weight above 1
+// extrapolates the blend, so every setting of a preset renders differently.
 struct HighlightShadowWeights {
     float h = 0;
     float s = 0;
@@ -57,7 +58,8 @@ inline void highlightShadow(float& r, float& g, float& b, HighlightShadowWeights
     const float newY = lerp(y, overlay, w);
     const float oneMinusY = select(std::abs(1.0f - y) < 0.01f, 0.01f, 1.0f - y);
     const float safeY = select(std::abs(y) < 0.01f, 0.01f, y);
-    const float ratio = select(highlight, (1.0f - newY) / oneMinusY, newY / safeY);
+    // One division for either side.
+    const float ratio = select(highlight, 1.0f - newY, newY) / select(highlight, oneMinusY, safeY);
     const float chroma = lerp(1.0f, ratio, w);
     const float outR = std::max(newY + chroma * (rs - y), 0.0f);
     const float outG = std::max(newY + chroma * (gs - y), 0.0f);
@@ -75,7 +77,7 @@ constexpr float kGreyR = 0.2125f;
 constexpr float kGreyG = 0.7154f;
 constexpr float kGreyB = 0.0721f;
 
-// Vibrance for 0 < a ≤ 1: pushes each channel away from the pixel's mean by a factor that is
+// Vibrance for a > 0 (nominally up to 1): pushes each channel away from the pixel's mean by a factor that is
 // largest for dull colours, falls to 0 for fully saturated ones and is damped on skin tones.
 // Works on the channels held just inside 0…1 and adds back what the hold cut off.
 inline void vibranceBoost(float& r, float& g, float& b, float a)
@@ -84,8 +86,10 @@ inline void vibranceBoost(float& r, float& g, float& b, float a)
     const float pg = std::min(std::max(g, 1e-4f), 1.0f - 1e-4f);
     const float pb = std::min(std::max(b, 1e-4f), 1.0f - 1e-4f);
     const float grey = (pr + pg + pb) * (1.0f / 3.0f);
-    const float above = 1.0f / (1.0f - grey);
-    const float below = 1.0f / grey;
+    // Both reciprocals from one division: 1/(1 − g) = g·k and 1/g = (1 − g)·k.
+    const float k = 1.0f / (grey * (1.0f - grey));
+    const float above = grey * k;
+    const float below = (1.0f - grey) * k;
     const float sr = std::max((pr - grey) * above, (grey - pr) * below);
     const float sg = std::max((pg - grey) * above, (grey - pg) * below);
     const float sb = std::max((pb - grey) * above, (grey - pb) * below);
@@ -102,7 +106,7 @@ inline void vibranceBoost(float& r, float& g, float& b, float a)
     b = clamp01(pb + (pb - grey) * beta) + (b - pb);
 }
 
-// Vibrance for −1 ≤ a ≤ 0: a plain desaturation towards the Rec. 709 luma.
+// Vibrance for a ≤ 0 (nominally down to −1): a plain desaturation towards the Rec. 709 luma.
 inline void vibranceDesaturate(float& r, float& g, float& b, float a)
 {
     const float luma = kGreyR * r + kGreyG * g + kGreyB * b;
@@ -111,7 +115,7 @@ inline void vibranceDesaturate(float& r, float& g, float& b, float a)
     b = lerp(luma, b, 1.0f + a);
 }
 
-// Vibrance with the amount held to −1…1.
+// Vibrance for any amount.
 void vibrance(float& r, float& g, float& b, float amount);
 
 // Vignette: the factor for a pixel whose distance from the centre, over the radius times

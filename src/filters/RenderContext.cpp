@@ -1,13 +1,15 @@
 #include "RenderContext.h"
 
+#include "PixelClones.h"
 #include "PixelProgram.h"
 #include "SrgbTransfer.h"
+#include "models/LargeImage.h"
 
-#include <QSysInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -58,84 +60,75 @@ QImage::Format workingFormat(const QImage& image)
     return image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
-// Byte (or 16-bit word) positions of the channels within a pixel.
-struct Layout {
-    int red = 0;
-    int green = 1;
-    int blue = 2;
-    int alpha = 3;
+// Bit positions of the channels within a 32-bit pixel word.
+struct Shifts {
+    unsigned red, green, blue, alpha;
 };
 
-Layout layoutOf(QImage::Format format)
+// RGB32 and ARGB32 are 0xAARRGGBB words in native order.
+constexpr Shifts kWordOrder { 16, 8, 0, 24 };
+// RGBX8888 and RGBA8888 are bytes R, G, B, A in memory.
+constexpr Shifts kByteOrder
+    = std::endian::native == std::endian::little ? Shifts { 0, 8, 16, 24 } : Shifts { 24, 16, 8, 0 };
+
+bool inWordOrder(QImage::Format format)
 {
-    // 32-bit ARGB words are stored little-end first: blue, green, red, alpha.
-    const bool wordOrder = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
-    if (wordOrder && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return { 2, 1, 0, 3 };
-    if (wordOrder)
-        return { 1, 2, 3, 0 };
-    return {};
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
 }
 
-// 8-bit pixels, read and written as whole 32-bit words; the tables are looked up once.
-class Codec8
+// The 8-bit encoding table widened to words, so that lookups can be gathered.
+const std::vector<uint32_t>& wideEncodeTable()
+{
+    static const std::vector<uint32_t> table = [] {
+        const uint8_t* narrow = SrgbEncoder8::shared().table();
+        return std::vector<uint32_t>(narrow, narrow + SrgbEncoder8::kSize);
+    }();
+    return table;
+}
+
+// 8-bit pixels, read and written as whole 32-bit words. The channel positions are constants,
+// so that the shifts and masks vectorise.
+template <Shifts shifts> class Codec8
 {
 public:
     using Pixel = uint32_t;
 
-    explicit Codec8(Layout layout)
-        : m_red(shiftOf(layout.red))
-        , m_green(shiftOf(layout.green))
-        , m_blue(shiftOf(layout.blue))
-        , m_alphaMask(0xFFu << shiftOf(layout.alpha))
-    {
-    }
-
-    // Members are copied to locals: the pixel stores could otherwise alias them.
-    void decode(const Pixel* in, int count, float* r, float* g, float* b) const
+    // The tables are copied to locals: the pixel stores could otherwise alias them.
+    void decode(
+        const Pixel* __restrict in, int count, float* __restrict r, float* __restrict g, float* __restrict b) const
     {
         const float* table = m_decode;
-        const unsigned red = m_red, green = m_green, blue = m_blue;
         for (int i = 0; i < count; ++i) {
-            r[i] = table[(in[i] >> red) & 0xFF];
-            g[i] = table[(in[i] >> green) & 0xFF];
-            b[i] = table[(in[i] >> blue) & 0xFF];
+            // Signed 32-bit positions, which gather instructions take.
+            r[i] = table[static_cast<int>((in[i] >> shifts.red) & 0xFF)];
+            g[i] = table[static_cast<int>((in[i] >> shifts.green) & 0xFF)];
+            b[i] = table[static_cast<int>((in[i] >> shifts.blue) & 0xFF)];
         }
     }
 
     // Table positions first, in a loop that vectorises, then the lookups. count ≤ kRunLength.
-    void encode(const Pixel* in, Pixel* out, int count, const float* r, const float* g, const float* b) const
+    void encode(const Pixel* __restrict in, Pixel* __restrict out, int count, const float* __restrict r,
+        const float* __restrict g, const float* __restrict b) const
     {
-        alignas(64) uint32_t redIndex[kRunLength];
-        alignas(64) uint32_t greenIndex[kRunLength];
-        alignas(64) uint32_t blueIndex[kRunLength];
+        alignas(64) int redIndex[kRunLength];
+        alignas(64) int greenIndex[kRunLength];
+        alignas(64) int blueIndex[kRunLength];
         for (int i = 0; i < count; ++i) {
-            redIndex[i] = SrgbEncoder8::indexOf(r[i]);
-            greenIndex[i] = SrgbEncoder8::indexOf(g[i]);
-            blueIndex[i] = SrgbEncoder8::indexOf(b[i]);
+            redIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(r[i]));
+            greenIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(g[i]));
+            blueIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(b[i]));
         }
-        const uint8_t* table = m_encode;
-        const unsigned red = m_red, green = m_green, blue = m_blue;
-        const Pixel alphaMask = m_alphaMask;
+        const Pixel* table = m_encode;
+        constexpr Pixel alphaMask = Pixel(0xFF) << shifts.alpha;
         for (int i = 0; i < count; ++i) {
-            out[i] = (in[i] & alphaMask) | (Pixel(table[redIndex[i]]) << red) | (Pixel(table[greenIndex[i]]) << green)
-                | (Pixel(table[blueIndex[i]]) << blue);
+            out[i] = (in[i] & alphaMask) | (table[redIndex[i]] << shifts.red) | (table[greenIndex[i]] << shifts.green)
+                | (table[blueIndex[i]] << shifts.blue);
         }
     }
 
 private:
-    static unsigned shiftOf(int bytePosition)
-    {
-        const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-        return static_cast<unsigned>(little ? 8 * bytePosition : 24 - 8 * bytePosition);
-    }
-
     const float* m_decode = srgbDecodeTable8().data();
-    const uint8_t* m_encode = SrgbEncoder8::shared().table();
-    unsigned m_red;
-    unsigned m_green;
-    unsigned m_blue;
-    Pixel m_alphaMask;
+    const Pixel* m_encode = wideEncodeTable().data();
 };
 
 // 16-bit pixels as four 16-bit words in RGBA order.
@@ -145,8 +138,6 @@ public:
     struct Pixel {
         uint16_t red, green, blue, alpha;
     };
-
-    explicit Codec16(Layout) { }
 
     void decode(const Pixel* in, int count, float* r, float* g, float* b) const
     {
@@ -167,26 +158,58 @@ private:
     const float* m_decode = srgbDecodeTable16().data();
 };
 
-// One row: decode a run into float planes, run the chain, encode; alpha is copied.
-template <typename Codec>
-void renderRow(const PixelProgram& program, const Codec& codec, const typename Codec::Pixel* in,
-    typename Codec::Pixel* out, PixelProgram::Span span)
-{
-    alignas(64) float r[kRunLength];
-    alignas(64) float g[kRunLength];
-    alignas(64) float b[kRunLength];
-    for (int start = 0; start < span.imageWidth; start += kRunLength) {
-        const int count = std::min(kRunLength, span.imageWidth - start);
-        codec.decode(in + start, count, r, g, b);
-        program.run(r, g, b, count, { start, span.y, span.imageWidth, span.imageHeight });
-        codec.encode(in + start, out + start, count, r, g, b);
-    }
-}
-
 struct Band {
     int firstRow = 0;
     int endRow = 0;
 };
+
+// The rows of a band: each run is decoded into float planes, run through the chain and
+// encoded; alpha is copied. Inlined into the entry points below, so it is built once per
+// instruction set with them.
+template <typename Codec>
+[[gnu::always_inline]] inline void renderBand(const PixelProgram& program, const QImage& in, QImage& out, Band band)
+{
+    using Pixel = typename Codec::Pixel;
+    const Codec codec;
+    const int width = in.width();
+    alignas(64) float r[kRunLength];
+    alignas(64) float g[kRunLength];
+    alignas(64) float b[kRunLength];
+    for (int y = band.firstRow; y < band.endRow; ++y) {
+        const auto* source = reinterpret_cast<const Pixel*>(in.constScanLine(y));
+        auto* target = reinterpret_cast<Pixel*>(out.scanLine(y));
+        for (int start = 0; start < width; start += kRunLength) {
+            const int count = std::min(kRunLength, width - start);
+            codec.decode(source + start, count, r, g, b);
+            program.run(r, g, b, count, { start, y, width, in.height() });
+            codec.encode(source + start, target + start, count, r, g, b);
+        }
+    }
+}
+
+PIXEL_CLONES void renderWordOrderBand(const PixelProgram& program, const QImage& in, QImage& out, Band band)
+{
+    renderBand<Codec8<kWordOrder>>(program, in, out, band);
+}
+
+PIXEL_CLONES void renderByteOrderBand(const PixelProgram& program, const QImage& in, QImage& out, Band band)
+{
+    renderBand<Codec8<kByteOrder>>(program, in, out, band);
+}
+
+PIXEL_CLONES void renderWideBand(const PixelProgram& program, const QImage& in, QImage& out, Band band)
+{
+    renderBand<Codec16>(program, in, out, band);
+}
+
+using BandRenderer = void (*)(const PixelProgram&, const QImage&, QImage&, Band);
+
+BandRenderer bandRendererFor(QImage::Format format)
+{
+    if (format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64)
+        return renderWideBand;
+    return inWordOrder(format) ? renderWordOrderBand : renderByteOrderBand;
+}
 
 std::vector<Band> bandsFor(int height, int workers)
 {
@@ -197,22 +220,6 @@ std::vector<Band> bandsFor(int height, int workers)
     for (int i = 0; i < count; ++i)
         bands.push_back({ height * i / count, height * (i + 1) / count });
     return bands;
-}
-
-template <typename Codec>
-void renderImage(QThreadPool* pool, const PixelProgram& program, const QImage& in, QImage& out)
-{
-    using Pixel = typename Codec::Pixel;
-    const int width = in.width();
-    const int height = in.height();
-    const Codec codec(layoutOf(in.format()));
-    auto bands = bandsFor(height, pool->maxThreadCount());
-    QtConcurrent::blockingMap(pool, bands, [&](const Band& band) {
-        for (int y = band.firstRow; y < band.endRow; ++y) {
-            renderRow(program, codec, reinterpret_cast<const Pixel*>(in.constScanLine(y)),
-                reinterpret_cast<Pixel*>(out.scanLine(y)), { 0, y, width, height });
-        }
-    });
 }
 
 } // namespace
@@ -233,13 +240,14 @@ std::optional<QImage> RenderContext::render(const PixelProgram& program, const Q
     const QImage input = image.convertToFormat(format);
     if (input.isNull())
         return std::nullopt;
-    QImage output(input.size(), format);
+    // Fresh pages cost more to fault in than the chain costs to run: large outputs go where
+    // huge pages can back them.
+    QImage output = allocateLargeImage(input.size(), format);
     if (output.isNull())
         return std::nullopt;
-    if (format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64)
-        renderImage<Codec16>(m_pool.get(), program, input, output);
-    else
-        renderImage<Codec8>(m_pool.get(), program, input, output);
+    const BandRenderer renderBand = bandRendererFor(format);
+    auto bands = bandsFor(input.height(), m_pool->maxThreadCount());
+    QtConcurrent::blockingMap(m_pool.get(), bands, [&](const Band& band) { renderBand(program, input, output, band); });
     output.setDevicePixelRatio(1.0);
     return output;
 }

@@ -1,9 +1,12 @@
 #include "models/UploadEncoding.h"
 
+#include "models/JpegWriter.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -26,7 +29,10 @@ QByteArray encoded(const QImage& image, const char* format, int quality)
 
 QByteArray jpegData(const QImage& image, double compressionQuality)
 {
-    return encoded(image, "jpeg", static_cast<int>(std::lround(compressionQuality * 100)));
+    const int quality = static_cast<int>(std::lround(compressionQuality * 100));
+    if (auto direct = jpegFromRgb32(image, quality))
+        return *std::move(direct);
+    return encoded(image, "jpeg", quality);
 }
 
 QByteArray pngData(const QImage& image)

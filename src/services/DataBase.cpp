@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <QRecursiveMutex>
 #include <QThread>
@@ -15,6 +16,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -32,6 +37,38 @@ void reportFailedWrite(
     if (onError)
         onError(std::move(error));
     printLine(QStringLiteral("Write transaction failed:\n") + QString::fromUtf8(description));
+}
+
+// What tells one file from another at the same path.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity { status.st_dev, status.st_ino };
+}
+
+// The connection allHistory reads through, one per thread and kept open between calls:
+// opening the file and checking its schema cost more than reading the records. It is opened
+// again when the file at the path is no longer the one it has open.
+HistoryDatabase& readingConnection()
+{
+    thread_local std::unique_ptr<HistoryDatabase> database;
+    thread_local std::optional<FileIdentity> openedFile;
+    const QString& path = DataBase::makeConfiguration().filePath;
+    if (!database || identityOf(path) != openedFile) {
+        database.reset();
+        database = DataBase::open();
+        openedFile = identityOf(path);
+    }
+    return *database;
 }
 
 } // namespace
@@ -95,9 +132,8 @@ void DataBase::update(const std::function<void()>& block, const ErrorHandler& on
 
 QList<HistoryObject> allHistory()
 {
-    const auto database = DataBase::open();
     try {
-        return database->objectsNewestFirst();
+        return readingConnection().objectsNewestFirst();
     } catch (const DatabaseError& error) {
         DataBase::endProcess(error);
     }

@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+
+#include <string>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -36,6 +41,56 @@ QString notNull(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;
 }
+
+// The connection's own SQLite handle: reading columns straight from it skips a QVariant per
+// column, which is most of the cost of listing a long history.
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError("The history connection is not an SQLite one");
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// One statement on SQLite's interface, finalised when it goes.
+class SqliteStatement
+{
+public:
+    SqliteStatement(sqlite3* handle, const char* sql)
+        : m_handle(handle)
+    {
+        if (sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            failWithHandle(sql);
+    }
+    ~SqliteStatement() { sqlite3_finalize(m_statement); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // False after the last row.
+    bool nextRow()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            failWithHandle(sqlite3_sql(m_statement));
+        return result == SQLITE_ROW;
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    QString text(int column) const
+    {
+        // The text first: asking for it can change the byte count.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    [[noreturn]] void failWithHandle(const char* sql) const
+    {
+        throw DatabaseError(std::string(sql) + ": " + sqlite3_errmsg(m_handle));
+    }
+
+    sqlite3* m_handle;
+    sqlite3_stmt* m_statement = nullptr;
+};
 
 bool hasHistoryTable(const QSqlDatabase& database)
 {
@@ -110,13 +165,13 @@ void HistoryDatabase::prepareSchema(int schemaVersion)
 
 QList<HistoryObject> HistoryDatabase::objectsNewestFirst() const
 {
-    auto query = run(QSqlDatabase::database(m_connectionName, false),
-        QStringLiteral("SELECT id, fileName, date FROM HistoryObject ORDER BY date DESC, rowid DESC"));
+    sqlite3* handle = sqliteHandle(QSqlDatabase::database(m_connectionName, false));
+    SqliteStatement count(handle, "SELECT count(*) FROM HistoryObject");
     QList<HistoryObject> objects;
-    while (query.next()) {
-        objects.append({ query.value(0).toString(), query.value(1).toString(),
-            QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC) });
-    }
+    objects.reserve(count.nextRow() ? static_cast<qsizetype>(count.integer(0)) : 0);
+    SqliteStatement rows(handle, "SELECT id, fileName, date FROM HistoryObject ORDER BY date DESC, rowid DESC");
+    while (rows.nextRow())
+        objects.emplaceBack(rows.text(0), rows.text(1), QDateTime::fromMSecsSinceEpoch(rows.integer(2), Qt::UTC));
     return objects;
 }
 

@@ -22,3 +22,4 @@ public:
 
     bool operator==(const HistoryObject& other) const = default;
 };
+Q_DECLARE_TYPEINFO(HistoryObject, Q_RELOCATABLE_TYPE);

@@ -2,8 +2,11 @@
 
 #include "models/ImageHelpers.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
 
 namespace
 {
@@ -29,6 +32,13 @@ std::optional<QByteArray> readPresetFile(const QString& path)
 
 } // namespace
 
+// Whichever side lets go last, the service is deleted on the thread it belongs to.
+std::shared_ptr<const ImageEditorService> FilterViewViewModel::makeService()
+{
+    return { new ImageEditorService,
+        [](const ImageEditorService* service) { const_cast<ImageEditorService*>(service)->deleteLater(); } };
+}
+
 FilterViewViewModel::FilterViewViewModel(QString presetFolder, QObject* parent)
     : QObject(parent)
     , m_presetFolder(std::move(presetFolder))
@@ -41,11 +51,9 @@ void FilterViewViewModel::loadPreset(int number)
     const auto data = readPresetFile(QStringLiteral("%1/Pr%2.xmp").arg(m_presetFolder, QString::number(number)));
     if (!data)
         return;
-    setPreset(m_service.parsePreset(*data).first);
-    if (!m_orgImage)
-        return;
-    m_filterImage = m_service.applyPreset(*m_preset, *m_orgImage);
-    setImage(m_filterImage);
+    setPreset(m_service->parsePreset(*data).first);
+    if (m_orgImage)
+        render(*m_preset, *m_orgImage, Show::renderingAsImage);
 }
 
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -59,7 +67,37 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
         return;
     setImage(*picked);
     m_orgImage = downscaledForUpload(*picked);
-    m_filterImage = m_preset ? m_service.applyPreset(*m_preset, *picked) : std::nullopt;
+    // The rendering of the photo before is no rendering of this one.
+    m_filterImage.reset();
+    if (m_preset) {
+        render(*m_preset, *picked, Show::renderingOnly);
+    } else {
+        ++m_latestChange;
+        setFilterImage(std::nullopt);
+    }
+}
+
+QCoro::Task<> FilterViewViewModel::render(ImageEditorService::XMPPreset preset, QImage photo, Show show)
+{
+    const quint64 change = ++m_latestChange;
+    QPointer<FilterViewViewModel> self(this);
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QFuture<std::optional<QImage>> rendering
+        = QtConcurrent::run([service = m_service, preset = std::move(preset), photo = std::move(photo)] {
+              return service->applyPreset(preset, photo);
+          });
+    std::optional<QImage> rendered = co_await rendering;
+    if (!self || change != self->m_latestChange)
+        co_return;
+    if (show == Show::renderingAsImage)
+        self->setImage(rendered);
+    self->setFilterImage(std::move(rendered));
+}
+
+void FilterViewViewModel::setFilterImage(std::optional<QImage> rendering)
+{
+    m_filterImage = std::move(rendering);
+    emit filterImageChanged();
 }
 
 void FilterViewViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

@@ -1,6 +1,6 @@
 #include "AppImageRenderer.h"
 
-#include "platform/LargeImage.h"
+#include "models/LargeImage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"

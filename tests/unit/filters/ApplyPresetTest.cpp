@@ -6,6 +6,8 @@
 #include <QColor>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -115,14 +117,35 @@ TEST(ApplyPreset, SixteenBitImagesStaySixteenBit)
     EXPECT_EQ(pixel.alpha(), 40000);
 }
 
+// Shadows2012 maps to amounts 1 to 2 between 0 and 100, all of which must reach the pixels.
+TEST(ApplyPreset, EveryShadowSettingRendersDifferently)
+{
+    QImage dark(64, 1, QImage::Format_RGB32);
+    for (int x = 0; x < dark.width(); ++x)
+        dark.setPixel(x, 0, qRgb(x * 2, x, x * 3));
+    std::vector<QImage> renderings;
+    for (float shadows : { 0.0f, 25.0f, 100.0f }) {
+        Preset preset;
+        preset.shadows = shadows;
+        const auto rendered = ImageEditorService().applyPreset(preset, dark);
+        ASSERT_TRUE(rendered);
+        renderings.push_back(*rendered);
+    }
+    EXPECT_NE(renderings[0], renderings[1]);
+    EXPECT_NE(renderings[1], renderings[2]);
+    // More shadow amount lifts the dark tones further.
+    EXPECT_GT(qGray(renderings[1].pixel(20, 0)), qGray(renderings[0].pixel(20, 0)));
+    EXPECT_GT(qGray(renderings[2].pixel(20, 0)), qGray(renderings[1].pixel(20, 0)));
+}
+
 TEST(ApplyPreset, ExtremeSettingsGiveAnImageNotACrash)
 {
     Preset extreme;
-    extreme.exposure = 3e38f;
+    extreme.exposure = std::numeric_limits<float>::infinity();
     extreme.temperature = -3e38f;
     extreme.tint = 3e38f;
     extreme.highlights = -3e38f;
-    extreme.shadows = 3e38f;
+    extreme.shadows = std::numeric_limits<float>::infinity();
     extreme.contrast = 3e38f;
     extreme.vibrance = 3e38f;
     extreme.vignette = -3e38f;

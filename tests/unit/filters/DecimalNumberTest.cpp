@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace
@@ -29,8 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalNumberTest,
         NumberCase { " 0.5", std::nullopt }, NumberCase { "0.5 ", std::nullopt }, NumberCase { "0.5 EV", std::nullopt },
         NumberCase { "+", std::nullopt }, NumberCase { ".", std::nullopt }, NumberCase { "+-3", std::nullopt },
         NumberCase { "1,5", std::nullopt }, NumberCase { "1e", std::nullopt }, NumberCase { "nan", std::nullopt },
-        NumberCase { "inf", std::nullopt }, NumberCase { "0x10", std::nullopt }, NumberCase { "1e40", std::nullopt },
-        NumberCase { "\xd9\xa3", std::nullopt }));
+        NumberCase { "inf", std::nullopt }, NumberCase { "0x10", std::nullopt },
+        NumberCase { "1e40", std::numeric_limits<float>::infinity() },
+        NumberCase { "-1e400", -std::numeric_limits<float>::infinity() }, NumberCase { "1e-50", 0.0f },
+        NumberCase { "3.4028235e38", std::numeric_limits<float>::max() }, NumberCase { "\xd9\xa3", std::nullopt }));
 
 struct Utf8Case {
     std::string bytes;

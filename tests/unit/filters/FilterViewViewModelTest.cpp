@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <tuple>
 
@@ -41,6 +42,12 @@ void expectSameImage(const std::optional<QImage>& actual, const std::optional<QI
     }
 }
 
+// Waits for the rendering the latest change asked for.
+void waitForRendering(QSignalSpy& finished, int count = 1)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= count; }, 10000));
+}
+
 TEST(FilterViewViewModel, LoadsTheFirstPresetFromTheResourcesOnCreation)
 {
     const FilterViewViewModel model;
@@ -61,11 +68,14 @@ TEST_F(FilterViewPicking, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     const QImage original = photo(1200, 800, QColor(90, 120, 200));
     const QImage edited = photo(1000, 1000, QColor(200, 120, 90));
 
+    QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
     ImagePickerController* picker = pickWith(&model);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->delegate(), &model);
     EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::photoLibrary);
     model.imagePickerControllerDidFinishPickingMedia(picker, { edited, original });
+    EXPECT_FALSE(model.filterImage()) << "rendered on a worker, not inside the pick";
+    waitForRendering(rendered);
 
     EXPECT_EQ(root->presentedViewController(), nullptr) << "the picker is dismissed";
     EXPECT_EQ(imageChanged.count(), 1);
@@ -86,10 +96,15 @@ TEST_F(FilterViewPicking, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
 TEST_F(FilterViewPicking, LoadingAPresetAfterAPickRendersTheDownscaledPhoto)
 {
     FilterViewViewModel model;
+    QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
     pickWith(&model)->pickImage(photo(1200, 800, QColor(90, 120, 200)));
+    waitForRendering(rendered);
     QSignalSpy presetChanged(&model, &FilterViewViewModel::presetChanged);
+    const qint64 fullSizeRendering = model.filterImage()->cacheKey();
 
     model.loadPreset(2);
+    EXPECT_EQ(model.filterImage()->cacheKey(), fullSizeRendering) << "rendered on a worker, not inside the load";
+    waitForRendering(rendered, 2);
 
     EXPECT_EQ(presetChanged.count(), 1);
     EXPECT_EQ(*model.preset(), parsed(resourcePreset(2)));
@@ -118,7 +133,9 @@ TEST_F(FilterViewPicking, MissingPresetIsLoggedAndChangesNothing)
     ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly));
     presetFile.write(R"(<x crs:Exposure2012="+1.0"/>)");
     presetFile.close();
+    QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
     model.loadPreset(3);
+    waitForRendering(rendered);
     ASSERT_TRUE(model.preset());
     const auto afterLoad = *model.preset();
     const auto imageAfterLoad = model.image();
@@ -133,7 +150,9 @@ TEST_F(FilterViewPicking, MissingPresetIsLoggedAndChangesNothing)
 TEST_F(FilterViewPicking, CancellingOrAResultWithoutAPhotoOnlyDismissesThePicker)
 {
     FilterViewViewModel model;
+    QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
     pickWith(&model)->pickImage(photo(400, 300, Qt::blue));
+    waitForRendering(rendered);
     const auto before = std::make_tuple(
         model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(), model.filterImage()->cacheKey());
     QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
@@ -149,6 +168,30 @@ TEST_F(FilterViewPicking, CancellingOrAResultWithoutAPhotoOnlyDismissesThePicker
     EXPECT_EQ(std::make_tuple(model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(),
                   model.filterImage()->cacheKey()),
         before);
+}
+
+TEST_F(FilterViewPicking, OnlyTheLatestChangesRenderingIsKept)
+{
+    FilterViewViewModel model;
+    QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
+    QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
+    const QImage first = photo(2400, 1600, QColor(90, 120, 200));
+    const QImage second = photo(600, 400, QColor(30, 60, 40));
+
+    // Three changes before any rendering can come back: two picks and a preset load.
+    pickWith(&model)->pickImage(first);
+    pickWith(&model)->pickImage(second);
+    model.loadPreset(2);
+    waitForRendering(rendered);
+    // Let the older renderings come back too, had they not been dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rendered.count(), 1);
+    const auto expected = model.service().applyPreset(*model.preset(), *model.orgImage());
+    expectSameImage(model.filterImage(), expected);
+    expectSameImage(model.image(), expected);
+    EXPECT_EQ(imageChanged.count(), 3) << "each photo, then the latest rendering";
 }
 
 TEST_F(FilterViewPicking, TheRouterShowsNothingOnceItsRootIsGone)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -53,6 +55,7 @@ Preset badValuesPreset()
     Preset preset;
     preset.highlights = 1000;
     preset.shadows = -0.5f;
+    preset.whites = std::numeric_limits<float>::infinity(); // a number past the float range
     preset.blacks = 7;
     preset.toneCurve = std::vector<Point> { { 0, 0 }, { 255, 255 } };
     return preset;
@@ -110,11 +113,11 @@ TEST(ParsePreset, ReadsToneCurveOfThousandsOfPoints)
     EXPECT_TRUE(unread.isEmpty());
 }
 
-TEST(ParsePreset, KeepsHugeValuesOutOfRange)
+TEST(ParsePreset, ReadsHugeValuesAsInfinity)
 {
     const QByteArray digits(1 << 20, '9');
     const auto [preset, unread] = ImageEditorService().parsePreset("crs:Exposure2012=\"" + digits + "\"");
-    EXPECT_FALSE(preset.exposure);
+    EXPECT_EQ(preset.exposure, std::numeric_limits<float>::infinity());
     EXPECT_EQ(unread, QStringList { kNoCurve });
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -97,11 +98,14 @@ TEST(PixelStages, ColourControls)
 
 TEST(PixelStages, ShadowsLiftDarkTonesAndHighlightsPullDownBrightOnes)
 {
-    // Shadow amount 1 on linear grey 0.04: √ → Y = 0.2, w = 0.6, overlay 2·0.2·0.8 = 0.32,
-    // Y′ = 0.272, out = 0.272².
-    Rgb dark { 0.04f, 0.04f, 0.04f };
-    PixelStages::highlightShadow(dark[0], dark[1], dark[2], { 0.0f, 1.0f });
-    expectNear(dark, { 0.073984f, 0.073984f, 0.073984f }, 1e-5f);
+    // Shadow amount s on linear grey 0.04: √ → Y = 0.2, w = s²·0.6, overlay 2·0.2·0.8 = 0.32,
+    // Y′ = 0.2 + 0.12·w, out = Y′². Amounts above 1 reach the pixels unheld.
+    for (const auto& [amount, expected] :
+        { std::pair { 1.0f, 0.073984f }, std::pair { 1.25f, 0.09765625f }, std::pair { 2.0f, 0.238144f } }) {
+        FilterStages stages;
+        stages.highlightShadow = FilterStages::HighlightShadowAdjust { 1.0f, amount };
+        expectNear(run(stages, { 0.04f, 0.04f, 0.04f }), { expected, expected, expected }, 1e-5f);
+    }
 
     // Highlight amount 0.6 (h = −0.4) on grey 0.64: Y = 0.8, w = 0.16·0.6, blend 0.2,
     // overlay 1 − 2·0.2·0.8 = 0.68, Y′ = 0.8 − 0.096·0.12 = 0.78848, out = Y′².

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -92,7 +94,7 @@ TEST(XMPParser, LargeDocumentsAreReadWithoutTrouble)
     XMPParser parser;
     const QByteArray huge(4 << 20, '7');
     EXPECT_TRUE(parseInto(parser, "<a crs:Exposure2012=\"" + huge + "\" crs:Shadows2012=\"0." + huge + "\"/>"));
-    EXPECT_EQ(parser.filter().exposure, 0.0f); // beyond the float range
+    EXPECT_EQ(parser.filter().exposure, std::numeric_limits<float>::infinity()); // beyond the float range
     EXPECT_NEAR(parser.filter().shadows, 0.7777777f, 1e-6f);
 
     QByteArray deep;

@@ -1,4 +1,4 @@
-#include "platform/LargeImage.h"
+#include "models/LargeImage.h"
 
 #include <cstdlib>
 
@@ -23,6 +23,9 @@ QImage allocateLargeImage(QSize size, QImage::Format format)
     const QImage probe(1, 1, format);
     const qsizetype bytesPerLine = (qsizetype(size.width()) * probe.depth() / 8 + 3) & ~qsizetype(3);
     const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
+    // Below one huge page, ordinary memory does as well.
+    if (bytes < hugePageSize)
+        return QImage(size, format);
     const std::size_t rounded = (bytes + hugePageSize - 1) / hugePageSize * hugePageSize;
     void* buffer = std::aligned_alloc(hugePageSize, rounded);
     if (!buffer)

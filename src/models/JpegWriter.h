@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <optional>
+
+// Encodes 32-bit RGB images by handing their rows to libjpeg as they are stored, with the
+// settings and markers Qt's JPEG writer uses, so that the bytes are the same as its output.
+// Absent for an image it does not take (other formats, text to write) or a failed encode.
+std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality);
