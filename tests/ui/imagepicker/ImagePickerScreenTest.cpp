@@ -45,6 +45,9 @@ protected:
     {
         PreviewFixture::SetUp();
         KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+        // A toast left by an earlier test would make this test's toast wait its turn.
+        PopupPresenter::dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
         clearShownPopups();
     }
 
@@ -55,7 +58,10 @@ protected:
         payload->style = std::move(chosen);
         payload->section.styles = { style("toon"), style("clay"), style("lego") };
         pushImagePicker(RootRouter(root), payload);
-        waitForTransitions();
+        if (!waitForTransitions()) {
+            ADD_FAILURE() << "the push never settled";
+            return nullptr;
+        }
         auto* top = qobject_cast<HostingController*>(navigation->topViewController());
         shownView = top->hostedView();
         return qobject_cast<ImagePickerViewModel*>(top->viewModel());
@@ -89,7 +95,7 @@ TEST_F(ImagePickerScreen, PushShowsTheScreenWithTheBackSwipeOff)
 
     QPointer<ImagePickerViewModel> closed(screen);
     screen->back();
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     flushDeletions();
     EXPECT_TRUE(closed.isNull()) << "the model and its title timer end with the screen";
 }
@@ -103,11 +109,12 @@ TEST_F(ImagePickerScreen, APickedPhotoIsReducedAndSwitchesTheContent)
 
     pick(screen, std::nullopt);
     pick(screen, QImage());
+    // A photo is shown within a few event-loop turns of its pick; 100 ms is ample.
     QTest::qWait(100);
     EXPECT_FALSE(screen->hasImage()) << "a pick without a photo changes nothing";
 
     pick(screen, filled(2400, 1200, Qt::darkCyan));
-    QTRY_VERIFY(screen->hasImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
     EXPECT_EQ(screen->image()->size(), QSize(1600, 800));
     EXPECT_EQ(item("title")->property("text").toString(), QStringLiteral("Select Style"));
     EXPECT_TRUE(item("generateButton")->isVisible());
@@ -125,12 +132,12 @@ TEST_F(ImagePickerScreen, TheStripOffersTheSectionOrTheHintDependingOnTheStyle)
         SCOPED_TRACE(allowed ? int(*allowed) : -1);
         ImagePickerViewModel* screen = open(style("clay", allowed));
         pick(screen, filled(400, 300, Qt::red));
-        QTRY_VERIFY(screen->hasImage());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
         const bool strip = allowed.value_or(false);
         EXPECT_EQ(item("styleStrip")->isVisible(), strip);
         EXPECT_EQ(item("styleHint")->isVisible(), !strip);
         screen->back();
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
     }
     ImagePickerViewModel* screen = open(style("clay"));
     EXPECT_EQ(screen->initialStyleIndex(), 1);
@@ -163,25 +170,26 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
             Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
         ImagePickerViewModel* screen = open(style("toon"));
         screen->generate();
+        // The consent alert is presented on the next event-loop turns; 50 ms is ample.
         QTest::qWait(50);
         EXPECT_EQ(screen->isConfiramtionPresented(), entry.asks);
         EXPECT_FALSE(screen->isGenerating()) << "no photo, no generation";
         screen->back();
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
     }
 
     setRemoteConfig(std::nullopt);
     Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
-    QTRY_VERIFY(screen->hasImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
     screen->generate();
-    QTRY_VERIFY(screen->isConfiramtionPresented());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isConfiramtionPresented(); }));
     screen->setConfiramtionPresented(false);
     screen->confirmUpload();
     EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
-    QTRY_VERIFY(screen->isGenerating());
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isGenerating(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
     EXPECT_TRUE(open(style("toon"))->isUserConfirmUploading()) << "a new screen starts allowed";
 }
 
@@ -191,7 +199,7 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     KeychainStorage::shared().storeValue(4, ImagePickerViewModel::generationCountKey);
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
-    QTRY_VERIFY(screen->hasImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
     const QImage photo = *screen->image();
     screen->selectStyleAt(1);
 
@@ -200,18 +208,18 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     EXPECT_EQ(payload->number_of_gens, 4);
     EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
     EXPECT_EQ(payload->image, photo);
-    QTRY_VERIFY(screen->isGenerating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
     EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
     EXPECT_EQ(BackgroundTasks::shared().name(API::backgroundTask), QStringLiteral("ImageGeneration"));
     EXPECT_TRUE(item("processingOverlay")->property("active").toBool());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isGenerating(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
     EXPECT_EQ(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey), 5)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });
-    QTRY_COMPARE(shownPopups().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 1; }));
     EXPECT_FALSE(shownPopups().constFirst().text.isEmpty());
     EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 3);
     EXPECT_EQ(screen->image(), photo);

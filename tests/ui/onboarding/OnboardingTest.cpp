@@ -199,13 +199,14 @@ TEST_F(Onboarding, RatingModeDimsSubtitlesAndPulsesContinue)
         auto* pulse = local.find(QStringLiteral("continuePulse"), view);
         EXPECT_EQ(pulse->property("pulsing").toBool(), rating);
         double largest = 1.0;
-        QmlHarness::waitFor(
+        // A pulse grows for 330 ms: 400 ms without growth means there is none.
+        const bool grew = QmlHarness::waitFor(
             [&] {
                 largest = std::max(largest, pulse->scale());
                 return largest > 1.009;
             },
             rating ? 1500 : 400);
-        EXPECT_EQ(largest > 1.009, rating);
+        EXPECT_EQ(grew, rating);
         EXPECT_LE(largest, 1.01);
     }
 }

@@ -50,7 +50,7 @@ TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
     const Style style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
 
     router.showImagePreview(result, std::nullopt, style);
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     ImagePreviewViewModel* preview = shownPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->image(), result);
@@ -61,7 +61,7 @@ TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
     EXPECT_EQ(preview->router()->root(), navigation->topViewController());
 
     ProducingRouter(navigation->topViewController()).showToolPreview(result, filled(64, 48, Qt::blue), flashlight());
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     ImagePreviewViewModel* toolPreview = shownPreview();
     ASSERT_NE(toolPreview, nullptr);
     EXPECT_NE(toolPreview, preview);
@@ -71,13 +71,13 @@ TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
 
     QPointer<ImagePreviewViewModel> popped(toolPreview);
     toolPreview->back();
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     flushDeletions();
     EXPECT_TRUE(popped.isNull()) << "popping ends the preview's view model and router";
     EXPECT_EQ(shownPreview(), preview);
 
     preview->done();
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ResultRouting, WithoutARootOrNavigationNothingIsShownOrLogged)
     std::unique_ptr<HostingController> alone(screen(QStringLiteral("alone")));
     ProducingRouter(alone.get()).showImagePreview(filled(10, 10, Qt::red), std::nullopt, std::nullopt);
 
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     flushDeletions();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_EQ(previewScreenViews(), 0);

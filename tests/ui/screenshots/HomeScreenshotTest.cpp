@@ -63,7 +63,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
         HomeView { timer: Timer { interval: 100000 } })",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
-    QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000));
     QmlHarness::wait(800);
     const QImage top = harness.saveScreenshot(QStringLiteral("home-top.png"), 0);
     // The closing fade ends in the page colour under the slider's texts.
@@ -74,7 +74,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     auto* scroll = harness.find(QStringLiteral("scroll"), view);
     auto* carousel = harness.find(QStringLiteral("section.") + API::sections().front().id, view);
     scroll->setProperty("contentY", carousel->y() - 60);
-    QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000));
     QmlHarness::wait(800);
     harness.saveScreenshot(QStringLiteral("home-carousels.png"), 0);
     delete view; // before its view model

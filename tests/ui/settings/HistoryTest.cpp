@@ -47,7 +47,7 @@ protected:
     HistoryViewModel* open()
     {
         pushHistory(Router(root));
-        waitForTransitions();
+        EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         screen = topScreen();
         EXPECT_NE(screen, root);
         return qobject_cast<HistoryViewModel*>(screen->viewModel());
@@ -114,8 +114,10 @@ TEST_F(HistoryScreen, CellsShowTheirPictureOnceDecodedAndTheBlurWhenItCannotBe)
     const auto kept = HistoryFolder::add(HistoryFolder::picture(Qt::red, QSize(1200, 900)), 10);
     const auto lost = HistoryFolder::add(QImage(), 20);
     open();
-    QTRY_VERIFY(cell(kept)->property("pictureShown").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(kept)->property("pictureShown").toBool(); }));
     EXPECT_FALSE(find(QStringLiteral("placeholderBlur"), cell(kept))->isVisible());
+    // Both pictures load on the same pool; the lost one has had its turn well within 200 ms of
+    // the kept one showing.
     QmlHarness::wait(200);
     EXPECT_FALSE(cell(lost)->property("pictureShown").toBool());
     EXPECT_TRUE(find(QStringLiteral("placeholderBlur"), cell(lost))->isVisible());
@@ -139,7 +141,7 @@ TEST_F(HistoryScreen, DeletingRemovesTheCellTheFileAndTheRecordEvenWithoutAFile)
         EXPECT_TRUE(QFile::exists(HistoryFolder::filePath(kept)));
         EXPECT_FALSE(model->isEmpty());
         navigation->popViewController(false);
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
     }
 }
 
@@ -167,8 +169,8 @@ TEST_F(HistoryScreen, TheLastDeleteFadesToThePlaceholderWhoseGenerateGoesBack)
     EXPECT_EQ(emptied.count(), 1);
     EXPECT_TRUE(model->isEmpty());
     EXPECT_LT(placeholder->opacity(), 1.0) << "fades in";
-    QTRY_COMPARE(placeholder->opacity(), 1.0);
-    QTRY_VERIFY(!grid->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(placeholder->opacity(), 1.0); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->isVisible(); }));
     EXPECT_EQ(find(QStringLiteral("placeholderTitle"), view())->property("text"), QStringLiteral("No generated packs"));
     EXPECT_EQ(find(QStringLiteral("placeholderSubtitle"), view())->property("text"),
         QStringLiteral("Your generated packs will be displayed here"));
@@ -176,7 +178,7 @@ TEST_F(HistoryScreen, TheLastDeleteFadesToThePlaceholderWhoseGenerateGoesBack)
     EXPECT_EQ(accessibleName(find(QStringLiteral("generateButton"), view())), QStringLiteral("Generate"));
     EXPECT_EQ(accessibleName(find(QStringLiteral("placeholderTitle"), view())), QStringLiteral("No generated packs"));
     click(find(QStringLiteral("generateButton"), view()));
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { QStringLiteral("impact medium") });
     EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
 }
@@ -185,7 +187,7 @@ TEST_F(HistoryScreen, TheBackButtonReturnsWithoutAHaptic)
 {
     open();
     click(find(QStringLiteral("backButton"), view()));
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
     EXPECT_TRUE(Haptics::shared().recorded().calls().isEmpty());
 }
@@ -241,7 +243,7 @@ TEST_F(HistoryScreen, TheSaveButtonWritesTheResultIntoThePicturesAlbum)
     const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
     open();
     click(find(QStringLiteral("saveButton"), cell(object)));
-    QTRY_COMPARE(album->images().size(), 1);
-    QTRY_COMPARE(popups().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return album->images().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popups().size() == 1; }));
     EXPECT_EQ(popups().front().first, HistoryViewModel::savedText);
 }

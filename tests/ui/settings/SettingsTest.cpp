@@ -44,7 +44,7 @@ protected:
         page = new HostingController(settingsView, model, QString());
         model->setRouter(std::make_unique<SettingsRouter>(page));
         navigation->pushViewController(page, false);
-        waitForTransitions();
+        EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         return model;
     }
 
@@ -69,8 +69,8 @@ protected:
 
     void settle()
     {
-        waitForTransitions();
-        QTRY_VERIFY_WITH_TIMEOUT(!navigation->presentedViewController(), 3000);
+        ASSERT_TRUE(waitForTransitions());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !navigation->presentedViewController(); }, 3000));
         flushDeletions();
     }
 
@@ -98,8 +98,8 @@ TEST_F(SettingsPage, TheReviewBannerShowsUntilTappedThenRateUsTakesItsPlaceForGo
     EXPECT_EQ(urls->opened, QList<QUrl> { reviewLink() });
     EXPECT_FALSE(model->showRateBanner());
     EXPECT_TRUE(item(QStringLiteral("rateBannerSlot"))->isVisible()) << "it leaves with an animation";
-    QTRY_VERIFY(!item(QStringLiteral("rateBannerSlot"))->isVisible());
-    QTRY_COMPARE(row("rate")->opacity(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("rateBannerSlot"))->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(row("rate")->opacity(), 1.0); }));
     EXPECT_EQ(visibleRows(),
         (QStringList { "History", "Contact Us", "Rate Us", "Share the App", "Terms of Use", "Privacy Policy" }));
 
@@ -171,8 +171,8 @@ TEST_F(SettingsPage, ContactUsHandsTheSupportMailToTheMailProgramWhenThereIsOne)
         useURLSchemes(mailProgram ? QStringList { QStringLiteral("mailto") } : QStringList {});
         show();
         click(row("contact"));
-        QTRY_COMPARE(urls->opened.size(), mailProgram ? 1 : 0);
-        QTRY_VERIFY(!page->presentedViewController());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return urls->opened.size() == (mailProgram ? 1 : 0); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->presentedViewController(); }));
         if (mailProgram) {
             const QUrl mail = urls->opened.front();
             EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
@@ -183,7 +183,7 @@ TEST_F(SettingsPage, ContactUsHandsTheSupportMailToTheMailProgramWhenThereIsOne)
         EXPECT_EQ(page->presentedViewController(), nullptr);
         EXPECT_EQ(navigation->topViewController(), page) << "the page is unchanged";
         navigation->popViewController(false);
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(SettingsPage, HistoryPushesTheGridOnTheMainStackAndBackReturns)
 {
     show();
     click(row("history"));
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     auto* history = topScreen();
     ASSERT_NE(history, page);
     auto* model = qobject_cast<HistoryViewModel*>(history->viewModel());
@@ -247,7 +247,7 @@ TEST_F(SettingsPage, HistoryPushesTheGridOnTheMainStackAndBackReturns)
     EXPECT_EQ(model->router()->root(), history);
     EXPECT_TRUE(model->isEmpty());
     click(find(QStringLiteral("backButton"), history->hostedView()));
-    waitForTransitions();
+    ASSERT_TRUE(waitForTransitions());
     EXPECT_EQ(navigation->topViewController(), page);
 }
 

@@ -40,7 +40,7 @@ class NavigationTest : public NavigationFixture
 protected:
     void settle()
     {
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
         flushDeletions();
     }
 
@@ -151,7 +151,7 @@ TEST_F(NavigationTest, HostedViewsFillTheirControllerUnderAHiddenBar)
 
     quickWindow->resize(430, 932);
     QQuickItem* hosted = pushed->hostedView();
-    QTRY_COMPARE(hosted->size(), QSizeF(430, 932));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hosted->size() == QSizeF(430, 932); }));
     EXPECT_EQ(hosted->mapToScene({ 0, 0 }), QPointF(0, 0));
     EXPECT_EQ(pushed->viewModel()->objectName(), QStringLiteral("pushed"));
     EXPECT_EQ(hosted->property("viewModel").value<QObject*>(), pushed->viewModel());

@@ -125,7 +125,7 @@ TEST_F(PlatformServicesTest, TheMailComposerHandsItsMessageToTheMailProgram)
             EXPECT_EQ(QUrlQuery(sent).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
                 QStringLiteral("Q&A = ünïcode?"));
         }
-        QTRY_VERIFY(root->presentedViewController() == nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }));
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(PlatformServicesTest, TheShareSheetCopiesSavesAndOpensTheImage)
         root->present(sheet, false);
         EXPECT_EQ(Application::shared().topViewController(), sheet);
         choose(sheet);
-        QTRY_VERIFY_WITH_TIMEOUT(root->presentedViewController() == nullptr, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 5000));
     };
 
     share([](ShareSheetController* sheet) { sheet->copy(); });

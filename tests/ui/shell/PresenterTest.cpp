@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         PopupPresenter::dismiss();
-        QTRY_VERIFY(!PopupPresenter::isShown());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }));
         ShellFixture::TearDown();
     }
 
@@ -52,9 +52,10 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
 {
     PopupPresenter::show(QStringLiteral("first"), std::nullopt, 0.2);
     PopupPresenter::show(QStringLiteral("second"), std::nullopt, 0.2);
-    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     PopupPresenter::show(QStringLiteral("third"), std::nullopt, 0.2);
+    // A popup is installed on the next event-loop turn; 50 ms would have shown a replacement.
     QTest::qWait(50);
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
     EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
@@ -62,17 +63,17 @@ TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
     EXPECT_EQ(shownPopups().last().text, QStringLiteral("first"));
 
     // The toast removes itself through its completion, then the next one may come.
-    QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }, 3000));
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     PopupPresenter::show(QStringLiteral("after"), std::nullopt, 0.2);
-    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
     EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("after"));
 }
 
 TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
 {
     PopupPresenter::show(QStringLiteral("over the screen"), std::nullopt, 2);
-    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
     QQuickItem* popup = PopupPresenter::currentPopup();
     EXPECT_EQ(popup->size(), quickWindow->contentItem()->size());
     EXPECT_EQ(popup->window(), quickWindow.get());
@@ -85,12 +86,13 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
     Application::shared().setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
-    QTRY_VERIFY(!shownPopups().isEmpty() && shownPopups().last().text == QStringLiteral("headless"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !shownPopups().isEmpty() && shownPopups().last().text == QStringLiteral("headless"); }));
     EXPECT_TRUE(PopupPresenter::isShown());
     const auto shown = shownPopups();
     EXPECT_TRUE(std::none_of(
         shown.cbegin(), shown.cend(), [](const ShownPopup& popup) { return popup.text == QStringLiteral("dropped"); }));
-    QTRY_VERIFY_WITH_TIMEOUT(!PopupPresenter::isShown(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }, 3000));
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
     Application::shared().setQmlEngine(engine.get());
 }
@@ -100,23 +102,24 @@ TEST_F(PresenterTest, APopupRequestedOffTheMainThreadIsInstalledOnIt)
     std::thread worker([] { PopupPresenter::show(QStringLiteral("from a worker"), std::nullopt, 0.2); });
     worker.join();
     EXPECT_TRUE(PopupPresenter::isShown());
-    QTRY_VERIFY(PopupPresenter::currentPopup() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
     EXPECT_EQ(PopupPresenter::currentPopup()->thread(), QThread::currentThread());
 }
 
 TEST_F(PresenterTest, ActivityOverlayFadesInAndOut)
 {
     ActivityPresenter::hide();
+    // The presenter works on the next event-loop turn; 20 ms covers it.
     QTest::qWait(20);
     EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr) << "hiding without an overlay changes nothing";
 
     ActivityPresenter::show();
-    QTRY_VERIFY(ActivityPresenter::currentOverlay() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActivityPresenter::currentOverlay() != nullptr; }));
     QPointer<QQuickItem> overlay = ActivityPresenter::currentOverlay();
     EXPECT_LT(overlay->opacity(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(overlay->opacity(), 1.0, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(overlay->opacity(), 1.0); }, 3000));
     ActivityPresenter::hide();
-    QTRY_VERIFY_WITH_TIMEOUT(overlay.isNull(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 3000));
     EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr);
 }
 
@@ -204,13 +207,13 @@ TEST_F(ImagePickerTest, AChosenFileIsReadOffTheMainThread)
     startPick(picker, root);
     ASSERT_NE(presentedPicker(), nullptr);
     presentedPicker()->pickFile(QUrl::fromLocalFile(path));
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1u; }, 5000));
     ASSERT_TRUE(results.front().has_value());
     EXPECT_EQ(results.front()->size(), QSize(3000, 2000));
 
     startPick(picker, root);
     presentedPicker()->pickFile(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.png"))));
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2u; }, 5000));
     EXPECT_FALSE(results.back().has_value()) << "an unreadable file ends the pick like a cancel";
 }
 
@@ -223,7 +226,7 @@ TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)
     ASSERT_NE(presentedPicker(), nullptr);
     auto* close = presentedPicker()->view()->findChild<QQuickItem*>(QStringLiteral("closeButton"));
     ASSERT_NE(close, nullptr);
-    QTRY_VERIFY(!presentedPicker() || presentedPicker()->view()->y() == 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presentedPicker() || presentedPicker()->view()->y() == 0; }));
     QMetaObject::invokeMethod(close, "clicked");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results.front().has_value());

@@ -26,8 +26,8 @@ class RouterTest : public NavigationFixture
 protected:
     void settle()
     {
-        waitForTransitions();
-        QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 3000);
+        ASSERT_TRUE(waitForTransitions());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !root->presentedViewController(); }, 3000));
         flushDeletions();
     }
 };
@@ -73,7 +73,7 @@ TEST_F(RouterTest, CloseWithoutPopAndDismissTakeDownWhatIsPresented)
         else
             sheetRouter.close(false);
         EXPECT_EQ(root->presentedViewController(), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(sheetRouter.root() == nullptr, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetRouter.root() == nullptr; }, 3000));
     }
 }
 

@@ -76,7 +76,11 @@ protected:
         showWindow();
     }
 
-    void waitForTransitions() { QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), 3000); }
+    // True once the push or pop in flight has finished; callers assert it.
+    [[nodiscard]] bool waitForTransitions()
+    {
+        return QTest::qWaitFor([&] { return !navigation->isTransitioning(); }, 3000);
+    }
 
     HostingController* root = nullptr;
     NavigationController* navigation = nullptr;

@@ -62,13 +62,14 @@ TEST_F(WindowTest, ReplacingTheRootSlidesOverAPictureOfTheOldContent)
         EXPECT_EQ(layers.indexOf(snapshot) == layers.size() - 1, testCase.snapshotInFront);
         EXPECT_EQ(layers.indexOf(snapshot) == 0, !testCase.snapshotInFront);
 
-        QTest::qWait(int(slideSeconds * 1000 / 3));
+        // Caught in flight: the view has left its start and not yet arrived.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->view()->x() != testCase.viewStart; }, 3000));
         EXPECT_NE(window->snapshotView(), nullptr) << "the picture stays until the slide ends";
         const qreal midway = next->view()->x();
         EXPECT_TRUE(midway != testCase.viewStart && midway != 0);
         EXPECT_TRUE(testCase.viewStart > 0 ? midway > 0 : midway < 0) << "no overshoot";
 
-        QTRY_COMPARE_WITH_TIMEOUT(window->snapshotView(), nullptr, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->snapshotView() == nullptr; }, 3000));
         EXPECT_EQ(next->view()->x(), 0);
         EXPECT_EQ(snapshotX, testCase.snapshotEnd);
         EXPECT_DOUBLE_EQ(shadowProperty(next->view(), "shadowOpacity"), 0.1);
@@ -84,7 +85,7 @@ TEST_F(WindowTest, ReplacingTheRootWithNothingOnScreenIsInstant)
     window->replaceRoot(first, Window::Slide::forward, slideSeconds);
     EXPECT_EQ(window->snapshotView(), nullptr);
     EXPECT_EQ(first->view()->x(), 0);
-    QTRY_COMPARE(first->view()->size(), QSizeF(390, 844));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->view()->size() == QSizeF(390, 844); }));
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_EQ(shadowProperty(first->view(), "shadowOpacity"), -1) << "no slide, no shadow";
 }
@@ -123,7 +124,7 @@ TEST_F(WindowTest, TopViewControllerIsTheRootOrWhatItPresentsOneLevelDeep)
     overSheet->dismiss(false);
     sheet->dismiss(true);
     EXPECT_EQ(sheet->view()->y(), 0) << "an animated dismissal slides down";
-    QTRY_VERIFY_WITH_TIMEOUT(root->presentedViewController() == nullptr, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 3000));
     flushDeletions();
     EXPECT_TRUE(dismissed.isNull());
     EXPECT_EQ(Application::shared().topViewController(), root);

@@ -29,7 +29,7 @@ protected:
 
     void settle()
     {
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
         flushDeletions();
     }
 

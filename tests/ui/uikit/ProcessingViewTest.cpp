@@ -50,11 +50,10 @@ TEST_F(Processing, WithoutTitleShowsActivityMessagesThatChangeOnTheTimer)
     EXPECT_TRUE(messages.contains(first)) << first.toStdString();
     EXPECT_TRUE(source->property("rotating").toBool());
     QSet<QString> seen { first };
-    QmlHarness::waitFor([&] {
+    EXPECT_TRUE(QmlHarness::waitFor([&] {
         seen.insert(source->property("title").toString());
         return seen.size() >= 3;
-    });
-    EXPECT_GE(seen.size(), 3);
+    })) << "the title rotates every 20 ms";
     for (const auto& shown : seen)
         EXPECT_TRUE(messages.contains(shown)) << shown.toStdString();
     // The shown line follows with its half-second cross-fade.
@@ -84,13 +83,13 @@ TEST_F(Processing, IconPulsesAndFixedTextsAreShown)
     auto* icon = harness.find(QStringLiteral("generateIcon"), view);
     EXPECT_DOUBLE_EQ(icon->width(), 40.0);
     double largest = 1.0;
-    QmlHarness::waitFor(
+    EXPECT_TRUE(QmlHarness::waitFor(
         [&] {
             largest = std::max(largest, icon->scale());
             return largest > 1.025;
         },
-        1500);
-    EXPECT_GT(largest, 1.025);
+        1500))
+        << "the icon pulses";
     EXPECT_LE(largest, 1.03);
     QStringList texts;
     for (auto* item : view->findChildren<QQuickItem*>()) {

@@ -47,7 +47,7 @@ public:
     void release(QQuickItem* item);
 
     // Spins the event loop until `condition` holds or `ms` pass; returns the condition.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 3000);
+    [[nodiscard]] static bool waitFor(const std::function<bool()>& condition, int ms = 3000);
     // Spins the event loop for `ms`.
     static void wait(int ms);
 
@@ -57,6 +57,9 @@ public:
     // True when the colour at `point` (in points) of a grabbed window is within `tolerance` of
     // `expected` in each channel.
     static bool looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance = 12);
+    // True when some pixel of a grabbed window inside the item's area is not `background`:
+    // the item drew something there.
+    static bool drawsOver(const QImage& image, const QQuickItem* item, const QColor& background);
 
 private:
     QQmlEngine m_engine;
