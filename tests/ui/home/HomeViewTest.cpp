@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include <QtQuickTest/quicktest.h>
+
 #include <QTest>
 
 namespace
@@ -99,9 +101,10 @@ TEST_F(HomePage, ACardOpensItsStyleFromItsOwnSection)
                   { slide("toys", "c") })),
         nullptr);
     // Off the centre, where a picture that failed to load has its reload button; once the
-    // carousel has settled.
+    // layouts have placed the card.
     auto* card = item(QStringLiteral("style.c"));
-    QTest::qWait(50);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&harness.window()));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, card->mapToScene({ 70, 170 }).toPoint());
     ASSERT_EQ(router->opened.size(), 1u);
     EXPECT_EQ(router->opened.front().screen, QStringLiteral("itemsPicker"));

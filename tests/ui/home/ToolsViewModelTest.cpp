@@ -93,6 +93,7 @@ TEST_F(ToolsModel, AnswersWithoutAPhotoOrWithoutAToolApplyNothing)
     // Expansion opens its screen (here without a root, so nothing shows) and sends nothing.
     model->applyTool(photo(10, 10), { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false });
     EXPECT_FALSE(root.isLoading());
+    // A request would reach the loopback backend within 50 ms.
     QmlHarness::wait(50);
     EXPECT_EQ(backend().toolRequests().size(), sent);
 }

@@ -1,4 +1,5 @@
 #include "QmlHarness.h"
+#include "support/AccessibleTree.h"
 #include "support/TestSupport.h"
 
 #include "platform/UserDefaults.h"
@@ -50,6 +51,7 @@ class PagesScreenshots : public ::testing::Test
 protected:
     void SetUp() override
     {
+        activateAccessibility();
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
         Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
@@ -107,7 +109,17 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
         AIDressView {})",
         &model);
     ASSERT_NE(view, nullptr);
-    harness.saveScreenshot(QStringLiteral("outfit-empty.png"));
+    const QImage empty = harness.saveScreenshot(QStringLiteral("outfit-empty.png"));
+    const QStringList shown = accessibleNames(&harness.window());
+    for (const QString& name :
+        { QStringLiteral("Outfit"), QStringLiteral("1. Select your photo and the clothes to try on"),
+            QStringLiteral("Your photo"), QStringLiteral("Clothes photo") })
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " missing from\n" << shown.join(u'\n').toStdString();
+    for (const char* drawn : { "slotsTitle", "personalSlot", "clothesSlot", "generateButton" }) {
+        auto* item = harness.find(QString::fromLatin1(drawn), view);
+        ASSERT_NE(item, nullptr) << drawn;
+        EXPECT_TRUE(QmlHarness::drawsOver(empty, item, namedColor(ColorName::bg))) << drawn << " is not drawn";
+    }
 
     pasteInto(photo("#3d5afe", "#00e5ff"), [&] {
         model.pasteImage(true);

@@ -2,6 +2,7 @@
 
 #include "platform/Haptics.h"
 #include "platform/PhotoAlbum.h"
+#include "platform/ShareSheet.h"
 #include "platform/StoreReview.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/preview/ResultRoutable.h"
@@ -10,6 +11,8 @@
 #include "support/doubles/PopupRecorder.h"
 #include "support/doubles/RecordingPhotoAlbum.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace
@@ -50,7 +53,10 @@ protected:
     ImagePreviewViewModel* showTool(const QImage& result, std::optional<QImage> original, const AITool& used)
     {
         ProducingRouter(root).showToolPreview(result, std::move(original), used);
-        waitForTransitions();
+        if (!waitForTransitions()) {
+            ADD_FAILURE() << "the push never settled";
+            return nullptr;
+        }
         auto* top = qobject_cast<HostingController*>(navigation->topViewController());
         shownView = top->hostedView();
         return qobject_cast<ImagePreviewViewModel*>(top->viewModel());
@@ -120,7 +126,7 @@ TEST_F(ImagePreview, TheBoxesFollowTheToolAndTheRemoteConfiguration)
         EXPECT_TRUE(item("opacitySlider")->isEnabled());
         EXPECT_TRUE(item("originalPicture")->isVisible());
         model->back();
-        waitForTransitions();
+        ASSERT_TRUE(waitForTransitions());
     }
     showTool(filled(40, 30, Qt::red), filled(40, 30, Qt::blue), tool("enhance", true));
     EXPECT_FALSE(item("blendingBox")->isVisible());
@@ -143,7 +149,9 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
         model.setRouter(std::make_unique<ImagePreviewRouter>(nullptr));
         QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
         EXPECT_TRUE(StoreReview::shared().recorded().calls().isEmpty()) << "not before 0.3 s";
-        QTRY_COMPARE(Storage::shared().storedValue<int>(StorageKey::rateRequestCount), entry.stored.value_or(0) + 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Storage::shared().storedValue<int>(StorageKey::rateRequestCount) == entry.stored.value_or(0) + 1;
+        }));
         EXPECT_EQ(StoreReview::shared().recorded().calls().size(), entry.requested ? 1 : 0);
     }
 }
@@ -154,9 +162,9 @@ TEST_F(ImagePreview, AnExpandedImageSettlesFromFillToFit)
     ImagePreviewViewModel other(filled(40, 30, Qt::red), std::nullopt, tool("enhance", false));
     QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
     EXPECT_EQ(expanded.contentMode(), ImagePreviewViewModel::ContentMode::fill);
-    QTRY_COMPARE(expanded.contentMode(), ImagePreviewViewModel::ContentMode::fit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.contentMode() == ImagePreviewViewModel::ContentMode::fit; }));
     EXPECT_LT(expanded.fitProgress(), 0.9) << "it springs, it does not jump";
-    QTRY_COMPARE_WITH_TIMEOUT(expanded.fitProgress(), 1.0, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(expanded.fitProgress(), 1.0); }, 3000));
     EXPECT_EQ(other.contentMode(), ImagePreviewViewModel::ContentMode::fill);
     EXPECT_DOUBLE_EQ(other.fitProgress(), 0);
 }
@@ -167,9 +175,9 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     const QImage result = filled(64, 48, QColor(200, 40, 90));
     ImagePreviewViewModel styled(result, filled(64, 48, Qt::blue), std::optional<Style>());
     styled.saveResult();
-    QTRY_COMPARE(album->images().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return album->images().size() == 1; }));
     EXPECT_EQ(album->images().constFirst(), result) << "a style result is saved as it is, watermark or not";
-    QTRY_COMPARE(shownPopups().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 1; }));
     EXPECT_EQ(shownPopups().constFirst().text, QStringLiteral("Image saved to Photos"));
     EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 2);
 
@@ -179,11 +187,12 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     EXPECT_TRUE(blended.isRendering());
     blended.saveResult();
     blended.shareResult();
-    QTRY_COMPARE(album->images().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return album->images().size() == 2; }));
     EXPECT_FALSE(blended.isRendering());
     const QImage composite = album->images().last();
     EXPECT_EQ(composite.size(), result.size());
     EXPECT_NE(composite.pixelColor(10, 10), result.pixelColor(10, 10));
+    // A second composite of this small image would be saved within a few milliseconds.
     QTest::qWait(100);
     EXPECT_EQ(album->images().size(), 2) << "taps while the composite is drawn are ignored";
     EXPECT_EQ(loggedEvents(QStringLiteral("save_clicked")),
@@ -193,7 +202,47 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     PopupPresenter::dismiss();
     album->failWith(QStringLiteral("disk full"));
     blended.saveResult();
-    QTRY_COMPARE(shownPopups().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 2; }));
     EXPECT_EQ(shownPopups().last().text, QStringLiteral("Failed to save image"));
     EXPECT_GE(Haptics::shared().recorded().calls().count(QStringLiteral("impact medium")), 2);
+}
+
+TEST_F(ImagePreview, ShareLogsItsEventAndHandsTheSheetTheResultOrTheComposite)
+{
+    setRemoteConfig(QStringLiteral(R"({"numberOfImages":1,"timeout":60,"showWaterMark":true})"));
+    const QImage result = filled(64, 48, QColor(200, 40, 90));
+    const struct {
+        const char* name;
+        AITool used;
+        bool blend;
+    } cases[] = {
+        { "plain result", tool("enhance", false), false },
+        { "blended composite", tool("flashlight", true), true },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ImagePreviewViewModel* model = showTool(result, filled(64, 48, Qt::blue), entry.used);
+        ASSERT_EQ(model->blending(), entry.blend);
+        model->shareResult();
+        ShareSheetController* sheet = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            sheet = qobject_cast<ShareSheetController*>(navigation->presentedViewController());
+            return sheet != nullptr;
+        }));
+        EXPECT_TRUE(sheet->sharesImage());
+        QGuiApplication::clipboard()->clear();
+        sheet->copy();
+        const QImage shared = QGuiApplication::clipboard()->image().convertToFormat(result.format());
+        ASSERT_EQ(shared.size(), result.size());
+        if (entry.blend)
+            EXPECT_NE(shared.pixelColor(10, 10), result.pixelColor(10, 10)) << "the source shows through";
+        else
+            EXPECT_EQ(shared, result) << "the result as it is";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->presentedViewController() == nullptr; }));
+        model->back();
+        ASSERT_TRUE(waitForTransitions());
+    }
+    EXPECT_EQ(loggedEvents(QStringLiteral("share_clicked")),
+        (QStringList { "screen_name=Preview,watermark=true", "screen_name=Preview,watermark=true" }));
+    EXPECT_TRUE(album->images().isEmpty()) << "sharing saves nothing";
 }

@@ -1,4 +1,5 @@
 #include "QmlHarness.h"
+#include "support/AccessibleTree.h"
 #include "support/TestSupport.h"
 
 #include "platform/Application.h"
@@ -36,6 +37,7 @@ class Screenshots : public ::testing::Test
 protected:
     void SetUp() override
     {
+        activateAccessibility();
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
@@ -125,9 +127,16 @@ TEST_F(SettingsScreenshots, SettingsPageBeforeAndAfterTheBannerTap)
         SettingsView {})",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
     ASSERT_NE(view, nullptr);
-    harness.saveScreenshot(QStringLiteral("settings-banner.png"));
-    harness.click(harness.find(QStringLiteral("rateBanner"), view));
-    QmlHarness::waitFor([&] { return !harness.find(QStringLiteral("rateBannerSlot"), view)->isVisible(); });
+    const QImage before = harness.saveScreenshot(QStringLiteral("settings-banner.png"));
+    const QStringList shown = accessibleNames(&harness.window());
+    for (const QString& name : { QStringLiteral("Settings"), QStringLiteral("Enjoying Quendra? Leave us a review") })
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " missing from\n" << shown.join(u'\n').toStdString();
+    auto* banner = harness.find(QStringLiteral("rateBanner"), view);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(QmlHarness::drawsOver(before, banner, namedColor(ColorName::bg))) << "the banner is drawn";
+    harness.click(banner);
+    ASSERT_TRUE(
+        QmlHarness::waitFor([&] { return !harness.find(QStringLiteral("rateBannerSlot"), view)->isVisible(); }));
     const QImage after = harness.saveScreenshot(QStringLiteral("settings-after-banner.png"));
     auto* rate = harness.find(QStringLiteral("row_rate"), view);
     EXPECT_TRUE(rate->isVisible());
@@ -173,5 +182,12 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
     EXPECT_TRUE(harness.find(QStringLiteral("placeholder"), view)->isVisible());
     EXPECT_FALSE(harness.find(QStringLiteral("grid"), view)->isVisible());
     EXPECT_TRUE(QmlHarness::looksLike(empty, QPointF(195, 300), namedColor(ColorName::bg)));
+    const QStringList shown = accessibleNames(&harness.window());
+    for (const QString& name :
+        { QStringLiteral("No generated packs"), QStringLiteral("Your generated packs will be displayed here") })
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString() << " missing from\n" << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        QmlHarness::drawsOver(empty, harness.find(QStringLiteral("placeholderTitle"), view), namedColor(ColorName::bg)))
+        << "the placeholder's title is drawn";
     delete view; // before its view model
 }

@@ -1,3 +1,4 @@
+#include "support/AccessibleTree.h"
 #include "support/TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -5,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "services/Storage.h"
 #include "support/doubles/InMemoryUserDefaults.h"
+#include "ui/Tab.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -12,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "QuendraQmlPlugins.h"
 
@@ -39,6 +43,7 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     qputenv("QUENDRA_ANALYTICS_URL", "http://127.0.0.1:9/analytics");
     Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    activateAccessibility();
 
     QQmlApplicationEngine engine;
     QQuickWindow* quickWindow = loadMainInterface(engine);
@@ -48,12 +53,24 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     AppDelegate delegate(&window);
     delegate.didFinishLaunching();
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.rootViewController() != nullptr, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.snapshotView() == nullptr, 5000);
-    QTest::qWait(300);
-    const QImage picture = quickWindow->grabWindow();
-    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.rootViewController() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.snapshotView() == nullptr; }, 5000));
+    // The tab bar is the main frame's own: a screen reader finds every tab once it is there.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList shown = accessibleNames(quickWindow);
+            return std::all_of(shownTabs.begin(), shownTabs.end(), [&](Tab tab) { return shown.contains(title(tab)); });
+        },
+        5000))
+        << accessibleNames(quickWindow).join(u'\n').toStdString();
+    QImage picture;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            picture = quickWindow->grabWindow();
+            return distinctColours(picture) > 2;
+        },
+        5000))
+        << "the main frame is drawn, not an empty surface";
     ASSERT_TRUE(picture.save(QStringLiteral(QUENDRA_SCREENSHOT_FILE)));
-    EXPECT_GT(distinctColours(picture), 2) << "the main frame is drawn, not an empty surface";
     std::printf("Screenshot: %s\n", QUENDRA_SCREENSHOT_FILE);
 }

@@ -138,6 +138,19 @@ QImage QmlHarness::saveScreenshot(const QString& name, int settleMs)
     return image;
 }
 
+bool QmlHarness::drawsOver(const QImage& image, const QQuickItem* item, const QColor& background)
+{
+    const QRectF window(QPointF(), QSizeF(image.size()) / image.devicePixelRatio());
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersected(window);
+    for (qreal y = area.top(); y < area.bottom(); y += 2) {
+        for (qreal x = area.left(); x < area.right(); x += 2) {
+            if (!looksLike(image, QPointF(x, y), background))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool QmlHarness::looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance)
 {
     const QColor found = image.pixelColor((point * image.devicePixelRatio()).toPoint());
