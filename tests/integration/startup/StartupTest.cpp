@@ -1,4 +1,4 @@
-#include "ui/shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "app/AppDelegate.h"
 #include "platform/InstallAttribution.h"
