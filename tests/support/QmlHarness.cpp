@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -142,13 +143,22 @@ bool QmlHarness::drawsOver(const QImage& image, const QQuickItem* item, const QC
 {
     const QRectF window(QPointF(), QSizeF(image.size()) / image.devicePixelRatio());
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersected(window);
-    for (qreal y = area.top(); y < area.bottom(); y += 2) {
+    // Drawn content is neither the plain background nor one flat colour (as a black,
+    // never-rendered window would be).
+    std::optional<QColor> first;
+    bool unlikeBackground = false;
+    bool varied = false;
+    for (qreal y = area.top(); y < area.bottom() && !(unlikeBackground && varied); y += 2) {
         for (qreal x = area.left(); x < area.right(); x += 2) {
-            if (!looksLike(image, QPointF(x, y), background))
-                return true;
+            const QPointF point(x, y);
+            unlikeBackground = unlikeBackground || !looksLike(image, point, background);
+            if (!first)
+                first = image.pixelColor((point * image.devicePixelRatio()).toPoint());
+            else
+                varied = varied || !looksLike(image, point, *first);
         }
     }
-    return false;
+    return unlikeBackground && varied;
 }
 
 bool QmlHarness::looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance)

@@ -57,8 +57,8 @@ public:
     // True when the colour at `point` (in points) of a grabbed window is within `tolerance` of
     // `expected` in each channel.
     static bool looksLike(const QImage& image, QPointF point, const QColor& expected, int tolerance = 12);
-    // True when some pixel of a grabbed window inside the item's area is not `background`:
-    // the item drew something there.
+    // True when the item drew something in a grabbed window: its area is neither plain
+    // `background` nor one flat colour.
     static bool drawsOver(const QImage& image, const QQuickItem* item, const QColor& background);
 
 private:
