@@ -113,6 +113,29 @@ quendra_check_format() {
     (cd "$QUENDRA_ROOT" && clang-format --dry-run --Werror "${files[@]}")
 }
 
+# Fails when a GoogleTest source under tests/ uses a Qt Test assertion: inside a GoogleTest
+# program those return from the calling function without failing the test. Qt Test programs
+# (those with a QTEST_MAIN-style or Qt Quick Test main) and QML files may use them.
+quendra_check_test_assertions() (
+    local files=() file offenders=()
+    if git -C "$QUENDRA_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git -C "$QUENDRA_ROOT" ls-files 'tests/*.cpp' 'tests/*.h')
+    else
+        mapfile -t files < <(cd "$QUENDRA_ROOT" && find tests -name '*.cpp' -o -name '*.h')
+    fi
+    cd "$QUENDRA_ROOT" || return
+    for file in "${files[@]}"; do
+        if grep -qE '\b(QTEST_(APPLESS_|GUILESS_)?MAIN|QUICK_TEST_(MAIN|MAIN_WITH_SETUP))\b' "$file"; then
+            continue
+        fi
+        if grep -nHE '\b(QVERIFY[A-Z0-9_]*|QCOMPARE[A-Z0-9_]*|QTRY_[A-Z0-9_]+|QFAIL|QSKIP|QEXPECT_FAIL)[[:space:]]*\(' \
+            "$file"; then
+            offenders+=("$file")
+        fi
+    done
+    ((${#offenders[@]} == 0))
+)
+
 # Runs ctest in a build folder inside a private D-Bus session with an unlocked keyring whose files
 # live in a throw-away folder, so the secure-store tests talk to a real Secret Service. Tests that
 # look at pixels start their own virtual X display (see tests/CMakeLists.txt). Extra arguments

@@ -20,7 +20,10 @@
 class ImageGenerator
 {
 public:
-    explicit ImageGenerator(std::chrono::milliseconds endStepDelay = std::chrono::seconds(5));
+    // How long the idle timer stays off and the background task held after an answer.
+    static constexpr std::chrono::seconds defaultEndStepDelay { 5 };
+
+    explicit ImageGenerator(std::chrono::milliseconds endStepDelay = defaultEndStepDelay);
 
     QCoro::Task<QImage> generate(std::shared_ptr<GeneratorPayload> payload);
     QCoro::Task<QImage> generateTool(QImage image, AITool tool, std::optional<QString> prompt);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "integration/backend/StandinBackend.h"
 #include "models/GeneratorPayload.h"
 #include "platform/Window.h"
+#include "support/StandinBackend.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

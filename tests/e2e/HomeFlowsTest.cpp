@@ -5,6 +5,7 @@
 #include "screens/home/HomeViewModel.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
+#include "screens/tools/AIToolsViewModel.h"
 #include "services/API.h"
 #include "services/DataBase.h"
 #include "services/PopupPresenter.h"
@@ -46,7 +47,11 @@ protected:
         QQuickItem* scroll = find(QStringLiteral("scroll"));
         const qreal y = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
         scroll->setProperty("contentY", std::max(0.0, y - 200));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitFor([&] {
+            const qreal centre = target->mapToItem(scroll, QPointF(0, target->height() / 2)).y();
+            return centre > 0 && centre < scroll->height();
+        })) << objectName.toStdString()
+            << " never came on screen";
     }
 
     // Taps the tool, answers the picker with a photo and waits for the consent alert or the
@@ -93,8 +98,15 @@ TEST_F(HomeFlows, TryItOnTheRedressSlideShowsTheOutfitPage)
     const auto redress = std::find_if(
         slides.begin(), slides.end(), [](const SliderContent& slide) { return slide.section_id == "redress"; });
     ASSERT_NE(redress, slides.end());
-    home()->setPage(static_cast<int>(redress - slides.begin()));
-    QTest::qWait(500);
+    const int page = static_cast<int>(redress - slides.begin());
+    home()->setPage(page);
+    // The button is tapped where the slide rests, once the pager has carried it there.
+    QQuickItem* pager = find(QStringLiteral("pager"));
+    ASSERT_NE(pager, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return pager->property("currentIndex").toInt() == page
+            && qFuzzyCompare(1 + pager->property("contentX").toReal(), 1 + page * pager->width());
+    }));
     const auto screens = navigation()->viewControllers().size();
     tap(QStringLiteral("tryItButton"));
     EXPECT_EQ(root()->page(), Tab::dress);
@@ -145,6 +157,8 @@ TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
     EXPECT_EQ(fields.at("prompt"), "9:16");
     EXPECT_EQ(fields.at("tool"), "expand_image");
     EXPECT_FALSE(topScreen<ImagePreviewViewModel>()->originalimage().has_value());
+    // A history save would be written by then: the preview came after the answer, and the save
+    // of a small result takes a few milliseconds on the history queue.
     QTest::qWait(300);
     EXPECT_EQ(allHistory().size(), historyBefore);
 }
@@ -161,4 +175,52 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
     EXPECT_TRUE(overlayGone());
     EXPECT_EQ(find(QStringLiteral("processingOverlay"))->property("active").toBool(), false);
     EXPECT_EQ(allHistory().size(), historyBefore);
+}
+
+TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
+{
+    AIToolsViewModel* tools = root()->aiToolsViewModel.get();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(tools->router(), nullptr);
+    const auto toolNamed = [&](const char* id) {
+        const auto& all = tools->aiTools();
+        const auto found
+            = std::find_if(all.begin(), all.end(), [&](const AITool& tool) { return tool.id == QLatin1String(id); });
+        EXPECT_NE(found, all.end()) << id;
+        return found == all.end() ? AITool {} : *found;
+    };
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+
+    // A run: no consent asked here, the preview of the result above the main frame, one record.
+    const int historyBefore = allHistory().size();
+    tools->applyTool(photo, toolNamed("enhance"));
+    ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    EXPECT_TRUE(overlayGone());
+    const ImagePreviewViewModel* preview = topScreen<ImagePreviewViewModel>();
+    EXPECT_EQ(preview->originalimage(), photo);
+    EXPECT_EQ(preview->tool(), toolNamed("enhance"));
+    EXPECT_EQ(navigation()->viewControllers().size(), 2) << "pushed above the main frame";
+    EXPECT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
+    navigation()->popViewController(false);
+
+    // A failed run: its toast, no preview, nothing kept.
+    backend.answerNextWith("error");
+    tools->applyTool(photo, toolNamed("enhance"));
+    ASSERT_TRUE(waitFor([this] { return !shownPopups().isEmpty(); }, 20000));
+    EXPECT_EQ(shownPopups().constLast().duration, 3);
+    EXPECT_TRUE(overlayGone());
+    EXPECT_EQ(topScreen<ImagePreviewViewModel>(), nullptr);
+    EXPECT_EQ(allHistory().size(), historyBefore + 1);
+
+    // The expansion is a screen of its own, sending nothing until a ratio is chosen; its back
+    // action returns to the main frame.
+    const auto sent = requestsTo(QStringLiteral("/aitool")).size();
+    tools->applyTool(photo, toolNamed("expand_image"));
+    ASSERT_TRUE(waitFor([this] { return topScreen<ExpandImageViewModel>() != nullptr; }));
+    EXPECT_EQ(navigation()->viewControllers().size(), 2);
+    EXPECT_EQ(requestsTo(QStringLiteral("/aitool")).size(), sent);
+    topScreen<ExpandImageViewModel>()->back();
+    ASSERT_TRUE(waitFor([this] { return navigation()->viewControllers().size() == 1; }));
+    EXPECT_EQ(topController(), mainFrame());
 }

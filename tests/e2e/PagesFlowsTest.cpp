@@ -104,6 +104,19 @@ protected:
         type(QStringLiteral("Make me old"));
     }
 
+    // The pages' results have no single source photo and no style: the preview offers no
+    // blending and no source picture.
+    void expectPreviewWithoutSourceOrStyle() const
+    {
+        const ImagePreviewViewModel* preview = topScreen<ImagePreviewViewModel>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->image().isNull());
+        EXPECT_FALSE(preview->originalimage().has_value());
+        EXPECT_FALSE(preview->style().has_value());
+        EXPECT_FALSE(preview->tool().has_value());
+        EXPECT_FALSE(preview->allowBlending());
+    }
+
     QTemporaryDir m_copied;
     int m_copies = 0;
 };
@@ -120,6 +133,7 @@ TEST_F(Pages, CreateFromTwoPastedPhotosAndAPromptOpensThePreviewAndKeepsOneRecor
     tapLaidOut(QStringLiteral("allowButton"));
 
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    expectPreviewWithoutSourceOrStyle();
     const auto requests = requestsTo(QStringLiteral("/aicreate"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(sameColour(uploadedColour(requests[0], "images[]", 0), Qt::red));
@@ -144,6 +158,7 @@ TEST_F(Pages, OutfitSendsThePersonFirstWhenTheGarmentWasPastedFirst)
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the consent alert";
     tapLaidOut(QStringLiteral("allowButton"));
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+    expectPreviewWithoutSourceOrStyle();
     const auto requests = requestsTo(QStringLiteral("/aiclothes"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(sameColour(uploadedColour(requests[0], "personal_image"), Qt::magenta));

@@ -33,6 +33,14 @@ QList<AccessibleNode> accessibleTree(QObject* root)
     return nodes;
 }
 
+QStringList accessibleNames(QObject* root)
+{
+    QStringList names;
+    for (const auto& node : accessibleTree(root))
+        names.append(node.name);
+    return names;
+}
+
 QString describe(const QList<AccessibleNode>& nodes)
 {
     const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One node of the tree that screen readers walk.
 struct AccessibleNode {
@@ -21,6 +22,9 @@ void activateAccessibility();
 // Every node under `root` (a window or an item), depth first, the root excluded. Invisible
 // nodes are left out with their subtrees, as screen readers leave them.
 QList<AccessibleNode> accessibleTree(QObject* root);
+
+// The names a screen reader announces under `root`, in reading order.
+QStringList accessibleNames(QObject* root);
 
 // One line per node, indented by depth: role, name, selected/checked.
 QString describe(const QList<AccessibleNode>& nodes);

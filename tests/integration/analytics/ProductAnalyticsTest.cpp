@@ -1,6 +1,7 @@
 #include "platform/ProductAnalyticsClient.h"
 #include "support/HttplibServer.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,8 @@ TEST_F(ProductAnalyticsTest, ThirtyEventsMakeOneUploadInTheDocumentedForm)
 {
     ProductAnalyticsClient client(configuration(sink.url()));
     trackMany(client, 29);
+    // No upload may start below the queue size: the interval is a minute, and the events are on
+    // disk already, so an eager upload would be on the wire well within 150 ms on loopback.
     QTest::qWait(150);
     EXPECT_EQ(sink.uploadCount(), 0u);
     trackMany(client, 1);
@@ -137,6 +140,7 @@ TEST_F(ProductAnalyticsTest, RetriesFiveTimesThenDrops)
     trackMany(client, 2);
     client.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 5000));
+    // A seventh attempt would follow the last after the 10 ms retry delay: ten delays' grace.
     QTest::qWait(100);
     EXPECT_EQ(sink.uploadCount(), 6u) << "one attempt and five retries";
 }
@@ -195,6 +199,7 @@ TEST_F(ProductAnalyticsTest, EachAnswerIsHandledAsDocumented)
         trackMany(client, 4);
         client.flush();
         ASSERT_TRUE(QTest::qWaitFor([&] { return client.pendingEventCount() == 0; }, 5000)) << entry.status;
+        // A stray extra batch would follow after the 10 ms retry delay: five delays' grace.
         QTest::qWait(50);
         EXPECT_EQ(batchSizes(local), entry.expectedBatches) << entry.status << " " << entry.body;
     }
@@ -236,7 +241,10 @@ TEST_F(ProductAnalyticsTest, SessionsStartAndEndAroundAPause)
     settings.minTimeBetweenSessionsMillis = 40;
     ProductAnalyticsClient client(settings);
     trackMany(client, 1);
-    QTest::qWait(80);
+    // Events carry wall-clock times: the next one must come more than the session gap later.
+    const qint64 firstTracked = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QDateTime::currentMSecsSinceEpoch() - firstTracked > settings.minTimeBetweenSessionsMillis; }));
     trackMany(client, 1);
     client.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.uploadCount() == 1; }, 5000));

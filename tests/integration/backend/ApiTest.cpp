@@ -1,4 +1,4 @@
-#include "StandinBackend.h"
+#include "support/StandinBackend.h"
 
 #include "models/AppError.h"
 #include "platform/ProductAnalyticsClient.h"

@@ -1,4 +1,4 @@
-#include "StandinBackend.h"
+#include "support/StandinBackend.h"
 
 #include "platform/UserDefaults.h"
 #include "services/API.h"

@@ -1,4 +1,4 @@
-#include "StandinBackend.h"
+#include "support/StandinBackend.h"
 
 #include "models/AppError.h"
 #include "platform/BackgroundTasks.h"
@@ -75,6 +75,8 @@ protected:
 
 TEST_F(ImageGeneratorTest, EndStepRunsAfterTheDelayOnSuccessAndFailure)
 {
+    // The screens make their generators with the default: five seconds after the answer.
+    EXPECT_EQ(ImageGenerator::defaultEndStepDelay, std::chrono::seconds(5));
     for (const std::string mode : { "base64", "drop" }) {
         backend.answerNextWith(mode.c_str());
         ImageGenerator generator(shortDelay);

@@ -1,4 +1,4 @@
-#include "ui/shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "app/AppDelegate.h"
 #include "platform/InstallAttribution.h"
@@ -8,8 +8,12 @@
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/SocialSdk.h"
 #include "platform/TrackingAuthorization.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
+#include "screens/settings/SettingsViewModel.h"
+#include "screens/tools/AIToolsViewModel.h"
 #include "services/API.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
@@ -133,6 +137,26 @@ protected:
         backend = nullptr;
     }
 
+    // The five page view models of the main frame, each page's router rooted at the frame's
+    // hosting controller; the playground has none.
+    static void expectPagesRoutedFrom(const RootViewModel& pages, PlatformViewController* frame)
+    {
+        ASSERT_TRUE(pages.homeViewModel && pages.aiToolsViewModel && pages.aiCreateViewModel && pages.aiDressViewModel
+            && pages.settingsViewModel);
+        EXPECT_FALSE(pages.playgroundViewModel);
+        const std::pair<const char*, const Router*> routers[] = {
+            { "home", pages.homeViewModel->router() },
+            { "tools", pages.aiToolsViewModel->router() },
+            { "create", pages.aiCreateViewModel->router.get() },
+            { "dress", pages.aiDressViewModel->router.get() },
+            { "settings", pages.settingsViewModel->router() },
+        };
+        for (const auto& [page, router] : routers) {
+            ASSERT_NE(router, nullptr) << page;
+            EXPECT_EQ(router->root(), frame) << page;
+        }
+    }
+
     // A fresh settings store, with the flag only when given.
     static void setOnboardingViewed(std::optional<bool> viewed)
     {
@@ -161,11 +185,12 @@ TEST_F(StartupTest, TheFirstRootWaitsForTheCatalogueAndTheConfigurationThenTrack
     delegate.didFinishLaunching();
     EXPECT_EQ(window->rootViewController(), nullptr) << "nothing of the application before the start task";
 
-    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
     EXPECT_GE(clock.elapsed(), 4500) << "the configuration fetch is given its 5 seconds";
     EXPECT_EQ(requestsAtRoot, (QStringList { QStringLiteral("catalogue"), QStringLiteral("config") }));
     EXPECT_EQ(trackingAtRoot, trackingBefore) << "tracking is asked only after the root";
-    QTRY_COMPARE(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore + 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }));
     EXPECT_EQ(
         TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
 }
@@ -193,6 +218,7 @@ TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
             ASSERT_NE(delegate.viewModel(), nullptr);
             EXPECT_EQ(frame->viewModel(), delegate.viewModel());
             EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
+            expectPagesRoutedFrom(*delegate.viewModel(), frame);
         }
         flushDeletions();
     }
@@ -236,7 +262,7 @@ TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
     emit RemoteNotificationRegistration::shared().didRegisterForRemoteNotifications(token);
     EXPECT_EQ(PushService::shared().pushToken(), QStringLiteral("0badc0ffee"));
     EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
 }
 
 TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
@@ -251,8 +277,18 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
     EXPECT_EQ(viewModel->router()->root(), onboarding);
     EXPECT_FALSE(viewModel->router()->rateRequested);
 
+    // Drawn, so the switch has a picture of the onboarding to slide away.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow.get()));
+    QElapsedTimer slide;
+    slide.start();
     viewModel->finishOnboarding();
-    QTRY_VERIFY(qobject_cast<NavigationController*>(window->rootViewController()) != nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<NavigationController*>(window->rootViewController()) != nullptr; }));
+    // The main frame slides in over a picture of the onboarding for 0.6 s.
+    EXPECT_DOUBLE_EQ(AppDelegate::rootSlideDuration, 0.6);
+    EXPECT_NE(window->snapshotView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->snapshotView() == nullptr; }, 5000));
+    EXPECT_GE(slide.elapsed(), 550);
     EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
 }
@@ -269,7 +305,7 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
     clock.start();
     delegate.didFinishLaunching();
 
-    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 20000));
     // The catalogue wait, then the configuration's own 5-second limit.
     EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(AppDelegate::catalogueWait).count() + 5000 + 2500);
     EXPECT_TRUE(API::homeContent()) << "the packaged catalogue stands in";
@@ -279,6 +315,6 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
     EXPECT_TRUE(delegate.viewModel()->homeViewModel->styles().empty());
 
     backend->release();
-    QTRY_VERIFY_WITH_TIMEOUT(!API::sections().empty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!delegate.viewModel()->homeViewModel->styles().empty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !API::sections().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.viewModel()->homeViewModel->styles().empty(); }, 10000));
 }

@@ -1,0 +1,177 @@
+#include "support/AccessibleTree.h"
+#include "support/QmlHarness.h"
+#include "support/TestSupport.h"
+
+#include "platform/ApplicationAccessibility.h"
+#include "platform/EventAnalyticsClient.h"
+#include "screens/onboarding/OnboardingViewModel.h"
+#include "services/AnalyticsService.h"
+#include "ui/RootViewModel.h"
+
+#include <QGuiApplication>
+#include <QMetaEnum>
+
+#include <gtest/gtest.h>
+
+#include "QuendraQmlPlugins.h"
+
+namespace
+{
+
+struct Entry {
+    QAccessible::Role role;
+    QString name;
+
+    bool operator==(const Entry&) const = default;
+    friend std::ostream& operator<<(std::ostream& stream, const Entry& entry)
+    {
+        return stream << QMetaEnum::fromType<QAccessible::Role>().valueToKey(entry.role) << " \""
+                      << entry.name.toStdString() << '"';
+    }
+};
+
+QList<Entry> entries(const QList<AccessibleNode>& nodes, std::optional<QAccessible::Role> only = std::nullopt)
+{
+    QList<Entry> found;
+    for (const auto& node : nodes) {
+        if (!only || node.role == *only)
+            found.append({ node.role, node.name });
+    }
+    return found;
+}
+
+// What a screen reader finds in the window, read the way one does: with accessibility on.
+class ScreenReader : public QmlViewTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalyticsService::setShared(std::make_unique<AnalyticsService>(
+            std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
+    }
+
+    QList<AccessibleNode> read()
+    {
+        activateAccessibility();
+        QmlHarness::wait(20);
+        const auto nodes = accessibleTree(&harness.window());
+        expectEveryControlNamed(nodes);
+        return nodes;
+    }
+
+    static void expectEveryControlNamed(const QList<AccessibleNode>& nodes)
+    {
+        for (const auto& node : nodes) {
+            const bool control = node.role == QAccessible::Button || node.role == QAccessible::PageTab
+                || node.role == QAccessible::CheckBox || node.role == QAccessible::RadioButton;
+            EXPECT_FALSE(control && node.name.trimmed().isEmpty())
+                << "unnamed control " << node.objectName.toStdString() << " in\n"
+                << describe(nodes).toStdString();
+        }
+    }
+};
+
+} // namespace
+
+// First in this file: the application's interface is cached once anything asks for it.
+TEST(ApplicationAccessibility, ReadsTheDisplayNameWithoutThePathOfTheProgram)
+{
+    installApplicationAccessibility();
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->role(), QAccessible::Application);
+    EXPECT_EQ(application->text(QAccessible::Name), QGuiApplication::applicationDisplayName());
+    EXPECT_FALSE(application->text(QAccessible::Description).contains(QCoreApplication::applicationDirPath()));
+    EXPECT_TRUE(application->text(QAccessible::Description).isEmpty());
+}
+
+TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
+{
+    OnboardingViewModel model(RemoteConfig::fallback());
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.Onboarding
+        OnboardingView {})",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    const auto& pages = OnboardingViewModel::onboardingPages();
+
+    auto nodes = read();
+    EXPECT_EQ(entries(nodes),
+        (QList<Entry> { { QAccessible::Heading, pages[0].title }, { QAccessible::StaticText, pages[0].subtitle },
+            { QAccessible::StaticText, QStringLiteral("Page 1 of %1").arg(pages.size()) },
+            { QAccessible::Button, QStringLiteral("Continue") } }))
+        << describe(nodes).toStdString();
+
+    harness.click(harness.find(QStringLiteral("continueButton"), view));
+    nodes = read();
+    EXPECT_EQ(entries(nodes, QAccessible::Heading), (QList<Entry> { { QAccessible::Heading, pages[1].title } }))
+        << describe(nodes).toStdString();
+    EXPECT_TRUE(
+        entries(nodes).contains(Entry { QAccessible::StaticText, QStringLiteral("Page 2 of %1").arg(pages.size()) }))
+        << describe(nodes).toStdString();
+    delete view; // before its view model
+}
+
+TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
+{
+    RootViewModel model(Tab::home);
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        RootView { processingMessageInterval: 50 })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    ASSERT_NE(view, nullptr);
+    const auto tabs = [this] {
+        QStringList shown;
+        for (const auto& node : read()) {
+            if (node.role == QAccessible::PageTab)
+                shown.append(node.name + (node.state.selected ? QStringLiteral(" (selected)") : QString()));
+        }
+        return shown;
+    };
+
+    EXPECT_EQ(tabs(), (QStringList { "Home (selected)", "Create", "Outfit", "Settings" }));
+    harness.click(harness.find(QStringLiteral("tab.dress"), view));
+    EXPECT_EQ(tabs(), (QStringList { "Home", "Create", "Outfit (selected)", "Settings" }));
+
+    model.setIsLoading(true);
+    const auto nodes = read();
+    const auto headings = entries(nodes, QAccessible::Heading);
+    ASSERT_EQ(headings.size(), 1) << describe(nodes).toStdString();
+    EXPECT_FALSE(headings.first().name.isEmpty());
+    EXPECT_TRUE(entries(nodes, QAccessible::StaticText)
+                    .contains(Entry { QAccessible::StaticText,
+                        QStringLiteral("Please don’t close the app while\nwe work our magic") }))
+        << describe(nodes).toStdString();
+    delete view; // before its view model
+}
+
+TEST_F(ScreenReader, BarsToastsAndTheConsentAlertCarryRolesAndNames)
+{
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        Item {
+            NavigationBar { width: parent.width; title: "History"; onBack: function() {} }
+            MainNavigationBar { y: 100; width: parent.width; title: "Home" }
+            PopupView { anchors.fill: parent; text: "Saved"; duration: 5 }
+            UploadDataConfirmationModifier { isPresented: true }
+        })");
+    ASSERT_NE(view, nullptr);
+    QmlHarness::wait(100);
+    const auto nodes = read();
+    const QList<Entry> expected { { QAccessible::Heading, QStringLiteral("History") },
+        { QAccessible::Button, QStringLiteral("Back") }, { QAccessible::Heading, QStringLiteral("Home") },
+        { QAccessible::AlertMessage, QStringLiteral("Saved") },
+        { QAccessible::Dialog, QStringLiteral("Upload consent") },
+        { QAccessible::Heading, QStringLiteral("We use AI to process your images") },
+        { QAccessible::Button, QStringLiteral("Decline") }, { QAccessible::Button, QStringLiteral("Allow") } };
+    const auto found = entries(nodes);
+    for (const auto& entry : expected)
+        EXPECT_TRUE(found.contains(entry)) << entry << " missing from\n" << describe(nodes).toStdString();
+    const bool messageRead = std::any_of(found.cbegin(), found.cend(), [](const Entry& entry) {
+        return entry.role == QAccessible::StaticText && entry.name.startsWith(QStringLiteral("Provided images"));
+    });
+    EXPECT_TRUE(messageRead) << describe(nodes).toStdString();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "HomeBackend.h"
+#include "support/QmlHarness.h"
+#include "support/doubles/FakeRemoteConfigSource.h"
+#include "support/doubles/RecordingHomeRouter.h"
+
+#include "platform/Haptics.h"
+#include "platform/UserDefaults.h"
+#include "screens/home/HomeViewModel.h"
+#include "services/API.h"
+#include "services/PopupPresenter.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
+#include "support/TaskRunner.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
+#include "ui/RootViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One launch of the home page against the in-process backend: a fresh settings store, no
+// remote configuration unless a test sets one, and a home model with a recording router.
+class HomeFixture : public ::testing::Test
+{
+protected:
+    static HomeBackend& backend()
+    {
+        static HomeBackend instance;
+        return instance;
+    }
+
+    void SetUp() override
+    {
+        Storage::shared().setUserDefaults(defaults);
+        RemoteService::setShared(remoteConfig);
+        PopupPresenter::dismiss();
+        clearShownPopups();
+        Haptics::shared().recorded().clear();
+        backend().setToolAnswer({ { "error", "Tool failed" } });
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+    }
+
+    // A new launch: the catalogue fetch of the start task, answered with `content`, or none.
+    void launch(const nlohmann::json& content, bool fetched = true)
+    {
+        backend().setCatalogue(content);
+        API::resetCaches();
+        if (fetched)
+            runTask(API::fetchHomeContent());
+    }
+
+    std::unique_ptr<HomeViewModel> makeModel()
+    {
+        auto made = std::make_unique<HomeViewModel>(&root);
+        auto recording = std::make_unique<RecordingHomeRouter>();
+        router = recording.get();
+        made->setRouter(std::move(recording));
+        return made;
+    }
+
+    void setNumberOfImages(int count)
+    {
+        remoteConfig->activated.insert(QStringLiteral("app_config"),
+            QStringLiteral(R"({"numberOfImages":%1,"timeout":1,"showWaterMark":false})").arg(count));
+    }
+
+    // Waits for the processing overlay to come and go.
+    bool generationEnded()
+    {
+        return QmlHarness::waitFor([this] { return !root.isLoading(); }, 10000);
+    }
+
+    WarningCollector warnings;
+    std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
+    std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
+    RootViewModel root { Tab::home };
+    RecordingHomeRouter* router = nullptr;
+};

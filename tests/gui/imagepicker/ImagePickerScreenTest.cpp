@@ -1,0 +1,230 @@
+#include "support/PreviewFixture.h"
+
+#include "models/AppConfig.h"
+#include "platform/BackgroundTasks.h"
+#include "platform/ImagePickerController.h"
+#include "platform/Keychain.h"
+#include "screens/imagepicker/ImagePickerRouter.h"
+#include "screens/imagepicker/ImagePickerViewModel.h"
+#include "services/API.h"
+#include "services/KeychainStorage.h"
+#include "services/PopupPresenter.h"
+
+#include <QQuickItem>
+
+#include "QuendraQmlPlugins.h"
+#include "support/doubles/InMemoryKeychain.h"
+#include "support/doubles/InMemoryUserDefaults.h"
+#include "support/doubles/PopupRecorder.h"
+
+namespace
+{
+
+class RootRouter : public Router
+{
+public:
+    using Router::Router;
+};
+
+Style style(const char* id, std::optional<bool> allowChange = true)
+{
+    return Style { QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), QString(), allowChange, std::nullopt };
+}
+
+class ImagePickerScreen : public PreviewFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Nothing listens on the discard port: every generation fails at once.
+        qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
+        AppConfig::setShared(AppConfig::fromEnvironment());
+    }
+
+    void SetUp() override
+    {
+        PreviewFixture::SetUp();
+        KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+        // A toast left by an earlier test would make this test's toast wait its turn.
+        PopupPresenter::dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
+        clearShownPopups();
+    }
+
+    // The screen pushed for a payload whose section offers toon, clay and lego.
+    ImagePickerViewModel* open(Style chosen)
+    {
+        payload = std::make_shared<GeneratorPayload>();
+        payload->style = std::move(chosen);
+        payload->section.styles = { style("toon"), style("clay"), style("lego") };
+        pushImagePicker(RootRouter(root), payload);
+        if (!waitForTransitions()) {
+            ADD_FAILURE() << "the push never settled";
+            return nullptr;
+        }
+        auto* top = qobject_cast<HostingController*>(navigation->topViewController());
+        shownView = top->hostedView();
+        return qobject_cast<ImagePickerViewModel*>(top->viewModel());
+    }
+
+    QQuickItem* item(const char* name) const { return shownView->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void pick(ImagePickerViewModel* screen, const std::optional<QImage>& photo)
+    {
+        screen->chooseFromGallery();
+        auto* picker = qobject_cast<ImagePickerController*>(navigation->topViewController()->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        screen->imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo });
+    }
+
+    std::shared_ptr<GeneratorPayload> payload;
+    QQuickItem* shownView = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImagePickerScreen, PushShowsTheScreenWithTheBackSwipeOff)
+{
+    ImagePickerViewModel* screen = open(style("toon"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->router(), nullptr);
+    EXPECT_EQ(screen->router()->root(), navigation->topViewController());
+    EXPECT_EQ(screen->payload(), payload);
+    EXPECT_FALSE(qobject_cast<ViewController*>(navigation->topViewController())->isPopGestureEnabled());
+    EXPECT_EQ(loggedEvents(QStringLiteral("screen_view")), QStringList { "screen_name=ImagePicker" });
+
+    QPointer<ImagePickerViewModel> closed(screen);
+    screen->back();
+    ASSERT_TRUE(waitForTransitions());
+    flushDeletions();
+    EXPECT_TRUE(closed.isNull()) << "the model and its title timer end with the screen";
+}
+
+TEST_F(ImagePickerScreen, APickedPhotoIsReducedAndSwitchesTheContent)
+{
+    ImagePickerViewModel* screen = open(style("toon"));
+    EXPECT_EQ(item("title")->property("text").toString(), QStringLiteral("Choose Photo"));
+    EXPECT_TRUE(item("galleryButton")->isVisible());
+    EXPECT_FALSE(item("generateButton")->isVisible());
+
+    pick(screen, std::nullopt);
+    pick(screen, QImage());
+    // A photo is shown within a few event-loop turns of its pick; 100 ms is ample.
+    QTest::qWait(100);
+    EXPECT_FALSE(screen->hasImage()) << "a pick without a photo changes nothing";
+
+    pick(screen, filled(2400, 1200, Qt::darkCyan));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+    EXPECT_EQ(screen->image()->size(), QSize(1600, 800));
+    EXPECT_EQ(item("title")->property("text").toString(), QStringLiteral("Select Style"));
+    EXPECT_TRUE(item("generateButton")->isVisible());
+    EXPECT_FALSE(item("galleryButton")->isVisible());
+
+    screen->removeImage();
+    EXPECT_FALSE(screen->hasImage());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("change_image")).isEmpty(); }));
+    EXPECT_EQ(loggedEvents(QStringLiteral("change_image")), QStringList { "generations_count=0" });
+    EXPECT_TRUE(item("galleryButton")->isVisible());
+}
+
+TEST_F(ImagePickerScreen, TheStripOffersTheSectionOrTheHintDependingOnTheStyle)
+{
+    for (const std::optional<bool> allowed : { std::optional(true), std::optional(false), std::optional<bool>() }) {
+        SCOPED_TRACE(allowed ? int(*allowed) : -1);
+        ImagePickerViewModel* screen = open(style("clay", allowed));
+        pick(screen, filled(400, 300, Qt::red));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+        const bool strip = allowed.value_or(false);
+        EXPECT_EQ(item("styleStrip")->isVisible(), strip);
+        EXPECT_EQ(item("styleHint")->isVisible(), !strip);
+        screen->back();
+        ASSERT_TRUE(waitForTransitions());
+    }
+    ImagePickerViewModel* screen = open(style("clay"));
+    EXPECT_EQ(screen->initialStyleIndex(), 1);
+    EXPECT_EQ(screen->selectedStyleIndex(), 1);
+    screen->selectStyleAt(2);
+    EXPECT_EQ(screen->style().id, QStringLiteral("lego"));
+    EXPECT_EQ(payload->style.id, QStringLiteral("lego"));
+    EXPECT_EQ(screen->selectedStyleIndex(), 2);
+    EXPECT_EQ(open(style("unknown"))->selectedStyleIndex(), -1) << "a style outside the section lights no cell";
+}
+
+TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFiveImages)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> config;
+        bool stored;
+        bool asks;
+    } cases[] = {
+        { "fresh, no configuration", std::nullopt, false, true },
+        { "fresh, one image", QStringLiteral(R"({"numberOfImages":1,"timeout":60})"), false, true },
+        { "fresh, five images", QStringLiteral(R"({"numberOfImages":5,"timeout":60})"), false, false },
+        { "stored consent", QStringLiteral(R"({"numberOfImages":1,"timeout":60})"), true, false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        setRemoteConfig(entry.config);
+        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        if (entry.stored)
+            Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+        ImagePickerViewModel* screen = open(style("toon"));
+        screen->generate();
+        // The consent alert is presented on the next event-loop turns; 50 ms is ample.
+        QTest::qWait(50);
+        EXPECT_EQ(screen->isConfiramtionPresented(), entry.asks);
+        EXPECT_FALSE(screen->isGenerating()) << "no photo, no generation";
+        screen->back();
+        ASSERT_TRUE(waitForTransitions());
+    }
+
+    setRemoteConfig(std::nullopt);
+    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    ImagePickerViewModel* screen = open(style("toon"));
+    pick(screen, filled(400, 300, Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+    screen->generate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isConfiramtionPresented(); }));
+    screen->setConfiramtionPresented(false);
+    screen->confirmUpload();
+    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
+    EXPECT_TRUE(open(style("toon"))->isUserConfirmUploading()) << "a new screen starts allowed";
+}
+
+TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
+{
+    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    KeychainStorage::shared().storeValue(4, ImagePickerViewModel::generationCountKey);
+    ImagePickerViewModel* screen = open(style("toon"));
+    pick(screen, filled(400, 300, Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+    const QImage photo = *screen->image();
+    screen->selectStyleAt(1);
+
+    screen->generate();
+    screen->generate();
+    // The count is read off this thread before the request is made.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("generate_started")).isEmpty(); }));
+    EXPECT_EQ(payload->number_of_gens, 4);
+    EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
+    EXPECT_EQ(payload->image, photo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
+    EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
+    EXPECT_EQ(BackgroundTasks::shared().name(API::backgroundTask), QStringLiteral("ImageGeneration"));
+    EXPECT_TRUE(item("processingOverlay")->property("active").toBool());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
+    EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
+        << "counted once, and kept after the failure";
+    EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
+    EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 1; }));
+    EXPECT_FALSE(shownPopups().constFirst().text.isEmpty());
+    EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 3);
+    EXPECT_EQ(screen->image(), photo);
+    EXPECT_EQ(navigation->topViewController()->findChild<ImagePickerViewModel*>(), screen);
+}

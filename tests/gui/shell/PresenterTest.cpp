@@ -1,0 +1,233 @@
+#include "support/ShellFixture.h"
+
+#include "services/ActivityPresenter.h"
+#include "services/ImagePicker.h"
+#include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace
+{
+
+class PresenterTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        root = new HostingController(
+            QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/TapProbe.qml")), new QObject, QString());
+        window->setRootViewController(root);
+        showWindow();
+        clearShownPopups();
+    }
+
+    void TearDown() override
+    {
+        PopupPresenter::dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }));
+        ShellFixture::TearDown();
+    }
+
+    HostingController* root = nullptr;
+};
+
+QList<QQuickItem*> popupsOn(QQuickWindow* window)
+{
+    QList<QQuickItem*> popups;
+    for (QQuickItem* item : window->contentItem()->childItems()) {
+        if (item == PopupPresenter::currentPopup())
+            popups.append(item);
+    }
+    return popups;
+}
+
+} // namespace
+
+TEST_F(PresenterTest, OnePopupAtATimeAndLaterOnesAreDropped)
+{
+    PopupPresenter::show(QStringLiteral("first"), std::nullopt, 0.2);
+    PopupPresenter::show(QStringLiteral("second"), std::nullopt, 0.2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
+    PopupPresenter::show(QStringLiteral("third"), std::nullopt, 0.2);
+    // A popup is installed on the next event-loop turn; 50 ms would have shown a replacement.
+    QTest::qWait(50);
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("first"));
+    EXPECT_EQ(popupsOn(quickWindow.get()).size(), 1);
+    ASSERT_FALSE(shownPopups().isEmpty());
+    EXPECT_EQ(shownPopups().last().text, QStringLiteral("first"));
+
+    // The toast removes itself through its completion, then the next one may come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }, 3000));
+    EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
+    PopupPresenter::show(QStringLiteral("after"), std::nullopt, 0.2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
+    EXPECT_EQ(PopupPresenter::currentPopup()->property("text").toString(), QStringLiteral("after"));
+}
+
+TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
+{
+    PopupPresenter::show(QStringLiteral("over the screen"), std::nullopt, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
+    QQuickItem* popup = PopupPresenter::currentPopup();
+    EXPECT_EQ(popup->size(), quickWindow->contentItem()->size());
+    EXPECT_EQ(popup->window(), quickWindow.get());
+    QTest::mouseClick(quickWindow.get(), Qt::LeftButton, {}, { 195, 422 });
+    EXPECT_EQ(root->hostedView()->property("taps").toInt(), 1);
+}
+
+TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
+{
+    Application::shared().setQmlEngine(nullptr);
+    PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
+    PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !shownPopups().isEmpty() && shownPopups().last().text == QStringLiteral("headless"); }));
+    EXPECT_TRUE(PopupPresenter::isShown());
+    const auto shown = shownPopups();
+    EXPECT_TRUE(std::none_of(
+        shown.cbegin(), shown.cend(), [](const ShownPopup& popup) { return popup.text == QStringLiteral("dropped"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }, 3000));
+    EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
+    Application::shared().setQmlEngine(engine.get());
+}
+
+TEST_F(PresenterTest, APopupRequestedOffTheMainThreadIsInstalledOnIt)
+{
+    std::thread worker([] { PopupPresenter::show(QStringLiteral("from a worker"), std::nullopt, 0.2); });
+    worker.join();
+    EXPECT_TRUE(PopupPresenter::isShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PopupPresenter::currentPopup() != nullptr; }));
+    EXPECT_EQ(PopupPresenter::currentPopup()->thread(), QThread::currentThread());
+}
+
+TEST_F(PresenterTest, ActivityOverlayFadesInAndOut)
+{
+    ActivityPresenter::hide();
+    // The presenter works on the next event-loop turn; 20 ms covers it.
+    QTest::qWait(20);
+    EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr) << "hiding without an overlay changes nothing";
+
+    ActivityPresenter::show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActivityPresenter::currentOverlay() != nullptr; }));
+    QPointer<QQuickItem> overlay = ActivityPresenter::currentOverlay();
+    EXPECT_LT(overlay->opacity(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(overlay->opacity(), 1.0); }, 3000));
+    ActivityPresenter::hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 3000));
+    EXPECT_EQ(ActivityPresenter::currentOverlay(), nullptr);
+}
+
+namespace
+{
+
+class ImagePickerTest : public PresenterTest
+{
+protected:
+    // Starts a pick and records every resumption of the waiting task.
+    void startPick(ImagePicker& picker, PlatformViewController* from,
+        ImagePickerController::SourceType source = ImagePickerController::SourceType::photoLibrary)
+    {
+        task = [](ImagePicker& picker, QPointer<PlatformViewController> from, ImagePickerController::SourceType source,
+                   std::vector<std::optional<QImage>>& results) -> QCoro::Task<> {
+            auto pick = picker.pickImage(source, from);
+            results.push_back(co_await pick);
+        }(picker, from, source, results);
+    }
+
+    ImagePickerController* presentedPicker() const
+    {
+        return qobject_cast<ImagePickerController*>(root->presentedViewController());
+    }
+
+    std::vector<std::optional<QImage>> results;
+    std::optional<QCoro::Task<>> task;
+};
+
+QImage largePhoto()
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+} // namespace
+
+TEST_F(ImagePickerTest, APickResumesTheTaskOnceWithExactlyThatPhoto)
+{
+    ImagePicker picker;
+    startPick(picker, root);
+    ASSERT_NE(presentedPicker(), nullptr);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(presentedPicker()->allowsEditing());
+
+    ImagePickerController* controller = presentedPicker();
+    controller->pickImage(largePhoto());
+    controller->cancel();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results.front().has_value());
+    EXPECT_EQ(*results.front(), largePhoto()) << "not downscaled";
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "the picker is dismissed";
+    EXPECT_FALSE(picker.isWaiting());
+}
+
+TEST_F(ImagePickerTest, CancellingOrHavingNoRootResumesWithNothingOnce)
+{
+    ImagePicker picker;
+    startPick(picker, root);
+    ImagePickerController* controller = presentedPicker();
+    ASSERT_NE(controller, nullptr);
+    controller->cancel();
+    controller->pickImage(largePhoto());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results.front().has_value());
+
+    startPick(picker, nullptr);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results.back().has_value());
+
+    auto doomed = std::make_unique<ImagePicker>();
+    startPick(*doomed, root);
+    doomed.reset();
+    ASSERT_EQ(results.size(), 3u) << "a picker released mid-pick still ends the wait";
+    EXPECT_FALSE(results.back().has_value());
+}
+
+TEST_F(ImagePickerTest, AChosenFileIsReadOffTheMainThread)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(largePhoto().save(path));
+    ImagePicker picker;
+    startPick(picker, root);
+    ASSERT_NE(presentedPicker(), nullptr);
+    presentedPicker()->pickFile(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1u; }, 5000));
+    ASSERT_TRUE(results.front().has_value());
+    EXPECT_EQ(results.front()->size(), QSize(3000, 2000));
+
+    startPick(picker, root);
+    presentedPicker()->pickFile(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.png"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2u; }, 5000));
+    EXPECT_FALSE(results.back().has_value()) << "an unreadable file ends the pick like a cancel";
+}
+
+TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)
+{
+    if (ImagePickerController::isCameraAvailable())
+        GTEST_SKIP() << "this machine has a camera";
+    ImagePicker picker;
+    startPick(picker, root, ImagePickerController::SourceType::camera);
+    ASSERT_NE(presentedPicker(), nullptr);
+    auto* close = presentedPicker()->view()->findChild<QQuickItem*>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presentedPicker() || presentedPicker()->view()->y() == 0; }));
+    QMetaObject::invokeMethod(close, "clicked");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results.front().has_value());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "navigation/HostingController.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
+#include "support/TestSupport.h"
+#include "ui/AssetCatalogue.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A phone-sized window on the offscreen platform, its Window and an engine for the views.
+class ShellFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        registerAssetImageProvider(*engine);
+        Application::shared().setQmlEngine(engine.get());
+        quickWindow = std::make_unique<QQuickWindow>();
+        quickWindow->resize(390, 844);
+        window = std::make_unique<Window>(quickWindow.get());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        quickWindow.reset();
+        flushDeletions();
+        Application::shared().setQmlEngine(nullptr);
+        engine.reset();
+    }
+
+    static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // A hosting controller around the probe view, with a view model named after the screen.
+    static HostingController* screen(const QString& name)
+    {
+        auto* model = new QObject;
+        model->setObjectName(name);
+        return new HostingController(
+            QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ProbeView.qml")), model, QString());
+    }
+
+    void showWindow()
+    {
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow.get()));
+    }
+
+    WarningCollector warnings;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> quickWindow;
+    std::unique_ptr<Window> window;
+};
+
+// A shown window whose root is a navigation controller around one screen, "root".
+class NavigationFixture : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        root = screen(QStringLiteral("root"));
+        navigation = new NavigationController(root);
+        window->setRootViewController(navigation);
+        showWindow();
+    }
+
+    // True once the push or pop in flight has finished; callers assert it.
+    [[nodiscard]] bool waitForTransitions()
+    {
+        return QTest::qWaitFor([&] { return !navigation->isTransitioning(); }, 3000);
+    }
+
+    HostingController* root = nullptr;
+    NavigationController* navigation = nullptr;
+};
