@@ -1,5 +1,5 @@
 #include "support/StandinBackend.h"
-#include "ui/app_process/X11Windows.h"
+#include "gui/app_process/X11Windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

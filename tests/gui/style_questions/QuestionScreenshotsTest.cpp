@@ -178,10 +178,10 @@ namespace
 QList<QColor> outlineColours(QQuickItem* outline, const QColor& end)
 {
     QList<QColor> seen;
-    QmlHarness::waitFor([&] {
+    EXPECT_TRUE(QmlHarness::waitFor([&] {
         seen.append(outline->property("border").value<QObject*>()->property("color").value<QColor>());
         return seen.last() == end;
-    });
+    })) << "the outline settles";
     return seen;
 }
 
