@@ -1,6 +1,7 @@
 #include "Launch.h"
 
 #include "platform/ApplicationAccessibility.h"
+#include "platform/ControlAccessibility.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
@@ -25,6 +26,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     installApplicationAccessibility();
+    installControlAccessibility();
     loadApplicationFonts();
     registerAssetImageProvider(engine);
 

@@ -22,5 +22,5 @@ void activateAccessibility();
 // nodes are left out with their subtrees, as screen readers leave them.
 QList<AccessibleNode> accessibleTree(QObject* root);
 
-// One line per node, indented by depth: role, name, selected/checked.
+// One line per node, indented by depth: role, name, selected/checked/disabled.
 QString describe(const QList<AccessibleNode>& nodes);
