@@ -15,9 +15,7 @@ Window {
         anchors.fill: parent
     }
 
-    // Beside the content, not in it: the content is handed over to the root when it comes.
     FocusMark {
-        parent: window.contentItem.parent
         anchors.fill: parent
     }
 }

@@ -7,6 +7,8 @@ KeyboardNavigation {
     id: navigation
 
     readonly property real gap: 3
+    // The window keeps it when the launch view makes way for the first root.
+    readonly property bool staysAboveRoot: true
 
     z: 1000001
 

@@ -142,7 +142,7 @@ protected:
     void rememberScreens() { m_screensBefore = navigation()->viewControllers().size(); }
 
     // The window's one focus ring, shown or not.
-    QQuickItem* focusRing() const { return findItem(m_window->contentItem()->parentItem(), QStringLiteral("focusRing")); }
+    QQuickItem* focusRing() const { return findItem(m_window->contentItem(), QStringLiteral("focusRing")); }
 
     QQuickWindow* m_window = nullptr;
     qsizetype m_screensBefore = 0;
@@ -245,6 +245,8 @@ TEST_F(Keyboard, TabMarksEveryControlItReachesAndScrollsItIntoView)
 
     // A click gives the focus without the mark.
     tapLaidOut(QStringLiteral("tab.create"));
+    tapLaidOut(QStringLiteral("promptField"));
+    ASSERT_TRUE(waitFor([&] { return m_window->activeFocusItem() == find(QStringLiteral("promptField")); }));
     ASSERT_TRUE(waitFor([&] { return !focusRing()->isVisible(); }, 2000));
 }
 
