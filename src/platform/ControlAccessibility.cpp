@@ -46,7 +46,8 @@ public:
     }
 
     bool isValid() const override { return m_item && m_quick->isValid(); }
-    QObject* object() const override { return m_quick->object(); }
+    // Its own: the cache asks for it when Qt Quick's interface may already be gone.
+    QObject* object() const override { return m_item; }
     QWindow* window() const override { return m_quick->window(); }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override

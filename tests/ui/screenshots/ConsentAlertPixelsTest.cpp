@@ -11,19 +11,27 @@
 namespace
 {
 
-// Pixels of `item` (in points) drawn within a few steps of `colour`.
-int pixelsLike(const QImage& image, QQuickItem* item, const QColor& colour)
+int distance(const QColor& a, const QColor& b)
+{
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+}
+
+// The colour of `item` (in points) that stands out most from its top-left corner, which the
+// label never covers: the label's ink where it is fully covered.
+QColor strongestInk(const QImage& image, QQuickItem* item, QColor* ground)
 {
     const qreal scale = image.devicePixelRatio();
     const QRect area = QRectF(item->mapToScene(QPointF(0, 0)) * scale, item->size() * scale).toRect();
-    int count = 0;
+    *ground = image.pixelColor(area.topLeft() + QPoint(2, 2));
+    QColor strongest = *ground;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (QmlHarness::looksLike(image, QPointF(x, y) / scale, colour, 24))
-                ++count;
+            const QColor colour = image.pixelColor(x, y);
+            if (distance(colour, *ground) > distance(strongest, *ground))
+                strongest = colour;
         }
     }
-    return count;
+    return strongest;
 }
 
 } // namespace
@@ -52,6 +60,9 @@ TEST(ConsentAlertPixels, BothButtonsAreDrawnInTheAccentColour)
     const QColor accent = namedColor(ColorName::app);
     for (QQuickItem* button : { decline, allow }) {
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_GT(pixelsLike(picture, button, accent), 40) << "the label is not drawn in the accent colour";
+        QColor panel;
+        const QColor ink = strongestInk(picture, button, &panel);
+        EXPECT_GT(distance(ink, panel), 100) << "the label hardly stands out: " << ink.name().toStdString();
+        EXPECT_LE(distance(ink, accent), 40) << "the label is " << ink.name().toStdString();
     }
 }
