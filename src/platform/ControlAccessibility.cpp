@@ -49,8 +49,7 @@ public:
     // Its own: the cache asks for it when Qt Quick's interface may already be gone.
     QObject* object() const override { return m_item; }
     QWindow* window() const override { return m_quick->window(); }
-    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         return m_quick->relations(match);
     }

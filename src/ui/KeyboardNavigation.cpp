@@ -15,8 +15,8 @@ bool isButton(const QQuickItem* item)
 
 // Moves one axis of a Flickable so that [start, end) of its content shows, `room` inside its
 // edges where the content allows.
-void reveal(QQuickItem* flickable, const char* position, qreal extent, const char* contentExtent,
-    const char* origin, qreal start, qreal end, qreal room)
+void reveal(QQuickItem* flickable, const char* position, qreal extent, const char* contentExtent, const char* origin,
+    qreal start, qreal end, qreal room)
 {
     const qreal current = flickable->property(position).toReal();
     const qreal total = flickable->property(contentExtent).toReal();

@@ -2,12 +2,15 @@
 
 #include "platform/NavigationController.h"
 #include "platform/PlatformViewController.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/aidress/AIDressViewModel.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
+#include "screens/tools/AIToolsViewModel.h"
 #include "services/DataBase.h"
 #include "services/PopupPresenter.h"
 #include "services/Storage.h"
@@ -111,8 +114,9 @@ protected:
     }
 
     // What a user tries while the answer is slow: moving on and pressing whatever has the
-    // focus, with each key that presses a button.
-    void hammerKeysWhileGenerating(const std::function<bool()>& generating)
+    // focus, with each key that presses a button. Then the page's own entry point is called
+    // again, as any other input would: it starts nothing either.
+    void hammerKeysWhileGenerating(const std::function<bool()>& generating, const std::function<void()>& startAgain)
     {
         ASSERT_TRUE(waitFor(generating)) << "no generation started";
         for (int round = 0; round < 6; ++round) {
@@ -127,6 +131,9 @@ protected:
                 << "the focus is on " << focused->metaObject()->className() << " "
                 << focused->objectName().toStdString();
         }
+        startAgain();
+        startAgain();
+        ASSERT_TRUE(generating());
     }
 
     // Exactly one request reached the backend and one preview opened.
@@ -162,7 +169,7 @@ TEST_F(Keyboard, KeysDuringAStyleGenerationStartNoOther)
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
-    hammerKeysWhileGenerating([&] { return screen->isGenerating(); });
+    hammerKeysWhileGenerating([&] { return screen->isGenerating(); }, [&] { screen->generate(); });
     expectOneGeneration(QStringLiteral("/3dbox/v2/generate"));
 }
 
@@ -172,8 +179,11 @@ TEST_F(Keyboard, KeysDuringAToolGenerationStartNoOther)
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("tool.enhance"));
-    pickPhoto(photoFile(640, 480));
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); });
+    const QString photo = photoFile(640, 480);
+    pickPhoto(photo);
+    const AITool enhance { QStringLiteral("enhance"), QStringLiteral("Enhance"), QString(), false };
+    hammerKeysWhileGenerating(
+        [&] { return root()->isLoading(); }, [&] { root()->aiToolsViewModel->applyTool(QImage(photo), enhance); });
     expectOneGeneration(QStringLiteral("/aitool"));
 }
 
@@ -186,7 +196,7 @@ TEST_F(Keyboard, KeysDuringAnExpansionStartNoOther)
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("ratio.1:1"));
-    hammerKeysWhileGenerating([&] { return screen->isLoading(); });
+    hammerKeysWhileGenerating([&] { return screen->isLoading(); }, [&] { screen->expand(QStringLiteral("9:16")); });
     expectOneGeneration(QStringLiteral("/aitool"));
 }
 
@@ -200,7 +210,8 @@ TEST_F(Keyboard, KeysDuringACreationStartNoOtherAndOneOverlayShows)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); });
+    hammerKeysWhileGenerating(
+        [&] { return root()->isLoading(); }, [&] { root()->aiCreateViewModel->submitPromptEdit(); });
     EXPECT_EQ(shownProcessingScreens(m_window->contentItem()), 1);
     expectOneGeneration(QStringLiteral("/aicreate"));
 }
@@ -214,7 +225,7 @@ TEST_F(Keyboard, KeysDuringATryOnStartNoOther)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); });
+    hammerKeysWhileGenerating([&] { return root()->isLoading(); }, [&] { root()->aiDressViewModel->submitTryOn(); });
     expectOneGeneration(QStringLiteral("/aiclothes"));
 }
 
@@ -296,7 +307,8 @@ TEST_F(Keyboard, ReturnInTheTitleFieldContinuesOnceThereIsATitle)
     payload->style.id = QStringLiteral("jdm");
     payload->style.flow = std::vector { Routing::box };
     pushTitleInput(Router(mainFrame()), payload);
-    ASSERT_TRUE(waitFor([&] { return topScreen<TitleInputViewModel>() != nullptr && !navigation()->isTransitioning(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return topScreen<TitleInputViewModel>() != nullptr && !navigation()->isTransitioning(); }));
     auto* screen = topScreen<TitleInputViewModel>();
     ASSERT_TRUE(waitFor([&] { return m_window->activeFocusItem() == find(QStringLiteral("titleField")); }));
 

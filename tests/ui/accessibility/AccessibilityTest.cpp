@@ -194,11 +194,15 @@ TEST_F(ScreenReader, ControlsTellWhetherTheyCanBeUsed)
         QByteArray qml;
         bool disabled;
     } cases[] = {
-        { "a disabled button", "Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text; enabled: false }", true },
-        { "a button in a disabled row", "Row { enabled: false; Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text } }", true },
+        { "a disabled button", "Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text; enabled: false }",
+            true },
+        { "a button in a disabled row",
+            "Row { enabled: false; Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text } }", true },
         { "an enabled button", "Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text }", false },
-        { "a disabled switch", "Switch { objectName: \"probe\"; text: \"Blend\"; Accessible.name: text; enabled: false }", true },
-        { "a disabled text field", "TextField { objectName: \"probe\"; Accessible.name: \"Title\"; enabled: false }", true },
+        { "a disabled switch",
+            "Switch { objectName: \"probe\"; text: \"Blend\"; Accessible.name: text; enabled: false }", true },
+        { "a disabled text field", "TextField { objectName: \"probe\"; Accessible.name: \"Title\"; enabled: false }",
+            true },
     };
     for (const auto& control : cases) {
         SCOPED_TRACE(control.what);
