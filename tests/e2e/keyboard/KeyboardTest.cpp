@@ -124,6 +124,8 @@ protected:
                 press(key);
             press(Qt::Key_Backtab, Qt::ShiftModifier);
             press(Qt::Key_Space);
+            press(Qt::Key_Escape);
+            press(Qt::Key_Left, Qt::AltModifier);
             ASSERT_TRUE(generating()) << "the loading state ended early, round " << round;
             QQuickItem* focused = m_window->activeFocusItem();
             ASSERT_NE(focused, nullptr);
@@ -298,6 +300,16 @@ TEST_F(Keyboard, EscapeAndAltLeftGoBackFromAScreenWithABackArrow)
         EXPECT_TRUE(waitFor([&] { return navigation()->viewControllers().size() == screens; }));
         ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning(); }));
     }
+
+    // The consent alert keeps its screen.
+    openImagePicker(toonPayload());
+    tap(QStringLiteral("galleryButton"));
+    pickPhoto(photoFile(640, 480));
+    tapLaidOut(QStringLiteral("generateButton"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; }));
+    press(Qt::Key_Escape);
+    QTest::qWait(500);
+    EXPECT_EQ(navigation()->viewControllers().size(), screens + 1);
 }
 
 TEST_F(Keyboard, ReturnInTheTitleFieldContinuesOnceThereIsATitle)
