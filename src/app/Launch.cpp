@@ -1,6 +1,7 @@
 #include "Launch.h"
 
 #include "platform/ApplicationAccessibility.h"
+#include "platform/ControlAccessibility.h"
 #include "platform/PlatformLook.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
@@ -34,6 +35,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     installApplicationAccessibility();
+    installControlAccessibility();
     loadApplicationFonts();
     setPlatformLook(applicationLook());
     registerAssetImageProvider(engine);

@@ -50,8 +50,11 @@ Window::Window(QQuickWindow* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
 {
-    for (QQuickItem* item : m_window->contentItem()->childItems())
-        m_launchContent.append(item);
+    for (QQuickItem* item : m_window->contentItem()->childItems()) {
+        // Window-wide marks (the keyboard focus) stay above every root.
+        if (!item->property("staysAboveRoot").toBool())
+            m_launchContent.append(item);
+    }
     if (!Application::shared().qmlEngine())
         Application::shared().setQmlEngine(qmlEngine(window));
     Application::shared().addWindow(this);

@@ -66,6 +66,8 @@ bool GenerationViewModel::needsConsent() const
 
 QCoro::Task<> GenerationViewModel::submitGeneration()
 {
+    if (m_isLoading)
+        co_return;
     if (needsConsent()) {
         requestConsent();
         co_return;

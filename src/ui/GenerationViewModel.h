@@ -52,7 +52,8 @@ signals:
 protected:
     void setButtonEnabled(bool enabled);
     // The "Generate" action: without the needed consent it only asks for it; otherwise the
-    // page's run, with the loading flags set from its start to its end.
+    // page's run, with the loading flags set from its start to its end. A start while the
+    // page's run goes on is ignored.
     QCoro::Task<> submitGeneration();
     virtual QCoro::Task<> runGeneration() = 0;
     // Awaits a started generation: its image opens and is kept in the history, its error

@@ -70,6 +70,13 @@ Item {
         }
     }
 
+    // Escape and Alt+Left go back as the arrow does, from the bar of the screen that shows.
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: root.hasBack && root.visible && root.enabled
+        onActivated: root.onBack()
+    }
+
     Loader {
         objectName: "rightContent"
         anchors.right: parent.right

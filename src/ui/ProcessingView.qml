@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Quendra.Ui
 
 // The generation-in-progress screen laid over everything. With a title it shows that title;
@@ -10,6 +11,23 @@ Item {
     property int messageInterval: 10000
     property Item backdrop: null
     readonly property string shownTitle: titleText.text
+    readonly property bool holdsKeyboard: true
+
+    function holdKeyboard() {
+        // Two processing screens never pass the focus back and forth.
+        const focused = Window.activeFocusItem;
+        if (root.visible && !root.activeFocus && !(focused && focused.holdsKeyboard === true))
+            root.forceActiveFocus();
+    }
+
+    // Nor can the keyboard reach anything under it: it takes the focus, keeps it and swallows
+    // every key and shortcut.
+    Component.onCompleted: holdKeyboard()
+    onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.holdKeyboard)
+    onVisibleChanged: holdKeyboard()
+    Keys.onShortcutOverride: event => event.accepted = true
+    Keys.onPressed: event => event.accepted = true
+    Keys.onReleased: event => event.accepted = true
 
     ProcessingTitle {
         id: source

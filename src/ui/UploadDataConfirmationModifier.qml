@@ -87,6 +87,8 @@ Item {
                         Layout.fillWidth: true
                         text: modelData.label
                         flat: true
+                        // A flat button draws its text in the window text colour until pressed.
+                        palette.windowText: Colors.app
                         palette.buttonText: Colors.app
                         onClicked: root.choose(modelData.allows)
                     }

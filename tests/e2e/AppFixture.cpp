@@ -115,6 +115,8 @@ void AppFixture::TearDown()
 {
     m_delegate.reset();
     m_window.reset();
+    // The views whose deletion was deferred go while their window lives.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -52,6 +52,8 @@ QString describe(const QList<AccessibleNode>& nodes)
             text += QStringLiteral(" selected");
         if (node.state.checked)
             text += QStringLiteral(" checked");
+        if (node.state.disabled)
+            text += QStringLiteral(" disabled");
         if (!node.objectName.isEmpty())
             text += QStringLiteral(" (") + node.objectName + u')';
         text += u'\n';

@@ -26,5 +26,5 @@ QList<AccessibleNode> accessibleTree(QObject* root);
 // The names a screen reader announces under `root`, in reading order.
 QStringList accessibleNames(QObject* root);
 
-// One line per node, indented by depth: role, name, selected/checked.
+// One line per node, indented by depth: role, name, selected/checked/disabled.
 QString describe(const QList<AccessibleNode>& nodes);

@@ -5,6 +5,7 @@ import Quendra.Ui
 import Quendra.Screens.AICreate
 
 // The "Create" page: the photo strip, the prompt editor, "Generate" and the ideas and tips.
+// The main frame's processing screen covers it while it generates.
 Rectangle {
     id: root
 
@@ -218,13 +219,6 @@ Rectangle {
         backdrop: scroller
         Accessible.role: Accessible.TitleBar
         Accessible.name: qsTr("Create")
-    }
-
-    Loader {
-        objectName: "processing"
-        anchors.fill: parent
-        active: root.viewModel.isLoading
-        sourceComponent: ProcessingView { backdrop: scroller }
     }
 
     UploadDataConfirmationModifier {

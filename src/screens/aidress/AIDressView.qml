@@ -3,7 +3,8 @@ import Quendra.Ui
 import Quendra.Screens.AIDress
 
 // The "Outfit" page: the person's slot and the garment's slot side by side, each with its
-// paste button, then "Generate" and the tips.
+// paste button, then "Generate" and the tips. The main frame's processing screen covers it
+// while it generates.
 Rectangle {
     id: root
 
@@ -99,13 +100,6 @@ Rectangle {
         backdrop: scroller
         Accessible.role: Accessible.TitleBar
         Accessible.name: qsTr("Outfit")
-    }
-
-    Loader {
-        objectName: "processing"
-        anchors.fill: parent
-        active: root.viewModel.isLoading
-        sourceComponent: ProcessingView { backdrop: scroller }
     }
 
     UploadDataConfirmationModifier {

@@ -41,6 +41,8 @@ void ExpandImageViewModel::expand(const QString& ratio)
 
 void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
+    if (m_isLoading)
+        return;
     setIsLoading(true);
     [](QPointer<ExpandImageViewModel> self, QImage image, AITool tool, QString prompt) -> QCoro::Task<> {
         ImageGenerator generator;

@@ -115,6 +115,7 @@ Rectangle {
                         verticalAlignment: TextInput.AlignVCenter
                         Accessible.name: qsTr("Text on Box")
                         onTextEdited: root.viewModel.text = text
+                        onAccepted: root.viewModel.continueTapped()
                     }
                 }
             }

@@ -22,6 +22,9 @@ void setLoading(const QPointer<RootViewModel>& rootViewModel, bool loading)
 QCoro::Task<> generateToolResult(QImage image, AITool tool, QPointer<RootViewModel> rootViewModel,
     QPointer<QObject> owner, const ResultRoutable* router)
 {
+    // One generation at a time: the main frame's flag is up while one runs.
+    if (rootViewModel && rootViewModel->isLoading())
+        co_return;
     Haptics::shared().impactOccurred(Haptics::Impact::medium);
     setLoading(rootViewModel, true);
     ImageGenerator generator;

@@ -3,7 +3,10 @@
 #include "support/TestSupport.h"
 
 #include "platform/ApplicationAccessibility.h"
+#include "platform/ControlAccessibility.h"
 #include "platform/EventAnalyticsClient.h"
+#include "screens/aidress/AIDressViewModel.h"
+#include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/AnalyticsService.h"
 #include "ui/RootViewModel.h"
@@ -46,6 +49,7 @@ class ScreenReader : public QmlViewTest
 protected:
     void SetUp() override
     {
+        installControlAccessibility();
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
             std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
     }
@@ -57,6 +61,18 @@ protected:
         const auto nodes = accessibleTree(&harness.window());
         expectEveryControlNamed(nodes);
         return nodes;
+    }
+
+    // The node of the object named `objectName`; fails the test when there is none.
+    AccessibleNode node(const QString& objectName)
+    {
+        const auto nodes = read();
+        for (const auto& node : nodes) {
+            if (node.objectName == objectName)
+                return node;
+        }
+        ADD_FAILURE() << "no node for " << objectName.toStdString() << " in\n" << describe(nodes).toStdString();
+        return {};
     }
 
     static void expectEveryControlNamed(const QList<AccessibleNode>& nodes)
@@ -174,4 +190,57 @@ TEST_F(ScreenReader, BarsToastsAndTheConsentAlertCarryRolesAndNames)
         return entry.role == QAccessible::StaticText && entry.name.startsWith(QStringLiteral("Provided images"));
     });
     EXPECT_TRUE(messageRead) << describe(nodes).toStdString();
+}
+
+TEST_F(ScreenReader, ControlsTellWhetherTheyCanBeUsed)
+{
+    const struct {
+        const char* what;
+        QByteArray qml;
+        bool disabled;
+    } cases[] = {
+        { "a disabled button", "Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text; enabled: false }",
+            true },
+        { "a button in a disabled row",
+            "Row { enabled: false; Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text } }", true },
+        { "an enabled button", "Button { objectName: \"probe\"; text: \"Go\"; Accessible.name: text }", false },
+        { "a disabled switch",
+            "Switch { objectName: \"probe\"; text: \"Blend\"; Accessible.name: text; enabled: false }", true },
+        { "a disabled text field", "TextField { objectName: \"probe\"; Accessible.name: \"Title\"; enabled: false }",
+            true },
+    };
+    for (const auto& control : cases) {
+        SCOPED_TRACE(control.what);
+        auto* view = harness.load("import QtQuick\nimport QtQuick.Controls.Basic\nItem { " + control.qml + " }");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(node(QStringLiteral("probe")).state.disabled, control.disabled);
+        delete view;
+    }
+}
+
+TEST_F(ScreenReader, ContinueAndGenerateAreDisabledUntilThereIsSomethingToSend)
+{
+    GenderPickerViewModel picker(std::make_shared<GeneratorPayload>());
+    auto* pickerView = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.GenderPicker
+        GenderPickerView {})",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&picker) } });
+    ASSERT_NE(pickerView, nullptr);
+    EXPECT_TRUE(node(QStringLiteral("continueButton")).state.disabled);
+    picker.select(QStringLiteral("female"));
+    EXPECT_FALSE(node(QStringLiteral("continueButton")).state.disabled);
+    delete pickerView;
+
+    AIDressViewModel outfit(nullptr);
+    auto* outfitView = harness.load(R"(
+        import QtQuick
+        import Quendra.Screens.AIDress
+        AIDressView {})",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&outfit) } });
+    ASSERT_NE(outfitView, nullptr);
+    const AccessibleNode generate = node(QStringLiteral("generateButton"));
+    EXPECT_EQ(generate.name, QStringLiteral("Generate"));
+    EXPECT_TRUE(generate.state.disabled);
+    delete outfitView;
 }

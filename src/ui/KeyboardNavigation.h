@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// What desktop users expect of the keyboard in the window this item lies in: Return and Enter
+// press the focused button as Space does, a control reached by Tab is scrolled into view, and
+// the control that has the keyboard's focus is told (`markedRect`, in this item's coordinates)
+// so that one mark can be drawn around it.
+class KeyboardNavigation : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool marked READ marked NOTIFY markedChanged)
+    Q_PROPERTY(QRectF markedRect READ markedRect NOTIFY markedRectChanged)
+
+public:
+    explicit KeyboardNavigation(QQuickItem* parent = nullptr);
+    ~KeyboardNavigation() override;
+
+    bool marked() const { return m_marked; }
+    QRectF markedRect() const { return m_markedRect; }
+
+    // Room kept between a control scrolled into view and the edges, where bars float.
+    static constexpr qreal verticalRoom = 100;
+    static constexpr qreal horizontalRoom = 16;
+
+signals:
+    void markedChanged();
+    void markedRectChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QQuickWindow* window);
+    void focusMoved();
+    void updateMark();
+    // Sends the key event again as Space when the focused item is a button; true when sent.
+    bool pressAsSpace(const QKeyEvent& event);
+
+    QPointer<QQuickWindow> m_window;
+    bool m_tabbing = false;
+    bool m_marked = false;
+    QRectF m_markedRect;
+};
