@@ -9,6 +9,7 @@ Rectangle {
         Accessible.name: text
         anchors.centerIn: parent
         text: "Quendra"
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 34
         font.weight: Font.Bold

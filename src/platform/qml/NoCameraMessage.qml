@@ -19,6 +19,7 @@ Rectangle {
             Accessible.name: text
             width: parent.width
             text: qsTr("No camera is available on this device.")
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 17
             wrapMode: Text.WordWrap

@@ -55,6 +55,7 @@ ColumnLayout {
 
                 contentItem: Text {
                     text: tool.text
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight

@@ -90,6 +90,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
                         text: modelData
+                        textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font: Fonts.font("Onest-Medium", 16)
                         color: "white"
