@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes as a generation answer: its JSON, the base64 image in it, the image
-// decoder, and the rule for the URL of an image to download.
+// decoder with its size limit, and the rule for the URL of an image to download.
 #include "FuzzSupport.h"
 
+#include "models/AppConfig.h"
 #include "models/GenerationResponse.h"
+#include "models/ImageHelpers.h"
 #include "services/GenerationAnswer.h"
 
+#include <QHostAddress>
 #include <QImage>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +23,8 @@ void checkBase64(const QString& text)
         return;
     const auto padding = ascii.endsWith("==") ? 2 : ascii.endsWith('=') ? 1 : 0;
     FUZZ_EXPECT(bytes->size() == ascii.size() / 4 * 3 - padding);
-    (void)QImage::fromData(*bytes);
+    const QImage image = decodedImage(*bytes);
+    FUZZ_EXPECT(qint64(image.width()) * image.height() <= maximumDecodedPixels);
 }
 
 void checkUrl(const QString& text)
@@ -28,9 +32,9 @@ void checkUrl(const QString& text)
     const auto url = downloadableImageUrl(text);
     if (!url)
         return;
-    const QString scheme = url->scheme().toLower();
-    FUZZ_EXPECT(scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-    FUZZ_EXPECT(!url->host().isEmpty());
+    FUZZ_EXPECT(isAllowedEndpoint(*url));
+    FUZZ_EXPECT(url->scheme() == QLatin1String("https") || QHostAddress(url->host()).isLoopback()
+        || url->host() == QLatin1String("localhost"));
 }
 
 } // namespace

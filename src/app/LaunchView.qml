@@ -9,6 +9,7 @@ Rectangle {
         Accessible.name: text
         anchors.centerIn: parent
         text: "Quendra"
+        textFormat: Text.PlainText
         color: "white"
         font: Fonts.font("Onest-Black", 34)
     }

@@ -1,5 +1,7 @@
 #include "models/ImageHelpers.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -114,4 +116,17 @@ QImage resized(const QImage& image, double maxLength)
         return image;
     const double divisor = std::max(points.width(), points.height()) / maxLength;
     return redrawn(image, points / divisor);
+}
+
+QImage decodedImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A format that cannot tell its size up front is still held by the reader's allocation limit.
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maximumDecodedPixels)
+        return {};
+    return reader.read();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -25,3 +26,11 @@ QImage downscaledForUpload(const QImage& image);
 
 // Reduces an image so that its longer side is maxLength points; images within it stay.
 QImage resized(const QImage& image, double maxLength);
+
+// Pictures from outside that declare more pixels than this are refused before decoding: a real
+// result or catalogue picture is a fraction of it, and decoding one is what costs the memory.
+inline constexpr qint64 maximumDecodedPixels = 40'000'000;
+
+// An image from outside (an answer, a download): null when it does not decode or declares more
+// than maximumDecodedPixels.
+QImage decodedImage(const QByteArray& bytes);

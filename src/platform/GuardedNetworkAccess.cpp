@@ -3,24 +3,75 @@
 #include "models/AppConfig.h"
 
 #include <QLoggingCategory>
-#include <QNetworkReply>
+#include <QTimer>
 
-Q_LOGGING_CATEGORY(lcRedirect, "quendra.network.redirect")
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcEndpointRule, "quendra.network.endpoint")
+
+namespace
+{
+
+// A reply that fails without a request: the URL breaks the endpoint rule.
+class RefusedReply final : public QNetworkReply
+{
+public:
+    RefusedReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QObject* parent)
+        : QNetworkReply(parent)
+    {
+        setOperation(operation);
+        setRequest(request);
+        setUrl(request.url());
+        open(QIODevice::ReadOnly);
+        setError(ProtocolUnknownError,
+            QStringLiteral("Refusing %1: https required").arg(request.url().toDisplayString(QUrl::RemoveQuery)));
+        setFinished(true);
+        // Signals of a finished reply still arrive after the caller has connected to them.
+        QTimer::singleShot(0, this, [this] {
+            emit errorOccurred(error());
+            emit finished();
+        });
+    }
+
+    void abort() override { }
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+};
+
+} // namespace
 
 QNetworkReply* GuardedNetworkAccess::createRequest(Operation operation, const QNetworkRequest& request, QIODevice* body)
 {
+    if (!isAllowedEndpoint(request.url())) {
+        auto* refused = new RefusedReply(operation, request, this);
+        qCWarning(lcEndpointRule).noquote() << refused->errorString();
+        return refused;
+    }
     QNetworkRequest guarded(request);
     guarded.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, guarded, body);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        const QUrl resolved = reply->url().resolved(target);
+    // The reply already carries the target when it announces a redirect, so the source is kept here.
+    auto source = std::make_shared<QUrl>(request.url());
+    connect(reply, &QNetworkReply::redirected, reply, [reply, source](const QUrl& target) {
+        const QUrl resolved = source->resolved(target);
         if (isAllowedEndpoint(resolved)) {
+            *source = resolved;
             emit reply->redirectAllowed();
             return;
         }
-        qCWarning(lcRedirect) << "Refusing a redirect from" << reply->url().toDisplayString(QUrl::RemoveQuery) << "to"
-                              << resolved.toDisplayString(QUrl::RemoveQuery) << ": https required";
+        qCWarning(lcEndpointRule).noquote()
+            << "Refusing a redirect from" << source->toDisplayString(QUrl::RemoveQuery) << "to"
+            << resolved.toDisplayString(QUrl::RemoveQuery) << ": https required";
         reply->abort();
     });
     return reply;
+}
+
+bool isHttpStatusError(QNetworkReply::NetworkError code)
+{
+    // Content errors are the 4xx statuses, server errors the 5xx ones.
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }

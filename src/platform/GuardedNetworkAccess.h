@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
-// A network access manager whose replies follow a redirect only to an allowed endpoint
-// (https, or plain http on loopback); any other redirect ends the reply with
+// A network access manager that reaches only allowed endpoints (https, or plain http on
+// loopback): a request for any other URL fails at once with QNetworkReply::ProtocolUnknownError
+// without touching the network, and a redirect to one ends the reply with
 // QNetworkReply::InsecureRedirectError.
 class GuardedNetworkAccess : public QNetworkAccessManager
 {
@@ -14,3 +16,6 @@ public:
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* body) override;
 };
+
+// Whether a reply's error only reports its HTTP status (4xx or 5xx): the server did answer.
+bool isHttpStatusError(QNetworkReply::NetworkError code);

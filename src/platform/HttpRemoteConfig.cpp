@@ -22,11 +22,25 @@ namespace
 // Largest configuration document fetched, kept or read back.
 constexpr qint64 maximumDocumentBytes = 2 * 1024 * 1024;
 
-// A JSON object whose values are texts; other values keep their JSON text.
+// Deepest nesting kept: a value's JSON text is written recursively, so a deeper document could
+// exhaust the stack. Configuration values nest a few levels at most.
+constexpr int maximumDocumentDepth = 64;
+
+// A JSON object whose values are texts; other values keep their JSON text. Absent when the
+// bytes are not such an object or nest deeper than maximumDocumentDepth.
 std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
 {
-    const auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!json.is_object())
+    bool tooDeep = false;
+    // The parser itself does not recurse; what lies below the limit is dropped as it is read.
+    const auto keepShallow = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start
+            || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= maximumDocumentDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    const auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), keepShallow, false);
+    if (tooDeep || !json.is_object())
         return std::nullopt;
     QHash<QString, QString> values;
     for (const auto& [key, value] : json.items()) {
@@ -55,7 +69,8 @@ QHash<QString, QString> readDocumentFile(const QString& fileName)
     }
     auto values = parseDocument(file.readAll());
     if (!values)
-        qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object";
+        qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object of at most" << maximumDocumentDepth
+                                  << "levels";
     return values.value_or(QHash<QString, QString> {});
 }
 
@@ -137,8 +152,13 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
         return complete(Status::failure, tr("The remote configuration request timed out."), completion);
     if (httpStatus == 429)
         return complete(Status::throttled, tr("The remote configuration server throttled the request."), completion);
-    if (reply->error() != QNetworkReply::NoError && httpStatus == 0)
+    if (reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error()))
         return complete(Status::failure, reply->errorString(), completion);
+    // A chain of redirects that goes on (a loop) can end without an error on an interim or a
+    // redirect status: the server never answered.
+    if (httpStatus < 200 || (httpStatus >= 300 && httpStatus < 400))
+        return complete(
+            Status::failure, tr("The remote configuration request was redirected without an answer."), completion);
     if (httpStatus != 200)
         return complete(Status::failure, tr("The remote configuration server answered with status %1.").arg(httpStatus),
             completion);
@@ -148,7 +168,9 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
             tr("The remote configuration answer is larger than %1 bytes.").arg(maximumDocumentBytes), completion);
     auto values = parseDocument(body);
     if (!values)
-        return complete(Status::failure, tr("The remote configuration answer is not a JSON object."), completion);
+        return complete(Status::failure,
+            tr("The remote configuration answer is not a JSON object of at most %1 levels.").arg(maximumDocumentDepth),
+            completion);
     m_fetched = std::move(values);
     complete(Status::success, std::nullopt, completion);
 }

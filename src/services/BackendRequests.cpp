@@ -103,7 +103,7 @@ QNetworkAccessManager& BackendRequests::session()
     return *manager;
 }
 
-QCoro::Task<QByteArray> BackendRequests::send(EncodedRequest request, std::optional<qint64> maxBytes)
+QCoro::Task<QByteArray> BackendRequests::send(EncodedRequest request, qint64 maxBytes)
 {
     const auto networkRequest = ::networkRequest(request.url);
     QNetworkReply* reply = request.body ? session().sendCustomRequest(networkRequest, request.method, *request.body)

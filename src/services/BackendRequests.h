@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/AppAPI.h"
+#include "services/NetworkTransfer.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -33,7 +34,7 @@ public:
 
     // Sends the request and returns the answer's body whatever the HTTP status, printing the
     // answer line; throws NetworkError when there is no answer or it is longer than maxBytes.
-    static QCoro::Task<QByteArray> send(EncodedRequest request, std::optional<qint64> maxBytes = std::nullopt);
+    static QCoro::Task<QByteArray> send(EncodedRequest request, qint64 maxBytes = maximumAnswerBytes);
 
     static void printExecutionError(const QString& description);
 

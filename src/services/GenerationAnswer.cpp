@@ -1,6 +1,8 @@
 #include "services/GenerationAnswer.h"
 
+#include "models/AppConfig.h"
 #include "models/AppError.h"
+#include "models/ImageHelpers.h"
 #include "services/API.h"
 #include "services/NetworkTransfer.h"
 
@@ -21,16 +23,11 @@ bool isBase64Character(char character)
         || (character >= '0' && character <= '9') || character == '+' || character == '/';
 }
 
-QImage imageFromBytes(const QByteArray& bytes)
-{
-    return QImage::fromData(bytes);
-}
-
 QImage imageFromBase64Text(const QString& text)
 {
     // Anything outside ASCII becomes bytes that are not in the alphabet.
     const auto bytes = decodedBase64(text.toUtf8());
-    return bytes ? QImage::fromData(*bytes) : QImage();
+    return bytes ? decodedImage(*bytes) : QImage();
 }
 
 QCoro::Task<QImage> imageFromBase64(QString text)
@@ -52,7 +49,7 @@ QCoro::Task<QImage> imageFromURL(QString text)
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     auto answering = answerBody(API::session().get(request));
     const QByteArray bytes = co_await answering;
-    auto decoding = QtConcurrent::run(imageFromBytes, bytes);
+    auto decoding = QtConcurrent::run(decodedImage, bytes);
     QImage image = co_await decoding;
     if (image.isNull())
         throw AppError::general();
@@ -64,9 +61,8 @@ QCoro::Task<QImage> imageFromURL(QString text)
 std::optional<QUrl> downloadableImageUrl(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    // Only web resources: an answer must not make the application read local files.
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    // Never a local file, and plain http only on loopback.
+    if (!isAllowedEndpoint(url))
         return std::nullopt;
     return url;
 }

@@ -9,10 +9,11 @@
 
 // The finished image of a generation answer: the backend's error text first (AppError::custom),
 // then the base64 bytes, then a download of the URL; anything else is AppError::general.
-// Only http and https URLs are downloaded; a failed download throws NetworkError.
+// Only URLs that keep to the endpoint rule are downloaded; a failed download, or one larger
+// than maximumAnswerBytes, throws NetworkError.
 QCoro::Task<QImage> resultImage(GenerationResponse response);
 
-// The URL of an answer's image when it is one to download: http or https with a host.
+// The URL of an answer's image when it is one to download: https, or http on loopback.
 std::optional<QUrl> downloadableImageUrl(const QString& text);
 
 // Strict standard base64: padded to a multiple of four, nothing but the alphabet.

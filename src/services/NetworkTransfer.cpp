@@ -1,5 +1,6 @@
 #include "services/NetworkTransfer.h"
 
+#include "platform/GuardedNetworkAccess.h"
 #include "services/NetworkError.h"
 
 #include <QCoroNetworkReply>
@@ -9,13 +10,6 @@
 
 namespace
 {
-
-bool isHttpStatusError(QNetworkReply::NetworkError code)
-{
-    // Content errors are the 4xx statuses, server errors the 5xx ones.
-    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
-}
 
 // Whether the reply carries an HTTP answer (any status), as opposed to a transport failure.
 bool hasAnswer(const QNetworkReply& reply)
@@ -29,9 +23,9 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-} // namespace
+enum class AcceptedStatus { any, success };
 
-QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply, std::optional<qint64> maxBytes)
+QCoro::Task<QByteArray> receivedBody(QNetworkReply* rawReply, qint64 maxBytes, AcceptedStatus accepted)
 {
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
     auto timedOut = std::make_shared<bool>(false);
@@ -40,23 +34,21 @@ QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply, std::optional<qint64
         rawReply->abort();
     });
     auto tooLarge = std::make_shared<bool>(false);
-    if (maxBytes) {
-        QObject::connect(rawReply, &QNetworkReply::downloadProgress, rawReply,
-            [rawReply, tooLarge, limit = *maxBytes](qint64 received, qint64 total) {
-                if (received > limit || total > limit) {
-                    *tooLarge = true;
-                    rawReply->abort();
-                }
-            });
-    }
+    QObject::connect(rawReply, &QNetworkReply::downloadProgress, rawReply,
+        [rawReply, tooLarge, maxBytes](qint64 received, qint64 total) {
+            if (received > maxBytes || total > maxBytes) {
+                *tooLarge = true;
+                rawReply->abort();
+            }
+        });
     if (!reply->isFinished())
         co_await rawReply;
     if (*timedOut)
         throw NetworkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
-    if (*tooLarge || (maxBytes && reply->bytesAvailable() > *maxBytes))
-        throw NetworkError(QNetworkReply::OperationCanceledError,
-            QStringLiteral("The answer is larger than %1 bytes.").arg(*maxBytes));
-    if (!hasAnswer(*reply))
+    if (*tooLarge || reply->bytesAvailable() > maxBytes)
+        throw NetworkError(
+            QNetworkReply::OperationCanceledError, QStringLiteral("The answer is larger than %1 bytes.").arg(maxBytes));
+    if (!hasAnswer(*reply) || (accepted == AcceptedStatus::success && reply->error() != QNetworkReply::NoError))
         throw NetworkError(reply->error(), reply->errorString());
     QByteArray body = reply->readAll();
     // A connection closed before the announced length arrived is no answer, whatever the
@@ -67,4 +59,16 @@ QCoro::Task<QByteArray> answerBody(QNetworkReply* rawReply, std::optional<qint64
         throw NetworkError(QNetworkReply::RemoteHostClosedError,
             QStringLiteral("The connection closed after %1 of %2 bytes.").arg(body.size()).arg(announced.toLongLong()));
     co_return body;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> answerBody(QNetworkReply* reply, qint64 maxBytes)
+{
+    return receivedBody(reply, maxBytes, AcceptedStatus::any);
+}
+
+QCoro::Task<QByteArray> downloadedBody(QNetworkReply* reply, qint64 maxBytes)
+{
+    return receivedBody(reply, maxBytes, AcceptedStatus::success);
 }

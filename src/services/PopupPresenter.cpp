@@ -1,5 +1,6 @@
 #include "services/PopupPresenter.h"
 
+#include "models/UserCharacters.h"
 #include "platform/Application.h"
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
@@ -23,6 +24,16 @@ Q_LOGGING_CATEGORY(lcPopup, "quendra.popup")
 
 // Toasts lie above every other layer of the window.
 constexpr qreal popupLayer = 1000;
+
+// A toast holds a sentence or two; a longer text (an error from the backend) is cut, since
+// laying out megabytes of it would stall the interface.
+constexpr qsizetype maximumToastCharacters = 300;
+
+QString toastText(const QString& text)
+{
+    const QString cut = firstCharacters(text, maximumToastCharacters);
+    return cut.size() < text.size() ? cut + QStringLiteral("…") : text;
+}
 
 std::atomic<bool> shownFlag { false };
 QPointer<QQuickItem> current;
@@ -84,7 +95,7 @@ void PopupPresenter::show(const QString& text, const std::optional<QString>& ico
     // Taken at once, so that a second request made before the first is installed is dropped too.
     if (shownFlag.exchange(true))
         return;
-    onMainThread([text, icon, duration] { install(text, icon, duration); });
+    onMainThread([text = toastText(text), icon, duration] { install(text, icon, duration); });
 }
 
 void PopupPresenter::dismiss()

@@ -23,7 +23,8 @@ class PopupPresenter
 public:
     PopupPresenter() = delete;
 
-    // May be called from any thread; the toast is installed on the main thread.
+    // May be called from any thread; the toast is installed on the main thread. A text longer
+    // than a few sentences is cut after its first 300 characters.
     static void show(const QString& text, const std::optional<QString>& icon = std::nullopt, double duration = 2);
     static void dismiss();
 

@@ -1,9 +1,13 @@
 #include "services/PushService.h"
 
+#include "models/AppConfig.h"
+#include "models/ImageHelpers.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "services/ImageSaveService.h"
+#include "services/NetworkError.h"
+#include "services/NetworkTransfer.h"
 #include "services/Storage.h"
 
 #include <QCoreApplication>
@@ -13,7 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace
 {
@@ -41,8 +44,7 @@ std::optional<QUrl> notificationImageUrl(const QVariantMap& userInfo)
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     const QUrl url(value.toString(), QUrl::StrictMode);
-    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
-    if (!url.isValid() || !web || url.host().isEmpty())
+    if (!isAllowedEndpoint(url))
         return std::nullopt;
     return url;
 }
@@ -144,16 +146,16 @@ QCoro::Task<QImage> PushService::downloadImage(QUrl url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(downloadTimeoutMillis);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* pending = m_network->get(request);
-    auto* finished = co_await pending;
-    const std::unique_ptr<QNetworkReply> reply(finished);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    QByteArray bytes;
+    try {
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        auto answering = downloadedBody(m_network->get(request));
+        bytes = co_await answering;
+    } catch (const NetworkError&) {
         co_return QImage();
+    }
     // Decoding a large photo would stall the interface.
-    const auto bytes = reply->readAll();
-    auto decoded = QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    auto decoded = QtConcurrent::run(decodedImage, bytes);
     const QImage image = co_await decoded;
     co_return image;
 }

@@ -39,7 +39,8 @@ public:
         std::function<void()> completionHandler) override;
     void messaging(Messaging& messaging, std::optional<QString> registrationToken) override;
 
-    // Downloads "img_url" (http or https only) off the UI thread, then saves it on the UI thread.
+    // Downloads "img_url" (https, or http on loopback; at most maximumAnswerBytes) and decodes it
+    // off the UI thread, then saves it on the UI thread.
     QCoro::Task<> saveImageFromNotification(QVariantMap userInfo);
 
 signals:
@@ -58,8 +59,8 @@ private:
     std::optional<QString> m_pushToken;
 };
 
-// "img_url" of a notification's payload when it is a web URL (http or https with a host): a
-// payload must not make the application read local files.
+// "img_url" of a notification's payload when it keeps to the endpoint rule (https, or http on
+// loopback): a payload must not make the application read local files or fetch in the clear.
 std::optional<QUrl> notificationImageUrl(const QVariantMap& userInfo);
 // "[key: value, ...]", nested dictionaries and lists alike; "[:]" when empty.
 QString describeUserInfo(const QVariantMap& userInfo);

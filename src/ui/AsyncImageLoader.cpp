@@ -1,10 +1,13 @@
 #include "AsyncImageLoader.h"
 
+#include "models/AppConfig.h"
+#include "models/ImageHelpers.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "services/Cache.h"
+#include "services/NetworkError.h"
+#include "services/NetworkTransfer.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,14 +44,13 @@ QCoro::Task<QByteArray> readAll(QUrl url)
         QByteArray bytes = co_await reading;
         co_return bytes;
     }
-    const QNetworkRequest request(url);
-    QNetworkReply* reply = imageNetwork().get(request);
-    co_await reply;
-    // Resumed from the reply's own finished signal, so it is deleted later, not here.
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
-        co_return QByteArray();
-    co_return reply->readAll();
+    try {
+        auto answering = downloadedBody(imageNetwork().get(QNetworkRequest(url)));
+        QByteArray bytes = co_await answering;
+        co_return bytes;
+    } catch (const NetworkError&) {
+        co_return QByteArray(); // shown as a failed picture
+    }
 }
 
 // Runs to its end whether or not the view is still there; only the state update needs it.
@@ -58,7 +60,7 @@ QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void
     const QByteArray data = co_await reading;
     QImage picture;
     if (!data.isEmpty()) {
-        auto decoding = QtConcurrent::run([data] { return QImage::fromData(data); });
+        auto decoding = QtConcurrent::run(decodedImage, data);
         picture = co_await decoding;
     }
     if (!picture.isNull())
@@ -99,8 +101,7 @@ QString AsyncImageLoader::stateName() const
 
 bool AsyncImageLoader::isLoadable(const QUrl& url)
 {
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("qrc");
+    return url.scheme() == QLatin1String("qrc") || isAllowedEndpoint(url);
 }
 
 std::optional<QUrl> AsyncImageLoader::parsedUrl() const

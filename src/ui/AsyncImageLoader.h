@@ -39,7 +39,8 @@ public:
     void classBegin() override { }
     void componentComplete() override;
 
-    // Only the web and the application's own resources are read.
+    // Only the application's own resources and web addresses that keep to the endpoint rule
+    // (https, or http on loopback) are read.
     static bool isLoadable(const QUrl& url);
 
 signals:

@@ -25,6 +25,7 @@ Row {
         objectName: "labelText"
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
+        textFormat: Text.PlainText
         font: Fonts.font("Onest-SemiBold", 18)
         color: root.color
     }

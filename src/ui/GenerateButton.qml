@@ -33,6 +33,7 @@ AppButtonStyle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 font: Fonts.font("Onest-SemiBold", 18)
                 color: control.foreground
                 opacity: control.labelOpacity

@@ -36,6 +36,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: -2
         text: typeof root.title === "string" ? root.title : ""
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         font: Fonts.font("Onest-SemiBold", 18)

@@ -77,6 +77,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, content.maximumWidth - (content.hasIcon ? 32 : 0))
                 text: root.text
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font: Fonts.font("Onest-Medium", 15)

@@ -81,6 +81,7 @@ Item {
             Accessible.name: text
             width: parent.width
             text: source.title === undefined ? "Loading..." : source.title
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             font: Fonts.font("Onest-SemiBold", 24)
             fontSizeMode: Text.HorizontalFit
@@ -101,6 +102,7 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: qsTr("Please don’t close the app while\nwe work our magic")
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             font: Fonts.font("Onest-Regular", 15)
             fontSizeMode: Text.HorizontalFit
@@ -116,6 +118,7 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         text: qsTr("It usually takes about 2-5 minutes")
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: Fonts.font("Onest-Regular", 10)
         color: "white"

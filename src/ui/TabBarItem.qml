@@ -77,6 +77,7 @@ T.TabButton {
             id: titleText
             anchors.horizontalCenter: parent.horizontalCenter
             text: control.title
+            textFormat: Text.PlainText
             maximumLineCount: 1
             font: Fonts.font("Onest-SemiBold", 12)
             color: control.isSelected ? Colors.app : "white"

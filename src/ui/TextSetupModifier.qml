@@ -9,6 +9,8 @@ Text {
 
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    // Texts from outside (titles, errors) are shown as written, never as markup.
+    textFormat: Text.PlainText
 
     Layout.fillWidth: true
     width: parent ? parent.width : implicitWidth

@@ -52,6 +52,7 @@ Item {
                 Accessible.name: text
                 Layout.fillWidth: true
                 text: qsTr("We use AI to process your images")
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font: Fonts.font("Onest-SemiBold", 17)

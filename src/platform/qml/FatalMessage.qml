@@ -23,6 +23,7 @@ Window {
             objectName: "fatalTitle"
             width: parent.width
             text: root.heading
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.bold: true
             wrapMode: Text.WordWrap
@@ -34,6 +35,7 @@ Window {
             objectName: "fatalMessage"
             width: parent.width
             text: root.message
+            textFormat: Text.PlainText
             font.pixelSize: 14
             wrapMode: Text.WrapAnywhere
             Accessible.role: Accessible.AlertMessage

@@ -9,6 +9,7 @@ Rectangle {
         Accessible.name: text
         anchors.centerIn: parent
         text: qsTr("Opening your mail program…")
+        textFormat: Text.PlainText
         font.pixelSize: 17
     }
 }

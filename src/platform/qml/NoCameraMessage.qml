@@ -20,6 +20,7 @@ Rectangle {
             Accessible.name: text
             width: parent.width
             text: qsTr("No camera is available on this device.")
+            textFormat: Text.PlainText
             color: PlatformLook.text
             font: PlatformLook.body
             wrapMode: Text.WordWrap

@@ -17,6 +17,7 @@ Rectangle {
         Accessible.name: text
         anchors.centerIn: parent
         text: bar.title
+        textFormat: Text.PlainText
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }
@@ -31,6 +32,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Back")
+        textFormat: Text.PlainText
         color: "#007aff"
         font.pixelSize: 17
 

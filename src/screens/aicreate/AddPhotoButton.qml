@@ -41,6 +41,7 @@ T.AbstractButton {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 font: Fonts.font("Onest-Medium", 12)
                 color: Colors.app
             }

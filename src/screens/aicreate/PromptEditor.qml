@@ -62,6 +62,7 @@ Rectangle {
         x: 16
         y: 16
         text: qsTr("Prompt")
+        textFormat: Text.PlainText
         font: Fonts.font("Onest-Regular", 16)
         color: Colors.w25
         opacity: root.text.length === 0 ? 1 : 0

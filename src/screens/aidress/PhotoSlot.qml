@@ -88,6 +88,7 @@ Column {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Paste Image")
+                textFormat: Text.PlainText
                 font: Fonts.font("Onest-Medium", 12)
                 color: Colors.app
             }

@@ -90,6 +90,7 @@ Rectangle {
                                         objectName: "label"
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         text: cell.modelData.rawValue
+                                        textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignHCenter
                                         font: Fonts.font("Onest-SemiBold", 16)
                                         color: "white"

@@ -48,6 +48,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: cell.text
+                    textFormat: Text.PlainText
                     font: Fonts.font("Onest-Medium", 15)
                     color: "white"
                 }

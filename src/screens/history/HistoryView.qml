@@ -156,6 +156,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Generate")
+                        textFormat: Text.PlainText
                         font: Fonts.font("Onest-SemiBold", 18)
                         color: "white"
                     }

@@ -56,6 +56,7 @@ ColumnLayout {
                 contentItem: Text {
                     objectName: "toolTitle"
                     text: tool.text
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.WordWrap

@@ -92,6 +92,7 @@ ColumnLayout {
                     anchors.bottom: parent.bottom
                     anchors.margins: 12
                     text: card.modelData.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font: Fonts.font("Onest-Bold", 14)
                     color: "white"

@@ -92,6 +92,7 @@ ColumnLayout {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: modelData
+                        textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font: Fonts.font("Onest-Medium", 16)
                         color: "white"

@@ -106,6 +106,7 @@ ColumnLayout {
                     objectName: "cellTitle"
                     width: 120
                     text: cell.modelData.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Fonts.font("Onest-Medium", 14)
                     color: cell.selected ? Colors.app : "white"

@@ -106,6 +106,7 @@ Rectangle {
                                 objectName: "placeholder"
                                 anchors.fill: field
                                 text: qsTr("Laptop, coffee, camera, smartphone")
+                                textFormat: Text.PlainText
                                 font: field.font
                                 color: Colors.w40
                                 verticalAlignment: Text.AlignVCenter
@@ -199,6 +200,7 @@ Rectangle {
                                             Text {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: cell.text
+                                                textFormat: Text.PlainText
                                                 font: Fonts.font("Onest-Medium", 15)
                                                 color: "white"
                                             }

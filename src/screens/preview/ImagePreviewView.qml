@@ -90,6 +90,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("Blending")
+                        textFormat: Text.PlainText
                         font: Fonts.font("Onest-Bold", 18)
                         color: "white"
                     }

@@ -155,6 +155,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 44 - 24 - 2 * 18
                 text: row.text
+                textFormat: Text.PlainText
                 font: Fonts.font("Onest-SemiBold", 16)
                 color: "white"
                 elide: Text.ElideRight

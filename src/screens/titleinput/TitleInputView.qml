@@ -93,6 +93,7 @@ Rectangle {
                         objectName: "placeholder"
                         anchors.fill: field
                         text: qsTr("Text on Box")
+                        textFormat: Text.PlainText
                         font: field.font
                         color: Colors.w40
                         verticalAlignment: Text.AlignVCenter

@@ -348,3 +348,18 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     EXPECT_EQ(shownPopups().constLast().duration, 3);
     EXPECT_EQ(allHistory().size(), historyBefore);
 }
+
+TEST_F(HomeModel, AnErrorTextOfMegabytesIsCutForTheToastBetweenCharacters)
+{
+    // Two megabytes of one character made of several code points: a cut may not split it.
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString huge = family.repeated(2 * 1024 * 1024 / family.toUtf8().size());
+    backend().setToolAnswer({ { "error", huge.toStdString() } });
+    launch(styleCatalogue());
+    setNumberOfImages(5);
+    const auto model = makeModel();
+    model->useTool(photo(), cartoon);
+    ASSERT_TRUE(generationEnded());
+    ASSERT_TRUE(QmlHarness::waitFor([] { return !shownPopups().isEmpty(); }, 5000));
+    EXPECT_EQ(shownPopups().constLast().text, family.repeated(300) + QStringLiteral("…"));
+}

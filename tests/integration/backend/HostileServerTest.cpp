@@ -24,7 +24,7 @@ EncodedRequest getRequest(const QString& url)
 }
 
 // The body, or "network error: <description>" when the request had no answer.
-QString outcome(const RawHttpServer& server, std::optional<qint64> maxBytes = std::nullopt)
+QString outcome(const RawHttpServer& server, qint64 maxBytes = maximumAnswerBytes)
 {
     try {
         return QString::fromUtf8(runTask(BackendRequests::send(getRequest(server.url()), maxBytes)));

@@ -144,6 +144,7 @@ TEST_F(PushServiceTest, PayloadsWithoutAUsableWebImageSaveNothing)
         { "not a URL", { { QStringLiteral("img_url"), QStringLiteral("http://exa mple.com/%%") } } },
         { "a local file", { { QStringLiteral("img_url"), QUrl::fromLocalFile(localImage).toString() } } },
         { "a plain path", { { QStringLiteral("img_url"), localImage } } },
+        { "plain http off loopback", { { QStringLiteral("img_url"), QStringLiteral("http://192.0.2.1/x.png") } } },
         { "a page", { { QStringLiteral("img_url"), server.url(QStringLiteral("/page")) } } },
         { "a 404", { { QStringLiteral("img_url"), server.url(QStringLiteral("/missing.png")) } } },
         { "nobody listening", { { QStringLiteral("img_url"), closedLoopbackUrl() + QStringLiteral("x.png") } } },

@@ -1,13 +1,18 @@
 // Runs in a network namespace of its own (tests/support/in-network-namespace.sh): 10.200.0.1
 // is an address of this namespace's loopback device, so a "remote" host costs no traffic.
+#include "models/AppError.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/HttpRemoteConfig.h"
 #include "services/BackendRequests.h"
+#include "services/GenerationAnswer.h"
 #include "services/NetworkError.h"
 #include "support/HttplibServer.h"
 #include "support/TaskRunner.h"
+#include "support/TestSupport.h"
+#include "ui/AsyncImageLoader.h"
 
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,9 +90,14 @@ protected:
 
 TEST_F(RedirectRuleTest, ARedirectToPlainHttpOnAnotherHostIsNeverFollowed)
 {
-    // The backend's requests.
+    // The backend's requests; the warning names where the redirect came from and where it led.
+    WarningCollector warnings;
     EXPECT_THROW(runTask(BackendRequests::send({ QUrl(loopback.url(QStringLiteral("/away"))), "GET", std::nullopt })),
         NetworkError);
+    EXPECT_TRUE(warnings.messages().contains(
+        QStringLiteral("Refusing a redirect from %1 to %2 : https required")
+            .arg(loopback.url(QStringLiteral("/away")), QString::fromStdString(outside.url()))))
+        << warnings.messages().join(QLatin1Char('\n')).toStdString();
 
     // The remote configuration.
     QTemporaryDir folder;
@@ -121,4 +131,33 @@ TEST_F(RedirectRuleTest, ARedirectThatKeepsToTheRuleIsFollowed)
     EXPECT_EQ(reply->error(), QNetworkReply::NoError);
     delete reply;
     EXPECT_EQ(outside.hits(), 1);
+}
+
+TEST_F(RedirectRuleTest, NoDownloadGoesToPlainHttpOnAnotherHost)
+{
+    const QString target = QString::fromStdString(outside.url());
+
+    // A generation answer naming a picture there.
+    EXPECT_FALSE(downloadableImageUrl(target));
+    EXPECT_THROW(runTask(resultImage(GenerationResponse { target, std::nullopt, std::nullopt })), AppError);
+
+    // A catalogue picture.
+    AsyncImageLoader picture;
+    picture.setUrl(target);
+    picture.loadImage();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&picture] { return picture.imageState() != AsyncImageLoader::ImageState::loading; }, 10000));
+    EXPECT_EQ(picture.imageState(), AsyncImageLoader::ImageState::failed);
+
+    // Any request of the application's managers, whoever makes it.
+    GuardedNetworkAccess network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(target)));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(reply->error(), QNetworkReply::ProtocolUnknownError);
+    EXPECT_TRUE(reply->errorString().contains(QLatin1String("https required"))) << reply->errorString().toStdString();
+    delete reply;
+
+    QTest::qWait(200);
+    EXPECT_EQ(outside.hits(), 0) << "nothing reached the other host";
 }

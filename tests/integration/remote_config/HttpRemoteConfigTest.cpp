@@ -4,6 +4,7 @@
 #include "support/doubles/ConsoleCapture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,9 @@ protected:
         server.server().Get("/html", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<html><body>Maintenance</body></html>", "text/html");
         });
+        server.server().Get("/loop", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(server.url(QStringLiteral("/loop")).toStdString(), 302);
+        });
         server.server().Get(
             "/busy", [](const httplib::Request&, httplib::Response& response) { response.status = 429; });
         server.server().Get("/hang", [](const httplib::Request&, httplib::Response& response) {
@@ -86,6 +90,7 @@ TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
         { server.url(QStringLiteral("/error")), S::failure, "500" },
         { server.url(QStringLiteral("/html")), S::failure, "not a JSON object" },
         { server.url(QStringLiteral("/busy")), S::throttled, "throttled" },
+        { server.url(QStringLiteral("/loop")), S::failure, "redirect" },
         { server.url(QStringLiteral("/hang")), S::failure, "timed out" },
         { closedLoopbackUrl(), S::failure, "refused" },
         { QString(), S::failure, "No remote configuration URL" },
@@ -194,4 +199,45 @@ TEST_F(HttpRemoteConfigTest, AnOversizedDocumentIsRefusedAndNeverKept)
     file.write(QByteArray::fromStdString(oversized));
     file.close();
     EXPECT_TRUE(make(QString())->activatedValue(QStringLiteral("app_config")).isEmpty());
+}
+
+TEST_F(HttpRemoteConfigTest, ADeeplyNestedDocumentIsRefusedWithoutExhaustingTheStack)
+{
+    // Far under the size cap, far over what a recursive writer survives.
+    const auto nested = [](int levels) {
+        std::string value;
+        for (int level = 0; level < levels; ++level)
+            value += R"({"a":)";
+        return value + "1" + std::string(levels, '}');
+    };
+    const std::string deep = R"({"app_config": "{}", "deep": )" + nested(100000) + "}";
+    const std::string shallow = R"({"app_config": "{}", "nested": )" + nested(10) + "}";
+    server.server().Get("/deep", [&deep](const httplib::Request&, httplib::Response& response) {
+        response.set_content(deep, "application/json");
+    });
+    server.server().Get("/shallow", [&shallow](const httplib::Request&, httplib::Response& response) {
+        response.set_content(shallow, "application/json");
+    });
+
+    auto config = make(server.url(QStringLiteral("/deep")));
+    const auto outcome = fetchNow(*config);
+    EXPECT_EQ(outcome.status, RemoteConfigFetchStatus::failure);
+    EXPECT_TRUE(outcome.error && outcome.error->contains(QLatin1String("levels")))
+        << qPrintable(outcome.error.value_or(QStringLiteral("no error")));
+
+    auto accepted = make(server.url(QStringLiteral("/shallow")));
+    EXPECT_EQ(fetchNow(*accepted).status, RemoteConfigFetchStatus::success);
+    accepted->activate();
+    EXPECT_EQ(accepted->activatedValue(QStringLiteral("nested")), QString::fromStdString(nested(10)));
+
+    // The same document kept by an earlier launch, or shipped as the defaults, is ignored.
+    const QString activatedFile = folder.filePath(QStringLiteral("activated.json"));
+    QFile file(activatedFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(deep));
+    file.close();
+    auto relaunched = make(QString());
+    relaunched->setDefaults(activatedFile);
+    EXPECT_TRUE(relaunched->activatedValue(QStringLiteral("app_config")).isEmpty());
+    EXPECT_TRUE(relaunched->defaultValue(QStringLiteral("app_config")).isEmpty());
 }
