@@ -1,6 +1,7 @@
 #include "platform/ShareSheet.h"
 
 #include "platform/Application.h"
+#include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
 #include <QClipboard>
@@ -56,6 +57,12 @@ void ShareSheetController::copy()
     else
         clipboard->setText(m_item.toUrl().toString());
     finish(Activity::copy, true);
+}
+
+void ShareSheetController::chooseFileToSave()
+{
+    if (sharesImage() && !m_finished)
+        openFileDialog(view(), "openSaveDialog");
 }
 
 void ShareSheetController::saveTo(const QUrl& file)

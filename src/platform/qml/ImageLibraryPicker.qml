@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 
-// The photo library: a file dialog for images over a plain full-screen layer; several photos
+// The photo library: a file dialog for images over a dimmed full-screen layer; several photos
 // at once when `multiple` is set.
 Rectangle {
     id: root
@@ -10,10 +10,19 @@ Rectangle {
     property url startFolder
     property bool multiple: false
 
-    color: "black"
+    color: Qt.rgba(0, 0, 0, 0.4)
+
+    // The layer takes the pointer from the screen below while the dialog is up.
+    MouseArea {
+        anchors.fill: parent
+    }
 
     FileDialog {
         id: dialog
+        objectName: "libraryDialog"
+        // The layer is built before it joins the window, so the dialog cannot find the window
+        // by itself when it is created.
+        parentWindow: root.Window.window
         title: qsTr("Choose a photo")
         currentFolder: root.startFolder
         nameFilters: [qsTr("Images (*.jpg *.jpeg *.png *.heic *.webp *.bmp)")]
@@ -27,7 +36,7 @@ Rectangle {
         onRejected: root.picker.cancel()
     }
 
-    // Called once the layer is on screen: the dialog needs its window.
+    // Called once the layer is on screen.
     function open() {
         dialog.open();
     }

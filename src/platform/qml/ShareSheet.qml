@@ -16,6 +16,10 @@ Rectangle {
 
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
+        // The sheet is built before it joins the window, so the dialog cannot find the window
+        // by itself when it is created.
+        parentWindow: root.Window.window
         title: qsTr("Save Image")
         fileMode: FileDialog.SaveFile
         defaultSuffix: "png"
@@ -56,7 +60,7 @@ Rectangle {
                     flat: true
                     visible: root.sheet.sharesImage
                     text: qsTr("Save to File…")
-                    onClicked: saveDialog.open()
+                    onClicked: root.sheet.chooseFileToSave()
                 }
 
                 Button {
@@ -77,5 +81,10 @@ Rectangle {
             text: qsTr("Cancel")
             onClicked: root.sheet.cancel()
         }
+    }
+
+    // Called by the sheet when the user asks to save to a file.
+    function openSaveDialog() {
+        saveDialog.open();
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QUrl>
+
+class QQuickItem;
+
+// The folder the photo library opens in: the user's pictures, or the home folder without one.
+QUrl photoLibraryFolder();
+
+// Calls the view's QML function `method`, which opens a file dialog, and fits the dialog to the
+// window. Where the desktop offers no native dialog, Qt draws its own inside the window, laid
+// out for a large one: in the phone-sized window it takes nearly the whole window, with its
+// buttons on a row of their own so that the filter and the file columns stay readable.
+void openFileDialog(QQuickItem* view, const char* method);
