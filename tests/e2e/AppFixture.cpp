@@ -109,6 +109,9 @@ void AppFixture::TearDown()
 {
     m_delegate.reset();
     m_window.reset();
+    // Items handed to deleteLater go while their window still exists: the scene graph of a
+    // real display frees their nodes through it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,0 +1,195 @@
+#include "AppFixture.h"
+
+#include "platform/NavigationController.h"
+#include "screens/aicreate/AICreateViewModel.h"
+#include "screens/imagepicker/ImagePickerViewModel.h"
+#include "screens/preview/ImagePreviewViewModel.h"
+#include "services/PopupPresenter.h"
+#include "services/Storage.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+namespace
+{
+
+std::shared_ptr<GeneratorPayload> toonPayload()
+{
+    auto payload = std::make_shared<GeneratorPayload>();
+    payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
+    payload->section.styles = { payload->style };
+    return payload;
+}
+
+QImage filled(QColor colour)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Share of sampled pixels that differ clearly between two grabs of the window.
+double changedShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1.0;
+    int changed = 0;
+    int sampled = 0;
+    for (int y = 0; y < a.height(); y += 3) {
+        for (int x = 0; x < a.width(); x += 3) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int difference
+                = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            changed += difference > 24 ? 1 : 0;
+            ++sampled;
+        }
+    }
+    return double(changed) / sampled;
+}
+
+// Share of sampled pixels that are (nearly) black.
+double blackShare(const QImage& image)
+{
+    int black = 0;
+    int sampled = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            black += qGray(image.pixel(x, y)) < 8 ? 1 : 0;
+            ++sampled;
+        }
+    }
+    return double(black) / sampled;
+}
+
+// The app against the stand-in backend, its user's home a temporary folder whose pictures hold
+// two photos and a text file, on a real display where the file dialogs are the desktop's.
+class FileDialogs : public AppFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = new QTemporaryDir;
+        qputenv("HOME", s_home->path().toUtf8());
+        QDir(s_home->path()).mkpath(QStringLiteral("Pictures"));
+        ASSERT_TRUE(filled(Qt::red).save(picture(QStringLiteral("red.jpg")), "JPEG"));
+        ASSERT_TRUE(filled(Qt::blue).save(picture(QStringLiteral("blue.png")), "PNG"));
+        QFile notes(picture(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a photo");
+        AppFixture::SetUpTestSuite();
+    }
+
+    void TearDown() override
+    {
+        PopupPresenter::dismiss();
+        AppFixture::TearDown();
+    }
+
+    static QString picture(const QString& name) { return s_home->filePath(QStringLiteral("Pictures/") + name); }
+
+    // Qt's own file dialog while it is open in the window, or none.
+    QObject* openDialog() const
+    {
+        for (QObject* child : quickWindow()->children()) {
+            if (child->inherits("QQuickFileDialogImpl") && child->property("opened").toBool())
+                return child;
+        }
+        return nullptr;
+    }
+
+    // Taps the button and requires the file dialog on screen within a second.
+    QObject* tapForDialog(const QString& button)
+    {
+        ready();
+        QElapsedTimer clock;
+        clock.start();
+        tap(button);
+        QObject* dialog = nullptr;
+        const bool shown = waitFor([&] { return (dialog = openDialog()) != nullptr; }, 3000);
+        EXPECT_TRUE(shown) << "no file dialog after tapping " << button.toStdString();
+        EXPECT_LT(clock.elapsed(), 1000) << "the dialog took " << clock.elapsed() << " ms";
+        return dialog;
+    }
+
+    // Types the path into the dialog's location field (Ctrl+L) or, when saving, its name field.
+    void typePath(const QString& path)
+    {
+        ASSERT_NE(openDialog(), nullptr);
+        if (!find(QStringLiteral("fileNameTextField"))) {
+            QTest::keyClick(quickWindow(), Qt::Key_L, Qt::ControlModifier);
+            ASSERT_TRUE(waitFor([&] {
+                auto* focused = quickWindow()->activeFocusItem();
+                return focused && focused->inherits("QQuickTextField");
+            })) << "the location field did not take the focus";
+        } else {
+            QQuickItem* field = find(QStringLiteral("fileNameTextField"));
+            field->forceActiveFocus();
+            field->setProperty("text", QString());
+        }
+        type(path);
+        QTest::keyClick(quickWindow(), Qt::Key_Return);
+    }
+
+    // Escape closes the dialog and the layer under it; the screen is drawn as it was.
+    void cancelWithEscapeAndCompare(const QImage& before)
+    {
+        ASSERT_NE(openDialog(), nullptr);
+        QTest::keyClick(quickWindow(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return openDialog() == nullptr; }, 2000)) << "Escape left the dialog open";
+        ASSERT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }, 3000)) << "the layer stayed";
+        QTest::qWait(200);
+        const QImage after = grab();
+        EXPECT_LT(changedShare(before, after), 0.02) << "the screen is not drawn as it was";
+    }
+
+    // Waits until nothing slides or lays out any more.
+    void ready()
+    {
+        // A window manager activates the window a user works in; Xvfb has none.
+        quickWindow()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(quickWindow()));
+        ASSERT_TRUE(waitFor([&] { return !navigation()->isTransitioning(); }));
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(quickWindow()));
+        QTest::qWait(400);
+    }
+
+    QImage grab() const { return quickWindow()->grabWindow().convertToFormat(QImage::Format_RGB32); }
+
+    static QTemporaryDir* s_home;
+};
+
+QTemporaryDir* FileDialogs::s_home = nullptr;
+
+} // namespace
+
+TEST_F(FileDialogs, ThePhotoScreenOpensThePicturesTakesATypedPathAndReturnsOnEscape)
+{
+    openImagePicker(toonPayload());
+    auto* screen = topScreen<ImagePickerViewModel>();
+    ASSERT_NE(screen, nullptr);
+    ready();
+    const QImage before = grab();
+    ASSERT_LT(blackShare(before), 0.9);
+
+    QObject* dialog = tapForDialog(QStringLiteral("galleryButton"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(),
+        QUrl::fromLocalFile(picture(QString())).adjusted(QUrl::StripTrailingSlash));
+    QQuickItem* files = find(QStringLiteral("fileDialogListView"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(waitFor([&] { return files->property("count").toInt() == 2; })) << "the text file is filtered out";
+    EXPECT_LE(dialog->property("width").toReal(), quickWindow()->width());
+    cancelWithEscapeAndCompare(before);
+    EXPECT_FALSE(screen->hasImage());
+
+    tapForDialog(QStringLiteral("galleryButton"));
+    typePath(picture(QStringLiteral("red.jpg")));
+    ASSERT_TRUE(waitFor([&] { return screen->hasImage(); })) << "the typed photo did not reach the screen";
+    EXPECT_EQ(screen->image()->pixelColor(10, 10).red() > 200, true);
+    EXPECT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }));
+}
