@@ -44,6 +44,14 @@ void moveButtonsBelowTheFilter(QQuickItem* footer)
     }
 }
 
+// Return in the file name field accepts, as it does in every desktop file dialog.
+void acceptOnReturn(QObject* dialog, QQuickItem* footer)
+{
+    auto* field = footer ? footer->findChild<QQuickItem*>(QStringLiteral("fileNameTextField")) : nullptr;
+    if (field)
+        QObject::connect(field, SIGNAL(accepted()), dialog, SLOT(accept()), Qt::UniqueConnection);
+}
+
 void fitToWindow(QQuickWindow* window)
 {
     QObject* dialog = window ? openQuickFileDialog(*window) : nullptr;
@@ -52,7 +60,9 @@ void fitToWindow(QQuickWindow* window)
     dialog->setProperty("margins", sideMargin);
     dialog->setProperty("width", window->width() - 2 * sideMargin);
     dialog->setProperty("height", window->height() - 2 * topMargin);
-    moveButtonsBelowTheFilter(dialog->property("footer").value<QQuickItem*>());
+    auto* footer = dialog->property("footer").value<QQuickItem*>();
+    moveButtonsBelowTheFilter(footer);
+    acceptOnReturn(dialog, footer);
 }
 
 } // namespace
@@ -61,6 +71,14 @@ QUrl photoLibraryFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
+}
+
+QString localFilePath(const QUrl& file)
+{
+    // Qt's own dialog names a file it composes from a typed name by its bare path.
+    if (file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()))
+        return file.path();
+    return file.toLocalFile();
 }
 
 void openFileDialog(QQuickItem* view, const char* method)

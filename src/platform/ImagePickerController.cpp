@@ -110,7 +110,7 @@ void ImagePickerController::pickFile(const QUrl& file)
             self->cancel();
         else
             self->pickImage(image);
-    }(self, file.toLocalFile());
+    }(self, localFilePath(file));
 }
 
 void ImagePickerController::pickImage(const QImage& image)

@@ -49,7 +49,7 @@ void PhotoPickerController::pickFiles(const QList<QUrl>& files)
         if (m_configuration.selectionLimit > 0 && results.size() >= m_configuration.selectionLimit)
             break;
         // The file dialog's filter goes by name; the content decides.
-        if (m_configuration.imagesOnly && QImageReader::imageFormat(file.toLocalFile()).isEmpty())
+        if (m_configuration.imagesOnly && QImageReader::imageFormat(localFilePath(file)).isEmpty())
             continue;
         results.append({ file });
     }

@@ -46,7 +46,8 @@ void ShareSheetController::setCompletionHandler(CompletionHandler handler)
 QQuickItem* ShareSheetController::loadView()
 {
     return createQmlItem(platformQmlUrl(QStringLiteral("ShareSheet.qml")),
-        { { QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this) } });
+        { { QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this) },
+            { QStringLiteral("saveFolder"), photoLibraryFolder() } });
 }
 
 void ShareSheetController::copy()
@@ -75,7 +76,7 @@ void ShareSheetController::saveTo(const QUrl& file)
         const bool saved = co_await writing;
         if (self)
             self->finish(Activity::saveToFile, saved);
-    }(self, m_item.value<QImage>(), file.toLocalFile());
+    }(self, m_item.value<QImage>(), localFilePath(file));
 }
 
 void ShareSheetController::openWithDefault()

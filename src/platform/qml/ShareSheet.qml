@@ -7,6 +7,7 @@ Rectangle {
     id: root
 
     required property var sheet
+    property url saveFolder
 
     color: Qt.rgba(0, 0, 0, 0.4)
 
@@ -21,7 +22,9 @@ Rectangle {
         // by itself when it is created.
         parentWindow: root.Window.window
         title: qsTr("Save Image")
+        currentFolder: root.saveFolder
         fileMode: FileDialog.SaveFile
+        acceptLabel: qsTr("Save")
         defaultSuffix: "png"
         nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
         onAccepted: root.sheet.saveTo(selectedFile)

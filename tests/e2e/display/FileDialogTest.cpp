@@ -2,12 +2,14 @@
 
 #include "platform/NavigationController.h"
 #include "screens/aicreate/AICreateViewModel.h"
+#include "screens/home/HomeViewModel.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/PopupPresenter.h"
-#include "services/Storage.h"
+#include "ui/RootViewModel.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -135,16 +137,33 @@ protected:
         QTest::keyClick(quickWindow(), Qt::Key_Return);
     }
 
-    // Escape closes the dialog and the layer under it; the screen is drawn as it was.
-    void cancelWithEscapeAndCompare(const QImage& before)
+    // How many layers are presented above the screens, whichever controller presented them.
+    int layers() const
+    {
+        int count = 0;
+        for (PlatformViewController* screen : { static_cast<PlatformViewController*>(navigation()), topController() }) {
+            for (auto* layer = screen->presentedViewController(); layer; layer = layer->presentedViewController())
+                ++count;
+        }
+        return count;
+    }
+
+    // Escape closes the dialog and the picker's layer; what was under them is drawn as it was.
+    void cancelWithEscapeAndCompare(const QImage& before, int layersBefore)
     {
         ASSERT_NE(openDialog(), nullptr);
         QTest::keyClick(quickWindow(), Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return openDialog() == nullptr; }, 2000)) << "Escape left the dialog open";
-        ASSERT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }, 3000)) << "the layer stayed";
+        ASSERT_TRUE(waitFor([&] { return layers() == layersBefore; }, 3000)) << "the picker's layer stayed";
         QTest::qWait(200);
         const QImage after = grab();
         EXPECT_LT(changedShare(before, after), 0.02) << "the screen is not drawn as it was";
+    }
+
+    void tapTab(const char* tab)
+    {
+        ready();
+        tap(QStringLiteral("tab.") + QLatin1String(tab));
     }
 
     // Waits until nothing slides or lays out any more.
@@ -158,7 +177,34 @@ protected:
         QTest::qWait(400);
     }
 
-    QImage grab() const { return quickWindow()->grabWindow().convertToFormat(QImage::Format_RGB32); }
+    // A tool's result in the preview, its share sheet open.
+    void openShareSheet()
+    {
+        AppDelegate::shared()->viewModel()->homeViewModel->confirmUpload();
+        tapForDialog(QStringLiteral("tool.enhance"));
+        typePath(picture(QStringLiteral("red.jpg")));
+        ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !AppDelegate::shared()->viewModel()->isLoading(); }, 20000));
+        ready();
+        tap(QStringLiteral("shareButton"));
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("copyButton")) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return layers() == 1; }));
+    }
+
+    // The window's pixels, the pointer parked in a corner so that no hover mark differs.
+    QImage grab() const
+    {
+        QTest::mouseMove(quickWindow(), QPoint(1, 1));
+        QTest::qWait(100);
+        QImage image = quickWindow()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        // The home slider turns its pages on a timer: it is left out of comparisons.
+        if (QQuickItem* slider = find(QStringLiteral("slider"))) {
+            const QRectF area = slider->mapRectToScene(slider->boundingRect());
+            const qreal scale = image.devicePixelRatio();
+            QPainter(&image).fillRect(QRectF(area.topLeft() * scale, area.size() * scale), Qt::gray);
+        }
+        return image;
+    }
 
     static QTemporaryDir* s_home;
 };
@@ -184,7 +230,7 @@ TEST_F(FileDialogs, ThePhotoScreenOpensThePicturesTakesATypedPathAndReturnsOnEsc
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(waitFor([&] { return files->property("count").toInt() == 2; })) << "the text file is filtered out";
     EXPECT_LE(dialog->property("width").toReal(), quickWindow()->width());
-    cancelWithEscapeAndCompare(before);
+    cancelWithEscapeAndCompare(before, 0);
     EXPECT_FALSE(screen->hasImage());
 
     tapForDialog(QStringLiteral("galleryButton"));
@@ -192,4 +238,88 @@ TEST_F(FileDialogs, ThePhotoScreenOpensThePicturesTakesATypedPathAndReturnsOnEsc
     ASSERT_TRUE(waitFor([&] { return screen->hasImage(); })) << "the typed photo did not reach the screen";
     EXPECT_EQ(screen->image()->pixelColor(10, 10).red() > 200, true);
     EXPECT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }));
+}
+
+TEST_F(FileDialogs, EveryEntryPointOpensTheDialogAndEscapeReturnsToItsScreenDrawn)
+{
+    const struct {
+        const char* tab;
+        const char* button;
+    } entries[] = {
+        { "create", "selectImageButton" },
+        { "dress", "personalSlot.slotButton" },
+        { "dress", "clothesSlot.slotButton" },
+        { "home", "tool.enhance" },
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.button);
+        tapTab(entry.tab);
+        ready();
+        const int layersBefore = layers();
+        const QImage before = grab();
+        ASSERT_NE(tapForDialog(QString::fromLatin1(entry.button)), nullptr);
+        cancelWithEscapeAndCompare(before, layersBefore);
+        EXPECT_LT(blackShare(grab()), 0.5);
+    }
+}
+
+TEST_F(FileDialogs, TheCreatePageTakesADoubleClickedPhoto)
+{
+    tapTab("create");
+    tapForDialog(QStringLiteral("selectImageButton"));
+    QQuickItem* files = find(QStringLiteral("fileDialogListView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(waitFor([&] { return files->property("count").toInt() == 2; }));
+    QQuickItem* blue = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (int index = 0; index < 2 && !blue; ++index) {
+            QQuickItem* row = find(QStringLiteral("fileDialogDelegate%1").arg(index));
+            if (row && row->property("fileName").toString() == QStringLiteral("blue.png"))
+                blue = row;
+        }
+        return blue != nullptr;
+    }));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(quickWindow()));
+    const QPoint centre = blue->mapToScene(QPointF(blue->width() / 2, blue->height() / 2)).toPoint();
+    QTest::mouseDClick(quickWindow(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("thumbnail0")) != nullptr; })) << "no photo was added";
+    auto* page = AppDelegate::shared()->viewModel()->aiCreateViewModel.get();
+    ASSERT_EQ(page->images().size(), 1);
+    EXPECT_EQ(page->images().constFirst().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_TRUE(waitFor([&] { return layers() == 0; }));
+}
+
+TEST_F(FileDialogs, AnOutfitSlotAndAToolTakeATypedPath)
+{
+    tapTab("dress");
+    tapForDialog(QStringLiteral("personalSlot.slotButton"));
+    typePath(picture(QStringLiteral("blue.png")));
+    EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("personalSlot.picture")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("clothesSlot.picture")), nullptr);
+
+    ASSERT_TRUE(waitFor([&] { return layers() == 0; }));
+    tapTab("home");
+    tapForDialog(QStringLiteral("tool.enhance"));
+    typePath(picture(QStringLiteral("red.jpg")));
+    EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("allowButton")) != nullptr; })) << "the tool got no photo";
+}
+
+TEST_F(FileDialogs, TheShareSheetSavesToATypedNameAndReturnsOnEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(openShareSheet());
+    const QImage result = topScreen<ImagePreviewViewModel>()->property("image").value<QImage>();
+    ready();
+    const QImage sheet = grab();
+    tapForDialog(QStringLiteral("saveButton"));
+    cancelWithEscapeAndCompare(sheet, 1);
+    EXPECT_NE(find(QStringLiteral("copyButton")), nullptr) << "the sheet stays after the dialog is cancelled";
+
+    tapForDialog(QStringLiteral("saveButton"));
+    typePath(QStringLiteral("result.png"));
+    const QString saved = picture(QStringLiteral("result.png"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(saved); })) << "nothing was saved";
+    EXPECT_TRUE(waitFor([&] { return layers() == 0; })) << "the sheet closes once saved";
+    const QImage image(saved, "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), result.size());
 }
