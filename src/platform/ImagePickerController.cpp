@@ -96,6 +96,13 @@ void ImagePickerController::viewDidAppear(bool animated)
         openFileDialog(view(), "open");
 }
 
+void ImagePickerController::viewWillDisappear(bool animated)
+{
+    PlatformViewController::viewWillDisappear(animated);
+    if (m_sourceType == SourceType::photoLibrary)
+        QMetaObject::invokeMethod(view(), "close");
+}
+
 void ImagePickerController::pickFile(const QUrl& file)
 {
     if (m_finished)

@@ -42,6 +42,12 @@ void PhotoPickerController::viewDidAppear(bool animated)
         openFileDialog(view(), "open");
 }
 
+void PhotoPickerController::viewWillDisappear(bool animated)
+{
+    PlatformViewController::viewWillDisappear(animated);
+    QMetaObject::invokeMethod(view(), "close");
+}
+
 void PhotoPickerController::pickFiles(const QList<QUrl>& files)
 {
     QList<PhotoPickerResult> results;

@@ -12,11 +12,6 @@ Rectangle {
 
     color: Qt.rgba(0, 0, 0, 0.4)
 
-    // The layer takes the pointer from the screen below while the dialog is up.
-    MouseArea {
-        anchors.fill: parent
-    }
-
     FileDialog {
         id: dialog
         objectName: "libraryDialog"
@@ -39,5 +34,11 @@ Rectangle {
     // Called once the layer is on screen.
     function open() {
         dialog.open();
+    }
+
+    // Called when the layer goes, however the pick ended: Qt's own dialog lives in the window,
+    // not in the layer, and would stay up.
+    function close() {
+        dialog.close();
     }
 }
