@@ -52,11 +52,14 @@ void acceptOnReturn(QObject* dialog, QQuickItem* footer)
         QObject::connect(field, SIGNAL(accepted()), dialog, SLOT(accept()), Qt::UniqueConnection);
 }
 
-void fitToWindow(QQuickWindow* window)
+void fitToWindow(QQuickItem* view)
 {
+    QQuickWindow* window = view->window();
     QObject* dialog = window ? openQuickFileDialog(*window) : nullptr;
     if (!dialog)
         return;
+    // Shown, the dialog belongs to the window and would outlive the view that opened it.
+    QObject::connect(view, &QObject::destroyed, dialog, &QObject::deleteLater, Qt::UniqueConnection);
     dialog->setProperty("margins", sideMargin);
     dialog->setProperty("width", window->width() - 2 * sideMargin);
     dialog->setProperty("height", window->height() - 2 * topMargin);
@@ -86,5 +89,5 @@ void openFileDialog(QQuickItem* view, const char* method)
     if (!view)
         return;
     QMetaObject::invokeMethod(view, method);
-    fitToWindow(view->window());
+    fitToWindow(view);
 }

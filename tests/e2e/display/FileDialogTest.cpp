@@ -192,6 +192,14 @@ protected:
     }
 
     // The window's pixels, the pointer parked in a corner so that no hover mark differs.
+    int dialogsInTheWindow() const
+    {
+        int count = 0;
+        for (QObject* child : quickWindow()->children())
+            count += child->inherits("QQuickFileDialogImpl") ? 1 : 0;
+        return count;
+    }
+
     QImage grab() const
     {
         QTest::mouseMove(quickWindow(), QPoint(1, 1));
@@ -236,8 +244,9 @@ TEST_F(FileDialogs, ThePhotoScreenOpensThePicturesTakesATypedPathAndReturnsOnEsc
     tapForDialog(QStringLiteral("galleryButton"));
     typePath(picture(QStringLiteral("red.jpg")));
     ASSERT_TRUE(waitFor([&] { return screen->hasImage(); })) << "the typed photo did not reach the screen";
-    EXPECT_EQ(screen->image()->pixelColor(10, 10).red() > 200, true);
+    EXPECT_GT(screen->image()->pixelColor(10, 10).red(), 200);
     EXPECT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }));
+    EXPECT_TRUE(waitFor([&] { return dialogsInTheWindow() == 0; })) << "the dialogs outlive their pickers";
 }
 
 TEST_F(FileDialogs, EveryEntryPointOpensTheDialogAndEscapeReturnsToItsScreenDrawn)
