@@ -238,6 +238,12 @@ TEST_F(FileDialogs, ThePhotoScreenOpensThePicturesTakesATypedPathAndReturnsOnEsc
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(waitFor([&] { return files->property("count").toInt() == 2; })) << "the text file is filtered out";
     EXPECT_LE(dialog->property("width").toReal(), quickWindow()->width());
+    // The filter, and the size and date columns that take its width, have room to be read.
+    QQuickItem* filter = nullptr;
+    for (QQuickItem* item : dialog->property("footer").value<QQuickItem*>()->findChildren<QQuickItem*>())
+        filter = item->inherits("QQuickComboBox") ? item : filter;
+    ASSERT_NE(filter, nullptr);
+    EXPECT_GE(filter->width(), 200);
     cancelWithEscapeAndCompare(before, 0);
     EXPECT_FALSE(screen->hasImage());
 
