@@ -1,5 +1,6 @@
 #include "platform/ImagePickerController.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
 #include <QCameraDevice>
@@ -8,7 +9,6 @@
 #include <QImageReader>
 #include <QMediaDevices>
 #include <QQuickItem>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 QCoro::Task<QImage> loadImageFile(QString path)
@@ -81,8 +81,7 @@ QQuickItem* ImagePickerController::loadView()
 {
     QVariantMap properties { { QStringLiteral("picker"), QVariant::fromValue<QObject*>(this) } };
     if (m_sourceType == SourceType::photoLibrary) {
-        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        properties.insert(QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures));
+        properties.insert(QStringLiteral("startFolder"), photoLibraryFolder());
         return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")), properties);
     }
     const QString file
@@ -94,7 +93,14 @@ void ImagePickerController::viewDidAppear(bool animated)
 {
     PlatformViewController::viewDidAppear(animated);
     if (m_sourceType == SourceType::photoLibrary && !m_finished)
-        QMetaObject::invokeMethod(view(), "open");
+        openFileDialog(view(), "open");
+}
+
+void ImagePickerController::viewWillDisappear(bool animated)
+{
+    PlatformViewController::viewWillDisappear(animated);
+    if (m_sourceType == SourceType::photoLibrary)
+        QMetaObject::invokeMethod(view(), "close");
 }
 
 void ImagePickerController::pickFile(const QUrl& file)
@@ -111,7 +117,7 @@ void ImagePickerController::pickFile(const QUrl& file)
             self->cancel();
         else
             self->pickImage(image);
-    }(self, file.toLocalFile());
+    }(self, localFilePath(file));
 }
 
 void ImagePickerController::pickImage(const QImage& image)

@@ -57,6 +57,7 @@ public:
 protected:
     QQuickItem* loadView() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     ImagePickerControllerDelegate* target() const;

@@ -1,10 +1,10 @@
 #include "platform/PhotoPickerController.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
 #include <QImageReader>
 #include <QQuickItem>
-#include <QStandardPaths>
 
 PhotoPickerController::PhotoPickerController(Configuration configuration, QObject* parent)
     : PlatformViewController(parent)
@@ -29,10 +29,9 @@ void PhotoPickerController::setDelegate(QObject* delegate)
 
 QQuickItem* PhotoPickerController::loadView()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return createQmlItem(platformQmlUrl(QStringLiteral("ImageLibraryPicker.qml")),
         { { QStringLiteral("picker"), QVariant::fromValue<QObject*>(this) },
-            { QStringLiteral("startFolder"), QUrl::fromLocalFile(pictures) },
+            { QStringLiteral("startFolder"), photoLibraryFolder() },
             { QStringLiteral("multiple"), m_configuration.selectionLimit != 1 } });
 }
 
@@ -40,7 +39,13 @@ void PhotoPickerController::viewDidAppear(bool animated)
 {
     PlatformViewController::viewDidAppear(animated);
     if (!m_finished)
-        QMetaObject::invokeMethod(view(), "open");
+        openFileDialog(view(), "open");
+}
+
+void PhotoPickerController::viewWillDisappear(bool animated)
+{
+    PlatformViewController::viewWillDisappear(animated);
+    QMetaObject::invokeMethod(view(), "close");
 }
 
 void PhotoPickerController::pickFiles(const QList<QUrl>& files)
@@ -50,7 +55,7 @@ void PhotoPickerController::pickFiles(const QList<QUrl>& files)
         if (m_configuration.selectionLimit > 0 && results.size() >= m_configuration.selectionLimit)
             break;
         // The file dialog's filter goes by name; the content decides.
-        if (m_configuration.imagesOnly && QImageReader::imageFormat(file.toLocalFile()).isEmpty())
+        if (m_configuration.imagesOnly && QImageReader::imageFormat(localFilePath(file)).isEmpty())
             continue;
         results.append({ file });
     }

@@ -46,6 +46,7 @@ public:
 protected:
     QQuickItem* loadView() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void finish(const QList<PhotoPickerResult>& results);

@@ -1,6 +1,7 @@
 #include "platform/ShareSheet.h"
 
 #include "platform/Application.h"
+#include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
 #include <QClipboard>
@@ -45,7 +46,8 @@ void ShareSheetController::setCompletionHandler(CompletionHandler handler)
 QQuickItem* ShareSheetController::loadView()
 {
     return createQmlItem(platformQmlUrl(QStringLiteral("ShareSheet.qml")),
-        { { QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this) } });
+        { { QStringLiteral("sheet"), QVariant::fromValue<QObject*>(this) },
+            { QStringLiteral("saveFolder"), photoLibraryFolder() } });
 }
 
 void ShareSheetController::copy()
@@ -58,6 +60,12 @@ void ShareSheetController::copy()
     finish(Activity::copy, true);
 }
 
+void ShareSheetController::chooseFileToSave()
+{
+    if (sharesImage() && !m_finished)
+        openFileDialog(view(), "openSaveDialog");
+}
+
 void ShareSheetController::saveTo(const QUrl& file)
 {
     if (!sharesImage() || m_finished)
@@ -68,7 +76,7 @@ void ShareSheetController::saveTo(const QUrl& file)
         const bool saved = co_await writing;
         if (self)
             self->finish(Activity::saveToFile, saved);
-    }(self, m_item.value<QImage>(), file.toLocalFile());
+    }(self, m_item.value<QImage>(), localFilePath(file));
 }
 
 void ShareSheetController::openWithDefault()

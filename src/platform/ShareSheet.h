@@ -26,6 +26,8 @@ public:
     void setCompletionHandler(CompletionHandler handler);
 
     Q_INVOKABLE void copy();
+    // Asks where to save the image; saveTo follows when the user chooses a file.
+    Q_INVOKABLE void chooseFileToSave();
     Q_INVOKABLE void saveTo(const QUrl& file);
     Q_INVOKABLE void openWithDefault();
     Q_INVOKABLE void cancel();

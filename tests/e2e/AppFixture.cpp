@@ -115,7 +115,8 @@ void AppFixture::TearDown()
 {
     m_delegate.reset();
     m_window.reset();
-    // The views whose deletion was deferred go while their window lives.
+    // Items handed to deleteLater go while their window still exists: the scene graph of a
+    // real display frees their nodes through it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -41,6 +41,7 @@ protected:
     // Spins the event loop until `condition` holds; false after `timeoutMs`.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+    QQuickWindow* quickWindow() const { return m_quickWindow; }
     // The visible item named `objectName`, or none.
     QQuickItem* find(const QString& objectName) const;
     NavigationController* navigation() const;

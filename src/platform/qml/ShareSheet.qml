@@ -7,6 +7,7 @@ Rectangle {
     id: root
 
     required property var sheet
+    property url saveFolder
 
     color: Qt.rgba(0, 0, 0, 0.4)
 
@@ -16,8 +17,14 @@ Rectangle {
 
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
+        // The sheet is built before it joins the window, so the dialog cannot find the window
+        // by itself when it is created.
+        parentWindow: root.Window.window
         title: qsTr("Save Image")
+        currentFolder: root.saveFolder
         fileMode: FileDialog.SaveFile
+        acceptLabel: qsTr("Save")
         defaultSuffix: "png"
         nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
         onAccepted: root.sheet.saveTo(selectedFile)
@@ -56,7 +63,7 @@ Rectangle {
                     flat: true
                     visible: root.sheet.sharesImage
                     text: qsTr("Save to File…")
-                    onClicked: saveDialog.open()
+                    onClicked: root.sheet.chooseFileToSave()
                 }
 
                 Button {
@@ -77,5 +84,10 @@ Rectangle {
             text: qsTr("Cancel")
             onClicked: root.sheet.cancel()
         }
+    }
+
+    // Called by the sheet when the user asks to save to a file.
+    function openSaveDialog() {
+        saveDialog.open();
     }
 }

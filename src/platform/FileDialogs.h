@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUrl>
+
+class QQuickItem;
+
+// The folder the photo library opens in: the user's pictures, or the home folder without one.
+QUrl photoLibraryFolder();
+
+// The local path of a file a dialog chose; empty for anything but a local file.
+QString localFilePath(const QUrl& file);
+
+// Calls the view's QML function `method`, which opens a file dialog, and fits the dialog to the
+// window. Where the desktop offers no native dialog, Qt draws its own inside the window, laid
+// out for a large one: in the phone-sized window it takes nearly the whole window, with its
+// buttons on a row of their own so that the filter and the file columns stay readable, and
+// Return in its file name field accepts.
+void openFileDialog(QQuickItem* view, const char* method);
