@@ -28,7 +28,7 @@ protected:
     HistoryViewModel* open()
     {
         pushHistory(Router(root));
-        waitForTransitions();
+        EXPECT_TRUE(waitForTransitions());
         screen = topScreen();
         EXPECT_NE(screen, root);
         return qobject_cast<HistoryViewModel*>(screen->viewModel());
@@ -37,7 +37,7 @@ protected:
     void close()
     {
         navigation->popViewController(false);
-        waitForTransitions();
+        EXPECT_TRUE(waitForTransitions());
     }
 
     QQuickItem* cell(const HistoryObject& object) const
