@@ -42,12 +42,14 @@ Rectangle {
             required property string recordId
             required property string fileName
             required property int index
-            // Set when the grid starts removing this cell; it stays for the fade.
+            // Set when the grid starts removing this cell, which stays for the fade; a cell the
+            // grid takes from its pool for another result is in use again.
             property bool removing: false
 
             width: grid.cellWidth
             height: grid.cellHeight
             GridView.onRemove: removing = true
+            GridView.onReused: removing = false
 
             HistoryCell {
                 objectName: "cell_" + slot.recordId
@@ -58,8 +60,9 @@ Rectangle {
                 fileName: slot.fileName
                 position: slot.index + 1
                 viewModel: root.viewModel
-                // A cell on its way out is no longer offered to screen readers or taps.
-                leaving: slot.removing
+                // A cell on its way out, or kept unused in the pool (no index), is no longer
+                // offered to screen readers or taps.
+                leaving: slot.removing || slot.index < 0
             }
         }
 
