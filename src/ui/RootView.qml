@@ -74,13 +74,11 @@ Item {
         }
     }
 
-    Loader {
+    ProcessingOverlay {
         objectName: "processingOverlay"
         anchors.fill: parent
-        active: root.viewModel.isLoading
-        sourceComponent: ProcessingView {
-            backdrop: frame
-            messageInterval: root.processingMessageInterval
-        }
+        shown: root.viewModel.isLoading
+        backdrop: frame
+        messageInterval: root.processingMessageInterval
     }
 }

@@ -173,7 +173,8 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
     EXPECT_EQ(shownPopups().constLast().duration, 3);
     EXPECT_FALSE(shownPopups().constLast().text.isEmpty());
     EXPECT_TRUE(overlayGone());
-    EXPECT_EQ(find(QStringLiteral("processingOverlay"))->property("active").toBool(), false);
+    // The overlay fades out, then goes.
+    EXPECT_TRUE(waitFor([&] { return !find(QStringLiteral("processingOverlay"))->property("active").toBool(); }));
     EXPECT_EQ(allHistory().size(), historyBefore);
 }
 

@@ -19,6 +19,7 @@ T.Button {
     contentItem: Text {
         id: label
         text: control.text
+        textFormat: Text.PlainText
         font: PlatformLook.button
         color: PlatformLook.text
         horizontalAlignment: Text.AlignHCenter

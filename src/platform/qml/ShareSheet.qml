@@ -1,6 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import QtQuick.Templates as T
+import Quendra.PlatformLook
 
 // The share sheet: a panel of choices at the bottom of a dimmed screen.
 Rectangle {
@@ -40,49 +41,66 @@ Rectangle {
         Rectangle {
             width: parent.width
             height: actions.height
-            radius: 14
-            color: "#f2f2f7"
+            radius: 24
+            color: PlatformLook.panel
 
             Column {
                 id: actions
                 width: parent.width
 
-                Button {
+                SheetAction {
                     objectName: "copyButton"
-                    Accessible.name: text
-                    width: parent.width
-                    flat: true
                     text: qsTr("Copy")
                     onClicked: root.sheet.copy()
                 }
 
-                Button {
+                SheetAction {
                     objectName: "saveButton"
-                    Accessible.name: text
-                    width: parent.width
-                    flat: true
                     visible: root.sheet.sharesImage
                     text: qsTr("Save to File…")
                     onClicked: root.sheet.chooseFileToSave()
                 }
 
-                Button {
+                SheetAction {
                     objectName: "openButton"
-                    Accessible.name: text
-                    width: parent.width
-                    flat: true
                     text: qsTr("Open With Default App")
                     onClicked: root.sheet.openWithDefault()
                 }
             }
         }
 
-        Button {
+        LookButton {
             objectName: "cancelButton"
-            Accessible.name: text
             width: parent.width
+            prominent: false
             text: qsTr("Cancel")
             onClicked: root.sheet.cancel()
+        }
+    }
+
+    // One choice of the sheet: a row of the panel in the application's look.
+    component SheetAction: T.Button {
+        id: action
+
+        Accessible.name: text
+        width: parent ? parent.width : implicitWidth
+        implicitHeight: 52
+        opacity: pressed ? 0.6 : 1
+
+        contentItem: Text {
+            text: action.text
+            textFormat: Text.PlainText
+            font: PlatformLook.body
+            color: PlatformLook.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        background: Rectangle {
+            color: "transparent"
+            border.width: action.visualFocus ? 2 : 0
+            border.color: PlatformLook.text
+            radius: 12
         }
     }
 

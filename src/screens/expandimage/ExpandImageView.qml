@@ -114,13 +114,11 @@ Rectangle {
         onBack: () => root.viewModel.back()
     }
 
-    Loader {
+    ProcessingOverlay {
         objectName: "processingOverlay"
         anchors.fill: parent
-        active: root.viewModel.isLoading
-        sourceComponent: ProcessingView {
-            title: root.viewModel.activityTitle
-            backdrop: scroll
-        }
+        shown: root.viewModel.isLoading
+        title: root.viewModel.activityTitle
+        backdrop: scroll
     }
 }

@@ -123,14 +123,12 @@ Rectangle {
         }
     }
 
-    Loader {
+    ProcessingOverlay {
         objectName: "processingOverlay"
         anchors.fill: parent
-        active: root.viewModel.isGenerating
-        sourceComponent: ProcessingView {
-            title: root.viewModel.activityTitle
-            backdrop: scroller
-        }
+        shown: root.viewModel.isGenerating
+        title: root.viewModel.activityTitle
+        backdrop: scroller
     }
 
     UploadDataConfirmationModifier {

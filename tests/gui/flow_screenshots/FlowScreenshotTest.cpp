@@ -276,3 +276,41 @@ TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
     EXPECT_EQ(message->property("font").value<QFont>().family(), appFont(u"Onest-Medium", 16).family());
     delete view;
 }
+
+TEST_F(FlowScreenshots, TheShareSheetWearsTheApplicationsLook)
+{
+    setPlatformLook({ namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
+        appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) });
+    registerPlatformLook();
+    auto* view = harness.load(R"(
+        import QtQuick
+        Rectangle {
+            width: 390; height: 844
+            color: "#336699"
+            QtObject {
+                id: sheet
+                property bool sharesImage: true
+                function copy() {}
+                function chooseFileToSave() {}
+                function openWithDefault() {}
+                function cancel() {}
+            }
+            Loader {
+                anchors.fill: parent
+                Component.onCompleted: setSource("qrc:/qt/qml/Quendra/Platform/ShareSheet.qml", { sheet: sheet })
+            }
+        })");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("cancelButton"), view) != nullptr; }));
+    const QImage image = harness.saveScreenshot(QStringLiteral("share-sheet.png"));
+    auto* cancel = harness.find(QStringLiteral("cancelButton"), view);
+    auto* copy = harness.find(QStringLiteral("copyButton"), view);
+    const QColor panel = namedColor(ColorName::bg2);
+    EXPECT_TRUE(QmlHarness::looksLike(image, copy->mapToScene({ 12, copy->height() / 2 }), panel)) << "a dark panel";
+    EXPECT_TRUE(QmlHarness::looksLike(image, cancel->mapToScene({ cancel->width() / 2, 4 }), panel));
+    EXPECT_FALSE(QmlHarness::looksLike(image, cancel->mapToScene({ 2, 2 }), panel)) << "a capsule, not a square";
+    auto* copyLabel = copy->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(copyLabel, nullptr);
+    EXPECT_EQ(copyLabel->property("font").value<QFont>().family(), appFont(u"Onest-Medium", 16).family());
+    delete view;
+}

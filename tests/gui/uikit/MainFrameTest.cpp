@@ -149,7 +149,33 @@ TEST_F(MainFrame, ProcessingCoversEverythingWhileLoading)
     harness.click(item("tab.settings"));
     EXPECT_EQ(model.page(), Tab::home);
     model.setIsLoading(false);
-    EXPECT_EQ(overlay->property("item").value<QQuickItem*>(), nullptr);
+    // It fades out, then goes, and the frame takes taps again.
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return overlay->property("item").value<QQuickItem*>() == nullptr; }));
     harness.click(item("tab.settings"));
     EXPECT_EQ(model.page(), Tab::settings);
+}
+
+TEST_F(MainFrame, TheProcessingScreenFadesInAndOut)
+{
+    auto* overlay = item("processingOverlay");
+    const auto fade = [&] {
+        QList<qreal> seen;
+        EXPECT_TRUE(QmlHarness::waitFor([&] {
+            seen.append(overlay->opacity());
+            return seen.last() == (model.isLoading() ? 1.0 : 0.0);
+        }));
+        return seen;
+    };
+    model.setIsLoading(true);
+    const auto fadingIn = fade();
+    EXPECT_GE(fadingIn.size(), 4);
+    EXPECT_LT(fadingIn.first(), 0.5);
+    EXPECT_TRUE(std::is_sorted(fadingIn.begin(), fadingIn.end()));
+
+    model.setIsLoading(false);
+    EXPECT_NE(overlay->property("item").value<QQuickItem*>(), nullptr) << "still there while it fades";
+    const auto fadingOut = fade();
+    EXPECT_GE(fadingOut.size(), 4);
+    EXPECT_TRUE(std::is_sorted(fadingOut.rbegin(), fadingOut.rend()));
+    EXPECT_TRUE(QmlHarness::waitFor([&] { return overlay->property("item").value<QQuickItem*>() == nullptr; }));
 }

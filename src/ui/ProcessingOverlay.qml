@@ -1,0 +1,26 @@
+import QtQuick
+import Quendra.Ui
+
+// Holds the processing screen while `shown`: it fades in when shown and out when no longer,
+// and is made anew each time.
+Loader {
+    id: overlay
+
+    property bool shown: false
+    property var title: undefined
+    property Item backdrop: null
+    property int messageInterval: 10000
+
+    active: shown || opacity > 0
+    opacity: shown ? 1 : 0
+    // Fading out, it no longer holds the screen: taps and keys reach what is under it.
+    enabled: shown
+
+    Behavior on opacity { DefaultAnimation {} }
+
+    sourceComponent: ProcessingView {
+        title: overlay.title
+        backdrop: overlay.backdrop
+        messageInterval: overlay.messageInterval
+    }
+}
