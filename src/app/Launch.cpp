@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationAccessibility.h"
 #include "platform/ControlAccessibility.h"
+#include "platform/ModalLayerAccessibility.h"
 #include "platform/PlatformLook.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
@@ -36,6 +37,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     installApplicationAccessibility();
     installControlAccessibility();
+    installModalLayerAccessibility();
     loadApplicationFonts();
     setPlatformLook(applicationLook());
     registerAssetImageProvider(engine);

@@ -154,6 +154,8 @@ void PlatformViewController::present(
     QQuickItem* layer = controller->view();
     layer->setParentItem(presentationHost(isViewLoaded() ? m_view : nullptr));
     layer->setZ(presentationLayer);
+    // Screen readers reach nothing under a presented layer while it is up.
+    layer->setProperty("modalLayer", true);
     matchParentSize(layer);
     finishPresentation(controller, animated, completion);
 }

@@ -12,6 +12,11 @@ Item {
     property Item backdrop: null
     readonly property string shownTitle: titleText.text
     readonly property bool holdsKeyboard: true
+    // Screen readers reach nothing under it while it shows.
+    readonly property bool modalLayer: true
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Processing")
 
     function holdKeyboard() {
         // Two processing screens never pass the focus back and forth.

@@ -8,6 +8,8 @@ Rectangle {
     required property var picker
 
     color: PlatformLook.background
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Camera")
 
     Column {
         anchors.centerIn: parent

@@ -11,6 +11,8 @@ Rectangle {
     property url saveFolder
 
     color: Qt.rgba(0, 0, 0, 0.4)
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Share")
 
     TapHandler {
         onTapped: root.sheet.cancel()

@@ -4,6 +4,7 @@
 
 #include "platform/ApplicationAccessibility.h"
 #include "platform/ControlAccessibility.h"
+#include "platform/ModalLayerAccessibility.h"
 #include "platform/EventAnalyticsClient.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         installControlAccessibility();
+        installModalLayerAccessibility();
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
             std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
     }
@@ -160,6 +162,11 @@ TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
                     .contains(Entry { QAccessible::StaticText,
                         QStringLiteral("Please don’t close the app while\nwe work our magic") }))
         << describe(nodes).toStdString();
+    EXPECT_TRUE(tabs().isEmpty()) << "nothing under the processing screen is reached\n"
+                                  << describe(read()).toStdString();
+
+    model.setIsLoading(false);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return tabs().size() == 4; })) << describe(read()).toStdString();
     delete view; // before its view model
 }
 

@@ -1,5 +1,7 @@
+#include "support/AccessibleTree.h"
 #include "support/ShellFixture.h"
 
+#include "platform/ModalLayerAccessibility.h"
 #include "services/ActivityPresenter.h"
 #include "services/ImagePicker.h"
 #include "services/PopupPresenter.h"
@@ -129,6 +131,13 @@ namespace
 class ImagePickerTest : public PresenterTest
 {
 protected:
+    void SetUp() override
+    {
+        // As at start-up: before any window, so the windows' interfaces are ours.
+        installModalLayerAccessibility();
+        PresenterTest::SetUp();
+    }
+
     // Starts a pick and records every resumption of the waiting task.
     void startPick(ImagePicker& picker, PlatformViewController* from,
         ImagePickerController::SourceType source = ImagePickerController::SourceType::photoLibrary)
@@ -230,4 +239,38 @@ TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)
     QMetaObject::invokeMethod(close, "clicked");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results.front().has_value());
+}
+
+TEST_F(ImagePickerTest, AScreenReaderReachesOnlyThePresentedLayer)
+{
+    if (ImagePickerController::isCameraAvailable())
+        GTEST_SKIP() << "this machine has a camera";
+    activateAccessibility();
+    auto* model = new QObject;
+    model->setObjectName(QStringLiteral("Covered screen"));
+    auto* covered = new HostingController(
+        QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ReadableView.qml")), model, QString());
+    window->setRootViewController(covered);
+    const auto names = [this] {
+        QStringList found;
+        for (const auto& node : accessibleTree(quickWindow.get()))
+            found.append(node.name);
+        return found;
+    };
+    const QStringList before = names();
+    ASSERT_TRUE(before.contains(QStringLiteral("Covered screen"))) << before.join(u'|').toStdString();
+    ImagePicker picker;
+    startPick(picker, covered, ImagePickerController::SourceType::camera);
+    QPointer<PlatformViewController> layer = covered->presentedViewController();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->view()->y() == 0; }));
+    const QStringList underLayer = names();
+    EXPECT_EQ(underLayer.first(), QStringLiteral("Camera")) << underLayer.join(u'|').toStdString();
+    EXPECT_TRUE(underLayer.contains(QStringLiteral("Close")));
+    EXPECT_FALSE(underLayer.contains(QStringLiteral("Covered screen"))) << underLayer.join(u'|').toStdString();
+
+    auto* close = layer->view()->findChild<QQuickItem*>(QStringLiteral("closeButton"));
+    QMetaObject::invokeMethod(close, "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !names().contains(QStringLiteral("Camera")); }));
+    EXPECT_EQ(names(), before);
 }
