@@ -32,6 +32,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        // The start task's catalogue request has come in, so an answer mode set by a test goes
+        // to the test's own request.
+        ASSERT_TRUE(waitFor([this] { return !requestsTo(QStringLiteral("/v3/styles")).empty(); }, 20000));
         PopupPresenter::dismiss();
         clearShownPopups();
     }
@@ -174,7 +177,10 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
     EXPECT_FALSE(shownPopups().constLast().text.isEmpty());
     EXPECT_TRUE(overlayGone());
     // The overlay fades out, then goes.
-    EXPECT_TRUE(waitFor([&] { return !find(QStringLiteral("processingOverlay"))->property("active").toBool(); }));
+    EXPECT_TRUE(waitFor([&] {
+        auto* overlay = find(QStringLiteral("processingOverlay"));
+        return overlay == nullptr || !overlay->property("active").toBool();
+    }));
     EXPECT_EQ(allHistory().size(), historyBefore);
 }
 

@@ -179,7 +179,11 @@ TEST_F(Pages, AFailedCreationKeepsThePhotosAndShowsItsToast)
     const ShownPopup popup = shownPopups().constLast();
     EXPECT_EQ(popup.text, QStringLiteral("The stand-in backend refused this photo."));
     EXPECT_EQ(popup.duration, 3);
-    EXPECT_TRUE(waitFor([&] { return !find(QStringLiteral("processingOverlay"))->property("active").toBool(); }));
+    // The overlay fades out, then goes.
+    EXPECT_TRUE(waitFor([&] {
+        auto* overlay = find(QStringLiteral("processingOverlay"));
+        return overlay == nullptr || !overlay->property("active").toBool();
+    }));
     EXPECT_EQ(topScreen<ImagePreviewViewModel>(), nullptr);
     EXPECT_NE(find(QStringLiteral("thumbnail1")), nullptr);
     EXPECT_EQ(requestsTo(QStringLiteral("/aicreate")).size(), 1u);
