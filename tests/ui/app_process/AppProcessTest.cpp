@@ -1,17 +1,28 @@
+#include "AccessibilityBus.h"
 #include "X11Windows.h"
+#include "integration/backend/StandinBackend.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
+
+const QByteArray windowTitle = "Quendra";
+// Every close request ends the program within this time, whatever it was doing.
+constexpr int closeDeadlineMs = 2000;
 
 // Processes other than this test whose environment carries `entry`: what the application
 // started and left behind.
@@ -33,6 +44,87 @@ QStringList processesWithEnvironment(const QByteArray& entry)
     return found;
 }
 
+// A first launch of the program in a home folder of its own, against `backend`; its screens
+// published on the session's accessibility bus.
+class AppRun
+{
+public:
+    explicit AppRun(const QString& backend)
+    {
+        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_environment.insert(QStringLiteral("HOME"), m_home.path());
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        m_environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
+        m_environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
+        m_environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
+        m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    }
+
+    ~AppRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcessEnvironment& environment() { return m_environment; }
+    QString homePath() const { return m_home.path(); }
+    QProcess& process() { return m_process; }
+    qint64 pid() const { return m_process.processId(); }
+
+    bool start()
+    {
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(QUENDRA_APP_PROGRAM));
+        return m_process.waitForStarted();
+    }
+
+    // Asks the window to close as a window manager does; succeeds when the program then ends by
+    // itself with status 0 in time.
+    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows)
+    {
+        if (windows.requestClose(windowTitle) == 0)
+            return testing::AssertionFailure() << "no window to close";
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        if (!m_process.waitForFinished(2 * closeDeadlineMs))
+            return testing::AssertionFailure() << "still running " << 2 * closeDeadlineMs << " ms after the close";
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return testing::AssertionFailure() << "ended by a signal after the close";
+        if (m_process.exitCode() != 0)
+            return testing::AssertionFailure() << "ended with status " << m_process.exitCode();
+        if (sinceClose.elapsed() > closeDeadlineMs)
+            return testing::AssertionFailure() << "took " << sinceClose.elapsed() << " ms to end";
+        return testing::AssertionSuccess();
+    }
+
+    QSettings settings() const
+    {
+        return QSettings(m_home.filePath(QStringLiteral("config/Quendra/Quendra.conf")), QSettings::IniFormat);
+    }
+
+    // The product-analytics events waiting on disk for their upload.
+    nlohmann::json storedEvents() const
+    {
+        QFile file(m_home.filePath(QStringLiteral("data/Quendra/Quendra/analytics/events.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return nlohmann::json::array();
+        return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    QProcess m_process;
+};
+
 } // namespace
 
 // Closed while the start task waits for a backend that never answers, on a desktop without a
@@ -45,45 +137,83 @@ TEST(AppProcess, ClosingTheWindowDuringStartUpEndsTheProgramWithoutLeftovers)
     // Connections are taken by the system and never answered.
     QTcpServer silentBackend;
     ASSERT_TRUE(silentBackend.listen(QHostAddress::LocalHost));
-    const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(silentBackend.serverPort());
+    AppRun run(QStringLiteral("http://127.0.0.1:%1").arg(silentBackend.serverPort()));
+    run.environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    ASSERT_TRUE(run.start());
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
-    environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
-    environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
-
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(QUENDRA_APP_PROGRAM));
-    ASSERT_TRUE(app.waitForStarted());
-
-    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count("Quendra") > 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(windowTitle) > 0; }, 20000))
         << "the window never appeared";
     // Inside the start task: the catalogue request is still waiting for its answer.
     QTest::qWait(1000);
-    ASSERT_EQ(app.state(), QProcess::Running);
-    ASSERT_GT(windows.requestClose("Quendra"), 0);
-    QElapsedTimer sinceClose;
-    sinceClose.start();
-
-    ASSERT_TRUE(app.waitForFinished(4000)) << "still running 4 s after the window was closed";
-    EXPECT_LT(sinceClose.elapsed(), 2500);
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
-    const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
+    ASSERT_EQ(run.process().state(), QProcess::Running);
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    const QByteArray homeEntry = "HOME=" + QFile::encodeName(run.homePath());
     const QStringList leftBehind = processesWithEnvironment(homeEntry);
     EXPECT_TRUE(leftBehind.isEmpty()) << "left behind:\n" << leftBehind.join(u'\n').toStdString();
-    EXPECT_FALSE(QDir(home.filePath(QStringLiteral(".dbus"))).exists()) << "a session bus was autolaunched";
+    EXPECT_FALSE(QDir(run.homePath() + QStringLiteral("/.dbus")).exists()) << "a session bus was autolaunched";
+}
+
+// A user who went through onboarding, every tab and a pushed screen closes the window: the
+// program ends by itself with status 0, its settings and waiting events on disk. Teardown
+// faults depend on timing, so the walk is repeated.
+TEST(AppProcess, ClosingAfterEveryTabAndAPushedScreenEndsWithStatusZero)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+
+    for (int walk = 1; walk <= 3; ++walk) {
+        SCOPED_TRACE(testing::Message() << "walk " << walk);
+        AppRun run(backend.url(QString()));
+        ASSERT_TRUE(run.start());
+        const qint64 app = run.pid();
+        // Clicks the control once it shows, where the user sees it.
+        const auto press = [&](const QString& name) {
+            std::optional<QPoint> centre;
+            return QTest::qWaitFor([&] { return (centre = accessibility.centreOf(app, name)).has_value(); }, 20000)
+                && windows.click(windowTitle, centre->x(), centre->y());
+        };
+        const auto shows = [&](const QString& name) {
+            return QTest::qWaitFor([&] { return accessibility.shows(app, name); }, 20000);
+        };
+
+        ASSERT_TRUE(press(QStringLiteral("Continue"))) << "no onboarding";
+        for (int page = 0; page < 10 && !accessibility.shows(app, QStringLiteral("Outfit")); ++page)
+            press(QStringLiteral("Continue"));
+        ASSERT_TRUE(shows(QStringLiteral("Outfit"))) << "onboarding did not lead to the tabs";
+        for (const char* tab : { "Create", "Outfit", "Home", "Settings" }) {
+            ASSERT_TRUE(press(QString::fromLatin1(tab))) << tab;
+        }
+        ASSERT_TRUE(press(QStringLiteral("History")));
+        ASSERT_TRUE(shows(QStringLiteral("Back"))) << "the history screen was not pushed";
+
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+        EXPECT_TRUE(run.settings().value(QStringLiteral("isOnboardingViewed")).isValid())
+            << "the settings were not written";
+        EXPECT_FALSE(run.storedEvents().empty()) << "the waiting events were not written";
+    }
+}
+
+// Whenever the close arrives in the first moments (the launch view, the start task, the first
+// root sliding in), the program ends.
+TEST(AppProcess, AnEarlyCloseIsNeverLost)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    StandinBackend& backend = StandinBackend::shared();
+
+    for (int launch = 0; launch < 12; ++launch) {
+        const int delayMs = launch * 100;
+        SCOPED_TRACE(testing::Message() << "close " << delayMs << " ms after the window became viewable");
+        AppRun run(backend.url(QString()));
+        ASSERT_TRUE(run.start());
+        QDeadlineTimer appearance(20000);
+        while (windows.viewableCount(windowTitle) == 0 && !appearance.hasExpired())
+            QThread::msleep(1);
+        ASSERT_FALSE(appearance.hasExpired()) << "the window never became viewable";
+        QThread::msleep(delayMs);
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    }
 }
