@@ -42,7 +42,8 @@ QDBusMessage call(const QDBusConnection& bus, const Node& node, const QString& i
 {
     QDBusMessage message = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, callTimeoutMs);
+    // Events go on meanwhile: the application may be waiting for this process (the clipboard).
+    return bus.call(message, QDBus::BlockWithGui, callTimeoutMs);
 }
 
 QVariant firstResult(const QDBusMessage& reply)

@@ -2,12 +2,17 @@
 #include "X11Windows.h"
 #include "integration/backend/StandinBackend.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,10 +124,72 @@ public:
         return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
     }
 
+    // Results recorded in the history database; -1 when it cannot be read.
+    int historyRecords() const
+    {
+        const QString connection = QStringLiteral("history of ") + m_home.path();
+        int count = -1;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            database.setDatabaseName(m_home.filePath(QStringLiteral("data/Quendra/Quendra/history.sqlite")));
+            QSqlQuery query(database);
+            if (database.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM HistoryObject")) && query.next())
+                count = query.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return count;
+    }
+
 private:
     QTemporaryDir m_home;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QProcess m_process;
+};
+
+// A user of the running program: finds controls as a screen reader does and clicks them where
+// they are drawn.
+class User
+{
+public:
+    User(const X11Windows& windows, const AccessibilityBus& accessibility, qint64 app)
+        : m_windows(windows)
+        , m_accessibility(accessibility)
+        , m_app(app)
+    {
+    }
+
+    std::optional<QPoint> waitForControl(const QString& name) const
+    {
+        std::optional<QPoint> centre;
+        const bool found
+            = QTest::qWaitFor([&] { return (centre = m_accessibility.centreOf(m_app, name)).has_value(); }, 20000);
+        return found ? centre : std::nullopt;
+    }
+
+    bool shows(const QString& name) const { return waitForControl(name).has_value(); }
+
+    bool click(QPoint point) const { return m_windows.click(windowTitle, point.x(), point.y()); }
+
+    bool press(const QString& name) const
+    {
+        const auto centre = waitForControl(name);
+        return centre && click(*centre);
+    }
+
+    // Continues through the onboarding pages until the main frame's tabs show.
+    bool passOnboarding() const
+    {
+        if (!press(QStringLiteral("Continue")))
+            return false;
+        for (int page = 0; page < 10 && !m_accessibility.centreOf(m_app, QStringLiteral("Outfit")); ++page)
+            press(QStringLiteral("Continue"));
+        return shows(QStringLiteral("Outfit"));
+    }
+
+private:
+    const X11Windows& m_windows;
+    const AccessibilityBus& m_accessibility;
+    qint64 m_app;
 };
 
 } // namespace
@@ -168,26 +235,14 @@ TEST(AppProcess, ClosingAfterEveryTabAndAPushedScreenEndsWithStatusZero)
         SCOPED_TRACE(testing::Message() << "walk " << walk);
         AppRun run(backend.url(QString()));
         ASSERT_TRUE(run.start());
-        const qint64 app = run.pid();
-        // Clicks the control once it shows, where the user sees it.
-        const auto press = [&](const QString& name) {
-            std::optional<QPoint> centre;
-            return QTest::qWaitFor([&] { return (centre = accessibility.centreOf(app, name)).has_value(); }, 20000)
-                && windows.click(windowTitle, centre->x(), centre->y());
-        };
-        const auto shows = [&](const QString& name) {
-            return QTest::qWaitFor([&] { return accessibility.shows(app, name); }, 20000);
-        };
+        const User user(windows, accessibility, run.pid());
 
-        ASSERT_TRUE(press(QStringLiteral("Continue"))) << "no onboarding";
-        for (int page = 0; page < 10 && !accessibility.shows(app, QStringLiteral("Outfit")); ++page)
-            press(QStringLiteral("Continue"));
-        ASSERT_TRUE(shows(QStringLiteral("Outfit"))) << "onboarding did not lead to the tabs";
+        ASSERT_TRUE(user.passOnboarding()) << "onboarding did not lead to the tabs";
         for (const char* tab : { "Create", "Outfit", "Home", "Settings" }) {
-            ASSERT_TRUE(press(QString::fromLatin1(tab))) << tab;
+            ASSERT_TRUE(user.press(QString::fromLatin1(tab))) << tab;
         }
-        ASSERT_TRUE(press(QStringLiteral("History")));
-        ASSERT_TRUE(shows(QStringLiteral("Back"))) << "the history screen was not pushed";
+        ASSERT_TRUE(user.press(QStringLiteral("History")));
+        ASSERT_TRUE(user.shows(QStringLiteral("Back"))) << "the history screen was not pushed";
 
         EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
         EXPECT_TRUE(run.settings().value(QStringLiteral("isOnboardingViewed")).isValid())
@@ -216,4 +271,52 @@ TEST(AppProcess, AnEarlyCloseIsNeverLost)
         QThread::msleep(delayMs);
         EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
     }
+}
+
+// Closed while a try-on waits for a slow answer: the program ends at once with status 0; the
+// generation is abandoned and nothing of it reaches the history.
+TEST(AppProcess, ClosingDuringAGenerationAbandonsIt)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+    backend.reset();
+    // The pictures come from the clipboard, which this process serves.
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(photo);
+
+    // A returning user who has consented to uploads.
+    AppRun run(backend.url(QString()));
+    {
+        QSettings settings = run.settings();
+        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+    }
+    ASSERT_TRUE(run.start());
+    const User user(windows, accessibility, run.pid());
+    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
+    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image"));
+    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
+    ASSERT_TRUE(personalPaste && clothesSlot);
+    ASSERT_TRUE(user.click(*personalPaste));
+    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+    backend.delayAnswers(30000);
+    ASSERT_TRUE(user.press(QStringLiteral("Generate")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto requests = backend.requests();
+            return std::any_of(requests.begin(), requests.end(),
+                [](const nlohmann::json& request) { return request.at("path") == "/aiclothes"; });
+        },
+        20000))
+        << "the generation did not start";
+
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    backend.reset();
+    EXPECT_EQ(run.historyRecords(), 0);
+    const QDir documents(run.homePath() + QStringLiteral("/data/Quendra/Quendra/Documents"));
+    EXPECT_TRUE(documents.entryList({ QStringLiteral("*.jpg") }, QDir::Files).isEmpty());
 }
