@@ -273,50 +273,64 @@ TEST(AppProcess, AnEarlyCloseIsNeverLost)
     }
 }
 
-// Closed while a try-on waits for a slow answer: the program ends at once with status 0; the
-// generation is abandoned and nothing of it reaches the history.
-TEST(AppProcess, ClosingDuringAGenerationAbandonsIt)
+// Closed while a try-on waits for a slow answer, or with its result on screen: the program ends
+// at once with status 0. A running generation is abandoned: nothing of it reaches the history,
+// and whatever the history holds is whole (each record with its picture).
+TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
 {
     const X11Windows windows;
     ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
     const AccessibilityBus accessibility;
     ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
     StandinBackend& backend = StandinBackend::shared();
-    backend.reset();
     // The pictures come from the clipboard, which this process serves.
     QImage photo(600, 800, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
     QGuiApplication::clipboard()->setImage(photo);
+    const auto generationRequested = [&backend] {
+        const auto requests = backend.requests();
+        return std::any_of(requests.begin(), requests.end(),
+            [](const nlohmann::json& request) { return request.at("path") == "/aiclothes"; });
+    };
 
-    // A returning user who has consented to uploads.
-    AppRun run(backend.url(QString()));
-    {
-        QSettings settings = run.settings();
-        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
-        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+    struct Case {
+        const char* state;
+        int answerDelayMs;
+        // What shows once the state is reached; none for the request still waiting.
+        const char* shownControl;
+    };
+    for (const Case& state : { Case { "generation running", 30000, nullptr }, Case { "preview open", 0, "Share" } }) {
+        SCOPED_TRACE(state.state);
+        backend.reset();
+        // A returning user who has consented to uploads.
+        AppRun run(backend.url(QString()));
+        {
+            QSettings settings = run.settings();
+            settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+            settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+        }
+        ASSERT_TRUE(run.start());
+        const User user(windows, accessibility, run.pid());
+        ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
+        const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image"));
+        const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
+        ASSERT_TRUE(personalPaste && clothesSlot);
+        ASSERT_TRUE(user.click(*personalPaste));
+        ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+        backend.delayAnswers(state.answerDelayMs);
+        ASSERT_TRUE(user.press(QStringLiteral("Generate")));
+        ASSERT_TRUE(QTest::qWaitFor(generationRequested, 20000)) << "the generation did not start";
+        if (state.shownControl) {
+            ASSERT_TRUE(user.shows(QString::fromLatin1(state.shownControl)));
+        }
+
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+        backend.reset();
+        const QDir documents(run.homePath() + QStringLiteral("/data/Quendra/Quendra/Documents"));
+        const auto pictures = documents.entryList({ QStringLiteral("*.jpg") }, QDir::Files);
+        EXPECT_EQ(run.historyRecords(), pictures.size());
+        if (!state.shownControl) {
+            EXPECT_EQ(run.historyRecords(), 0);
+        }
     }
-    ASSERT_TRUE(run.start());
-    const User user(windows, accessibility, run.pid());
-    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
-    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image"));
-    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
-    ASSERT_TRUE(personalPaste && clothesSlot);
-    ASSERT_TRUE(user.click(*personalPaste));
-    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
-    backend.delayAnswers(30000);
-    ASSERT_TRUE(user.press(QStringLiteral("Generate")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto requests = backend.requests();
-            return std::any_of(requests.begin(), requests.end(),
-                [](const nlohmann::json& request) { return request.at("path") == "/aiclothes"; });
-        },
-        20000))
-        << "the generation did not start";
-
-    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
-    backend.reset();
-    EXPECT_EQ(run.historyRecords(), 0);
-    const QDir documents(run.homePath() + QStringLiteral("/data/Quendra/Quendra/Documents"));
-    EXPECT_TRUE(documents.entryList({ QStringLiteral("*.jpg") }, QDir::Files).isEmpty());
 }
