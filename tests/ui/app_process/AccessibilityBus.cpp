@@ -5,11 +5,16 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QRect>
+#include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -37,13 +42,31 @@ QDBusConnection joinAccessibilityBus()
     return QDBusConnection::connectToBus(address.value(), QStringLiteral("accessibility"));
 }
 
-QDBusMessage call(const QDBusConnection& bus, const Node& node, const QString& interface, const QString& method,
+QDBusPendingCall ask(const QDBusConnection& bus, const Node& node, const QString& interface, const QString& method,
     const QVariantList& arguments = {})
 {
     QDBusMessage message = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
     message.setArguments(arguments);
+    return bus.asyncCall(message, callTimeoutMs);
+}
+
+QDBusMessage answer(const QDBusPendingCall& pending)
+{
     // Events go on meanwhile: the application may be waiting for this process (the clipboard).
-    return bus.call(message, QDBus::BlockWithGui, callTimeoutMs);
+    QDBusPendingCallWatcher watcher(pending);
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(callTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return watcher.isFinished() ? watcher.reply() : QDBusMessage();
+}
+
+QDBusMessage call(const QDBusConnection& bus, const Node& node, const QString& interface, const QString& method,
+    const QVariantList& arguments = {})
+{
+    return answer(ask(bus, node, interface, method, arguments));
 }
 
 QVariant firstResult(const QDBusMessage& reply)
@@ -53,9 +76,9 @@ QVariant firstResult(const QDBusMessage& reply)
     return reply.arguments().constFirst();
 }
 
-QList<Node> children(const QDBusConnection& bus, const Node& node)
+QList<Node> childrenIn(const QDBusMessage& reply)
 {
-    const QVariant result = firstResult(call(bus, node, accessibleInterface, QStringLiteral("GetChildren")));
+    const QVariant result = firstResult(reply);
     QList<Node> found;
     if (!result.canConvert<QDBusArgument>())
         return found;
@@ -74,17 +97,25 @@ QList<Node> children(const QDBusConnection& bus, const Node& node)
     return found;
 }
 
-QString nameOf(const QDBusConnection& bus, const Node& node)
+QList<Node> children(const QDBusConnection& bus, const Node& node)
 {
-    const QVariant name = firstResult(call(bus, node, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"), { accessibleInterface, QStringLiteral("Name") }));
-    return name.value<QDBusVariant>().variant().toString();
+    return childrenIn(call(bus, node, accessibleInterface, QStringLiteral("GetChildren")));
 }
 
-bool isShowing(const QDBusConnection& bus, const Node& node)
+QDBusPendingCall askName(const QDBusConnection& bus, const Node& node)
 {
-    const QVariant result = firstResult(call(bus, node, accessibleInterface, QStringLiteral("GetState")));
-    const auto states = qdbus_cast<QList<uint>>(result);
+    return ask(bus, node, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+        { accessibleInterface, QStringLiteral("Name") });
+}
+
+QString nameIn(const QDBusMessage& reply)
+{
+    return firstResult(reply).value<QDBusVariant>().variant().toString();
+}
+
+bool isShowingIn(const QDBusMessage& reply)
+{
+    const auto states = qdbus_cast<QList<uint>>(firstResult(reply));
     return !states.isEmpty() && (states.constFirst() & showingState);
 }
 
@@ -101,17 +132,26 @@ bool isPressable(const QDBusConnection& bus, const Node& node)
     return any;
 }
 
-// Depth first through what is shown: a hidden node hides its subtree.
-std::optional<Node> findShown(const QDBusConnection& bus, const Node& node, const QString& name)
+// Level by level through what is shown (a hidden node hides its subtree); the questions about
+// one level go out together, so a search costs a few round trips per level.
+std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, const QString& name)
 {
-    const auto nodes = children(bus, node);
-    for (const Node& child : nodes) {
-        if (!isShowing(bus, child))
-            continue;
-        if (nameOf(bus, child) == name && isPressable(bus, child))
-            return child;
-        if (auto found = findShown(bus, child, name))
-            return found;
+    QList<Node> level = children(bus, root);
+    while (!level.isEmpty()) {
+        QList<std::pair<QDBusPendingCall, QDBusPendingCall>> questions;
+        for (const Node& node : std::as_const(level))
+            questions.append({ ask(bus, node, accessibleInterface, QStringLiteral("GetState")), askName(bus, node) });
+        QList<QDBusPendingCall> childLists;
+        for (qsizetype index = 0; index < level.size(); ++index) {
+            if (!isShowingIn(answer(questions[index].first)))
+                continue;
+            if (nameIn(answer(questions[index].second)) == name && isPressable(bus, level[index]))
+                return level[index];
+            childLists.append(ask(bus, level[index], accessibleInterface, QStringLiteral("GetChildren")));
+        }
+        level.clear();
+        for (const QDBusPendingCall& childList : std::as_const(childLists))
+            level.append(childrenIn(answer(childList)));
     }
     return std::nullopt;
 }
