@@ -179,11 +179,19 @@ public:
     // Continues through the onboarding pages until the main frame's tabs show.
     bool passOnboarding() const
     {
-        if (!press(QStringLiteral("Continue")))
-            return false;
-        for (int page = 0; page < 10 && !m_accessibility.centreOf(m_app, QStringLiteral("Outfit")); ++page)
-            press(QStringLiteral("Continue"));
-        return shows(QStringLiteral("Outfit"));
+        for (int page = 0; page < 10; ++page) {
+            std::optional<QPoint> next;
+            const bool answered = QTest::qWaitFor(
+                [&] {
+                    next = m_accessibility.centreOf(m_app, QStringLiteral("Continue"));
+                    return next || m_accessibility.shows(m_app, QStringLiteral("Outfit"));
+                },
+                20000);
+            if (!answered || !next)
+                return answered;
+            click(*next);
+        }
+        return false;
     }
 
 private:
