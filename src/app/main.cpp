@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
     mainInterface->delegate().didFinishLaunching();
     const int status = QGuiApplication::exec();
     armExitDeadline(status, 1500);
+    // On disk before the teardown, which the deadline may cut short.
     UserDefaults::standard()->synchronize();
     mainInterface.reset();
     return status;
