@@ -21,8 +21,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,13 +145,11 @@ int main(int argc, char* argv[])
     Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
     KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
 
-    QQmlApplicationEngine engine;
-    QQuickWindow* mainWindow = loadMainInterface(engine);
-    if (!mainWindow)
+    const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+    if (!mainInterface)
         return 1;
-    Window window(mainWindow);
-    AppDelegate delegate(&window);
-    delegate.didFinishLaunching();
+    Window& window = mainInterface->window();
+    mainInterface->delegate().didFinishLaunching();
     auto navigation = [&] { return qobject_cast<NavigationController*>(window.rootViewController()); };
     if (!spinUntil([&] { return navigation() && window.snapshotView() == nullptr; }, 20000))
         return 1;

@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -52,12 +50,10 @@ int measureOnce(int argc, char* argv[])
     Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
     Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
 
-    QQmlApplicationEngine engine;
-    QQuickWindow* mainWindow = loadMainInterface(engine);
-    if (!mainWindow)
+    const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+    if (!mainInterface)
         return 1;
-    Window window(mainWindow);
-    AppDelegate delegate(&window);
+    AppDelegate& delegate = mainInterface->delegate();
     QObject::connect(&delegate, &AppDelegate::rootInstalled, &application, [&] {
         std::printf("%.3f %.3f\n", secondsSinceProcessStart(), double(sinceMain.nsecsElapsed()) / 1e9);
         QGuiApplication::exit(0);

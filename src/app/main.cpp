@@ -2,10 +2,10 @@
 #include "app/Launch.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/SessionBus.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 
 #include "QuendraQmlPlugins.h"
 
@@ -18,16 +18,17 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
 
-    QQmlApplicationEngine engine;
-    QQuickWindow* mainWindow = loadMainInterface(engine);
-    if (!mainWindow)
+    std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+    if (!mainInterface)
         return 1;
-    Window window(mainWindow);
     // Closing the window ends the application, whatever the start task is still waiting for.
-    QObject::connect(&window, &Window::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    AppDelegate delegate(&window);
-    delegate.didFinishLaunching();
+    QObject::connect(
+        &mainInterface->window(), &Window::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    mainInterface->delegate().didFinishLaunching();
     const int status = QGuiApplication::exec();
     armExitDeadline(status, 1500);
+    // On disk before the teardown, which the deadline may cut short.
+    UserDefaults::standard()->synchronize();
+    mainInterface.reset();
     return status;
 }

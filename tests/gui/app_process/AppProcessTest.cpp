@@ -1,17 +1,33 @@
+#include "AccessibilityBus.h"
 #include "X11Windows.h"
+#include "support/StandinBackend.h"
 
+#include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
+
+const QByteArray windowTitle = "Quendra";
+// Every close request ends the program within this time, whatever it was doing.
+constexpr int closeDeadlineMs = 2000;
 
 // Processes other than this test whose environment carries `entry`: what the application
 // started and left behind.
@@ -33,6 +49,157 @@ QStringList processesWithEnvironment(const QByteArray& entry)
     return found;
 }
 
+// A first launch of the program in a home folder of its own, against `backend`; its screens
+// published on the session's accessibility bus.
+class AppRun
+{
+public:
+    explicit AppRun(const QString& backend)
+    {
+        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_environment.insert(QStringLiteral("HOME"), m_home.path());
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        m_environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
+        m_environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
+        m_environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
+        m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    }
+
+    ~AppRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcessEnvironment& environment() { return m_environment; }
+    QString homePath() const { return m_home.path(); }
+    QProcess& process() { return m_process; }
+    qint64 pid() const { return m_process.processId(); }
+
+    bool start()
+    {
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(QUENDRA_APP_PROGRAM));
+        return m_process.waitForStarted();
+    }
+
+    // Asks the window to close as a window manager does; succeeds when the program then ends by
+    // itself with status 0 in time.
+    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows)
+    {
+        if (windows.requestClose(windowTitle) == 0)
+            return testing::AssertionFailure() << "no window to close";
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        if (!m_process.waitForFinished(2 * closeDeadlineMs))
+            return testing::AssertionFailure() << "still running " << 2 * closeDeadlineMs << " ms after the close";
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return testing::AssertionFailure() << "ended by a signal after the close";
+        if (m_process.exitCode() != 0)
+            return testing::AssertionFailure() << "ended with status " << m_process.exitCode();
+        if (sinceClose.elapsed() > closeDeadlineMs)
+            return testing::AssertionFailure() << "took " << sinceClose.elapsed() << " ms to end";
+        return testing::AssertionSuccess();
+    }
+
+    QSettings settings() const
+    {
+        return QSettings(m_home.filePath(QStringLiteral("config/Quendra/Quendra.conf")), QSettings::IniFormat);
+    }
+
+    // The product-analytics events waiting on disk for their upload.
+    nlohmann::json storedEvents() const
+    {
+        QFile file(m_home.filePath(QStringLiteral("data/Quendra/Quendra/analytics/events.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return nlohmann::json::array();
+        return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    }
+
+    // Results recorded in the history database; -1 when it cannot be read.
+    int historyRecords() const
+    {
+        const QString connection = QStringLiteral("history of ") + m_home.path();
+        int count = -1;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            database.setDatabaseName(m_home.filePath(QStringLiteral("data/Quendra/Quendra/history.sqlite")));
+            QSqlQuery query(database);
+            if (database.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM HistoryObject")) && query.next())
+                count = query.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return count;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    QProcess m_process;
+};
+
+// A user of the running program: finds controls as a screen reader does and clicks them where
+// they are drawn.
+class User
+{
+public:
+    User(const X11Windows& windows, const AccessibilityBus& accessibility, qint64 app)
+        : m_windows(windows)
+        , m_accessibility(accessibility)
+        , m_app(app)
+    {
+    }
+
+    std::optional<QPoint> waitForControl(const QString& name) const
+    {
+        std::optional<QPoint> centre;
+        const bool found
+            = QTest::qWaitFor([&] { return (centre = m_accessibility.centreOf(m_app, name)).has_value(); }, 20000);
+        return found ? centre : std::nullopt;
+    }
+
+    bool shows(const QString& name) const { return waitForControl(name).has_value(); }
+
+    bool click(QPoint point) const { return m_windows.click(windowTitle, point.x(), point.y()); }
+
+    bool press(const QString& name) const
+    {
+        const auto centre = waitForControl(name);
+        return centre && click(*centre);
+    }
+
+    // Continues through the onboarding pages until the main frame's tabs show.
+    bool passOnboarding() const
+    {
+        for (int page = 0; page < 10; ++page) {
+            std::optional<QPoint> next;
+            const bool answered = QTest::qWaitFor(
+                [&] {
+                    next = m_accessibility.centreOf(m_app, QStringLiteral("Continue"));
+                    return next || m_accessibility.shows(m_app, QStringLiteral("Outfit"));
+                },
+                20000);
+            if (!answered || !next)
+                return answered;
+            click(*next);
+        }
+        return false;
+    }
+
+private:
+    const X11Windows& m_windows;
+    const AccessibilityBus& m_accessibility;
+    qint64 m_app;
+};
+
 } // namespace
 
 // Closed while the start task waits for a backend that never answers, on a desktop without a
@@ -45,45 +212,133 @@ TEST(AppProcess, ClosingTheWindowDuringStartUpEndsTheProgramWithoutLeftovers)
     // Connections are taken by the system and never answered.
     QTcpServer silentBackend;
     ASSERT_TRUE(silentBackend.listen(QHostAddress::LocalHost));
-    const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(silentBackend.serverPort());
+    AppRun run(QStringLiteral("http://127.0.0.1:%1").arg(silentBackend.serverPort()));
+    run.environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    ASSERT_TRUE(run.start());
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
-    environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
-    environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
-
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(QUENDRA_APP_PROGRAM));
-    ASSERT_TRUE(app.waitForStarted());
-
-    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count("Quendra") > 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(windowTitle) > 0; }, 20000))
         << "the window never appeared";
     // Inside the start task: the catalogue request is still waiting for its answer.
     QTest::qWait(1000);
-    ASSERT_EQ(app.state(), QProcess::Running);
-    ASSERT_GT(windows.requestClose("Quendra"), 0);
-    QElapsedTimer sinceClose;
-    sinceClose.start();
-
-    ASSERT_TRUE(app.waitForFinished(4000)) << "still running 4 s after the window was closed";
-    EXPECT_LT(sinceClose.elapsed(), 2500);
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
-    const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
+    ASSERT_EQ(run.process().state(), QProcess::Running);
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    const QByteArray homeEntry = "HOME=" + QFile::encodeName(run.homePath());
     const QStringList leftBehind = processesWithEnvironment(homeEntry);
     EXPECT_TRUE(leftBehind.isEmpty()) << "left behind:\n" << leftBehind.join(u'\n').toStdString();
-    EXPECT_FALSE(QDir(home.filePath(QStringLiteral(".dbus"))).exists()) << "a session bus was autolaunched";
+    EXPECT_FALSE(QDir(run.homePath() + QStringLiteral("/.dbus")).exists()) << "a session bus was autolaunched";
+}
+
+// A user who went through onboarding, every tab and a pushed screen closes the window: the
+// program ends by itself with status 0, its settings and waiting events on disk. Teardown
+// faults depend on timing, so the walk is repeated.
+TEST(AppProcess, ClosingAfterEveryTabAndAPushedScreenEndsWithStatusZero)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+
+    for (int walk = 1; walk <= 3; ++walk) {
+        SCOPED_TRACE(testing::Message() << "walk " << walk);
+        AppRun run(backend.url(QString()));
+        ASSERT_TRUE(run.start());
+        const User user(windows, accessibility, run.pid());
+
+        ASSERT_TRUE(user.passOnboarding()) << "onboarding did not lead to the tabs";
+        for (const char* tab : { "Create", "Outfit", "Home", "Settings" }) {
+            ASSERT_TRUE(user.press(QString::fromLatin1(tab))) << tab;
+        }
+        ASSERT_TRUE(user.press(QStringLiteral("History")));
+        ASSERT_TRUE(user.shows(QStringLiteral("Back"))) << "the history screen was not pushed";
+
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+        EXPECT_TRUE(run.settings().value(QStringLiteral("isOnboardingViewed")).isValid())
+            << "the settings were not written";
+        EXPECT_FALSE(run.storedEvents().empty()) << "the waiting events were not written";
+    }
+}
+
+// Whenever the close arrives in the first moments (the launch view, the start task, the first
+// root sliding in), the program ends.
+TEST(AppProcess, AnEarlyCloseIsNeverLost)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    StandinBackend& backend = StandinBackend::shared();
+
+    for (int launch = 0; launch < 12; ++launch) {
+        const int delayMs = launch * 100;
+        SCOPED_TRACE(testing::Message() << "close " << delayMs << " ms after the window became viewable");
+        AppRun run(backend.url(QString()));
+        ASSERT_TRUE(run.start());
+        QDeadlineTimer appearance(20000);
+        while (windows.viewableCount(windowTitle) == 0 && !appearance.hasExpired())
+            QThread::msleep(1);
+        ASSERT_FALSE(appearance.hasExpired()) << "the window never became viewable";
+        QThread::msleep(delayMs);
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    }
+}
+
+// Closed while a try-on waits for a slow answer, or with its result on screen: the program ends
+// at once with status 0. A running generation is abandoned: nothing of it reaches the history,
+// and whatever the history holds is whole (each record with its picture).
+TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+    // The pictures come from the clipboard, which this process serves.
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(photo);
+    const auto generationRequested = [&backend] {
+        const auto requests = backend.requests();
+        return std::any_of(requests.begin(), requests.end(),
+            [](const nlohmann::json& request) { return request.at("path") == "/aiclothes"; });
+    };
+
+    struct Case {
+        const char* state;
+        int answerDelayMs;
+        // What shows once the state is reached; none for the request still waiting.
+        const char* shownControl;
+    };
+    for (const Case& state : { Case { "generation running", 30000, nullptr }, Case { "preview open", 0, "Share" } }) {
+        SCOPED_TRACE(state.state);
+        backend.reset();
+        // A returning user who has consented to uploads.
+        AppRun run(backend.url(QString()));
+        {
+            QSettings settings = run.settings();
+            settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+            settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+        }
+        ASSERT_TRUE(run.start());
+        const User user(windows, accessibility, run.pid());
+        ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
+        const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image"));
+        const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
+        ASSERT_TRUE(personalPaste && clothesSlot);
+        ASSERT_TRUE(user.click(*personalPaste));
+        ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+        backend.delayAnswers(state.answerDelayMs);
+        ASSERT_TRUE(user.press(QStringLiteral("Generate")));
+        ASSERT_TRUE(QTest::qWaitFor(generationRequested, 20000)) << "the generation did not start";
+        if (state.shownControl) {
+            ASSERT_TRUE(user.shows(QString::fromLatin1(state.shownControl)));
+        }
+
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+        backend.reset();
+        const QDir documents(run.homePath() + QStringLiteral("/data/Quendra/Quendra/Documents"));
+        const auto pictures = documents.entryList({ QStringLiteral("*.jpg") }, QDir::Files);
+        EXPECT_EQ(run.historyRecords(), pictures.size());
+        if (!state.shownControl) {
+            EXPECT_EQ(run.historyRecords(), 0);
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 
 struct X11Windows::Connection {
@@ -61,6 +63,39 @@ bool X11Windows::isOpen() const
 int X11Windows::count(const QByteArray& title) const
 {
     return int(windowsTitled(m_connection->display, title).size());
+}
+
+int X11Windows::viewableCount(const QByteArray& title) const
+{
+    const auto windows = windowsTitled(m_connection->display, title);
+    return int(std::count_if(windows.cbegin(), windows.cend(), [this](Window window) {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(m_connection->display, window, &attributes) && attributes.map_state == IsViewable;
+    }));
+}
+
+bool X11Windows::click(const QByteArray& title, int x, int y) const
+{
+    Display* display = m_connection->display;
+    const auto windows = windowsTitled(display, title);
+    if (windows.isEmpty())
+        return false;
+    for (const int type : { ButtonPress, ButtonRelease }) {
+        XEvent event {};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = windows.constFirst();
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        event.xbutton.same_screen = True;
+        XSendEvent(
+            display, windows.constFirst(), True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display);
+    return true;
 }
 
 int X11Windows::requestClose(const QByteArray& title) const

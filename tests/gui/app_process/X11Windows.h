@@ -17,6 +17,10 @@ public:
     bool isOpen() const;
     // Top-level windows titled `title`.
     int count(const QByteArray& title) const;
+    // Those of them that are mapped and can be seen (their parents mapped too).
+    int viewableCount(const QByteArray& title) const;
+    // Clicks the left button at (x, y) of the first window titled `title`, in its coordinates.
+    bool click(const QByteArray& title, int x, int y) const;
     // Asks every window titled `title` to close, as a window manager's close button does;
     // returns how many were asked.
     int requestClose(const QByteArray& title) const;
