@@ -49,7 +49,13 @@ Item {
             name: "generate"
             color: Colors.app
 
-            SequentialAnimation on scale {
+            // Any change redraws the whole window. The pulse moves the icon's edges by 0.6 points
+            // at most, so its scale goes in two steps of 0.3 points: a few frames a second rather
+            // than one every frame while the screen waits.
+            property real pulse: 1.0
+            scale: 1.0 + Math.round((pulse - 1.0) / 0.015) * 0.015
+
+            SequentialAnimation on pulse {
                 loops: Animation.Infinite
                 NumberAnimation { from: 1.0; to: 1.03; duration: 500; easing.type: Easing.InQuad }
                 NumberAnimation { from: 1.03; to: 1.0; duration: 500; easing.type: Easing.OutQuad }
