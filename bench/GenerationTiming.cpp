@@ -1,9 +1,9 @@
 // A style generation of a 4032 × 3024 photo against the stand-in backend answering after 3.5 s, on
 // the application's own event loop. Per run, from the tap on the photo picker's answer to the
 // preview shown: the longest gap of a 1 ms timer on the main thread (the longest stall). Then one
-// run without the timer for the CPU the process spends while the processing screen waits, beside
-// the idle home page's as the floor. Last, the process's peak resident memory. The targets are
-// printed beside the figures.
+// run without the timer for the CPU the process spends, and the frames it draws, while the
+// processing screen waits, beside the idle home page's as the floor. Last, the process's peak resident memory. The
+// targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -32,10 +32,12 @@
 
 #include <QCoroTimer>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -82,12 +84,25 @@ std::chrono::microseconds processCpuTime()
     return toMicroseconds(usage.ru_utime) + toMicroseconds(usage.ru_stime);
 }
 
-// The share of one core the process uses over `window`, in percent.
-QCoro::Task<double> cpuPercentOver(std::chrono::milliseconds window)
+struct CpuUse {
+    // The share of one core, in percent.
+    double percent = -1;
+    double framesPerSecond = 0;
+};
+
+// The CPU the process uses over `window`, and the frames `shown` draws meanwhile.
+QCoro::Task<CpuUse> cpuUseOver(std::chrono::milliseconds window, QQuickWindow* shown)
 {
+    auto frames = std::make_shared<std::atomic_int>(0);
+    // Swaps are reported from the render thread when there is one.
+    const QMetaObject::Connection counting = QObject::connect(
+        shown, &QQuickWindow::frameSwapped, shown, [frames] { ++*frames; }, Qt::DirectConnection);
     const auto before = processCpuTime();
     co_await QCoro::sleepFor(window);
-    co_return 100.0 * double((processCpuTime() - before).count()) / double(std::chrono::microseconds(window).count());
+    const auto used = processCpuTime() - before;
+    QObject::disconnect(counting);
+    const double seconds = std::chrono::duration<double>(window).count();
+    co_return CpuUse { 100.0 * std::chrono::duration<double>(used).count() / seconds, frames->load() / seconds };
 }
 
 // A camera-sized photo with texture, so that encoding has real work to do.
@@ -162,7 +177,7 @@ public:
         if (!co_await until([this] { return navigation() && m_window.snapshotView() == nullptr; }, 20s))
             co_return 1;
         co_await QCoro::sleepFor(500ms);
-        const double idleCpu = co_await cpuPercentOver(cpuWindow);
+        const CpuUse idle = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
         qint64 worstStall = 0;
@@ -185,21 +200,22 @@ public:
         if (!screen)
             co_return 1;
         screen->generate();
-        double waitingCpu = -1;
+        CpuUse waiting;
         if (co_await until([screen] { return screen->isGenerating(); }, 5s)) {
             // Past the photo's encoding and upload, within the backend's delay.
             co_await QCoro::sleepFor(1500ms);
-            waitingCpu = co_await cpuPercentOver(cpuWindow);
+            waiting = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
             if (!screen->isGenerating())
-                waitingCpu = -1;
+                waiting = CpuUse {};
         }
         co_await until([this] { return showsPreview(); }, 30s);
         navigation()->popToRootViewController(false);
 
         std::printf(
             "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
-        std::printf("CPU while the processing screen waits: %.1f%% of one core (target < 5%%; idle home page %.1f%%)\n",
-            waitingCpu, idleCpu);
+        std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
+                    "idle home page %.1f%%, %.0f frames a second)\n",
+            waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
         std::printf("peak RSS: %.0f MB (target < 200 MB)\n", peakResidentMegabytes());
         co_return 0;
     }
