@@ -1,9 +1,9 @@
-// A style generation of a 4032 × 3024 photo against the stand-in backend answering after 3.5 s, on
-// the application's own event loop. Per run, from the tap on the photo picker's answer to the
+// A style generation of a 4032 × 3024 photo against the stand-in backend answering after 3.5 s,
+// on the application's own event loop. Per run, from the tap on the photo picker's answer to the
 // preview shown: the longest gap of a 1 ms timer on the main thread (the longest stall). Then one
 // run without the timer for the CPU the process spends, and the frames it draws, while the
-// processing screen waits, beside the idle home page's as the floor. Last, the process's peak resident memory. The
-// targets are printed beside the figures.
+// processing screen waits, beside the idle home page's as the floor. Last, the process's peak
+// resident memory. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"

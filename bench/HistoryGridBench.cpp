@@ -1,8 +1,8 @@
 // The history grid over 500 results of 12-megapixel JPEGs: the time to open the screen, the
-// longest stall of the UI thread while scrolling from the top to the end and back, and the
-// peak resident memory from the opening on, and how many cells the grid made and destroyed
-// on the way (a grid that reuses its cells destroys none). A stall is the wall-clock gap between two turns
-// of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
+// longest stall of the UI thread while scrolling from the top to the end and back, the peak
+// resident memory from the opening on, and how many cells the grid made and destroyed on the
+// way (a grid that reuses its cells destroys none). A stall is the wall-clock gap between two
+// turns of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
 // thread itself spent in its longest gap, which a busy machine does not inflate. Run under
 // xvfb-run (an OpenGL scene graph, as users have): xvfb-run -a build/bench/history_grid_bench
 #include "screens/history/HistoryViewModel.h"
