@@ -290,7 +290,7 @@ TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
     emit RemoteNotificationRegistration::shared().didRegisterForRemoteNotifications(token);
     EXPECT_EQ(PushService::shared().pushToken(), QStringLiteral("0badc0ffee"));
     EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != nullptr, 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
 }
 
 TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
