@@ -1,6 +1,9 @@
-// A style generation of a 4032 × 3024 photo against the stand-in backend answering after 2 s,
-// from the tap on "Generate" to the preview shown: the longest stall of the main thread's event
-// loop (how late a 16 ms timer fires) and the process's peak resident memory. Three runs.
+// A style generation of a 4032 × 3024 photo against the stand-in backend answering after 3.5 s,
+// on the application's own event loop. Per run, from the tap on the photo picker's answer to the
+// preview shown: the longest gap of a 1 ms timer on the main thread (the longest stall). Then one
+// run without the timer for the CPU the process spends, and the frames it draws, while the
+// processing screen waits, beside the idle home page's as the floor. Last, the process's peak
+// resident memory. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -25,21 +28,29 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QCoroTimer>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/InMemoryKeychain.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
 constexpr int runs = 3;
-constexpr int tickMs = 16;
+constexpr auto cpuWindow = 1000ms;
 
 class FrameRouter : public Router
 {
@@ -60,6 +71,38 @@ double peakResidentMegabytes()
     return -1;
 }
 
+// CPU time of every thread of this process so far.
+std::chrono::microseconds processCpuTime()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto toMicroseconds = [](const timeval& time) {
+        return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+    };
+    return toMicroseconds(usage.ru_utime) + toMicroseconds(usage.ru_stime);
+}
+
+struct CpuUse {
+    // The share of one core, in percent.
+    double percent = -1;
+    double framesPerSecond = 0;
+};
+
+// The CPU the process uses over `window`, and the frames `shown` draws meanwhile.
+QCoro::Task<CpuUse> cpuUseOver(std::chrono::milliseconds window, QQuickWindow* shown)
+{
+    auto frames = std::make_shared<std::atomic_int>(0);
+    // Swaps are reported from the render thread when there is one.
+    const QMetaObject::Connection counting = QObject::connect(
+        shown, &QQuickWindow::frameSwapped, shown, [frames] { ++*frames; }, Qt::DirectConnection);
+    const auto before = processCpuTime();
+    co_await QCoro::sleepFor(window);
+    const auto used = processCpuTime() - before;
+    QObject::disconnect(counting);
+    const double seconds = std::chrono::duration<double>(window).count();
+    co_return CpuUse { 100.0 * std::chrono::duration<double>(used).count() / seconds, frames->load() / seconds };
+}
+
 // A camera-sized photo with texture, so that encoding has real work to do.
 QImage cameraPhoto()
 {
@@ -76,28 +119,29 @@ QImage cameraPhoto()
     return photo;
 }
 
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
+// Waits on the application's event loop, checking now and then.
+QCoro::Task<bool> until(std::function<bool()> condition, std::chrono::milliseconds timeout)
 {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (std::chrono::milliseconds(clock.elapsed()) > timeout)
+            co_return false;
+        co_await QCoro::sleepFor(10ms);
     }
-    return true;
+    co_return true;
 }
 
-// The longest lateness of a 16 ms timer while it runs.
+// The longest gap between the ticks of a 1 ms timer on the main thread while it runs: how
+// long the event loop was kept from serving it.
 class StallMeter
 {
 public:
     StallMeter()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(tickMs);
-        QObject::connect(
-            &m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart() - tickMs); });
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
     }
     void start()
     {
@@ -108,13 +152,111 @@ public:
     qint64 stop()
     {
         m_timer.stop();
-        return m_longest;
+        return std::max(m_longest, m_clock.elapsed());
     }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+};
+
+class Scenario
+{
+public:
+    explicit Scenario(Window& window)
+        : m_window(window)
+        , m_photo(cameraPhoto())
+    {
+    }
+
+    QCoro::Task<int> run()
+    {
+        if (!co_await until([this] { return navigation() && m_window.snapshotView() == nullptr; }, 20s))
+            co_return 1;
+        co_await QCoro::sleepFor(500ms);
+        const CpuUse idle = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
+
+        std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
+        qint64 worstStall = 0;
+        for (int run = 1; run <= runs; ++run) {
+            ImagePickerViewModel* screen = co_await openPickerWithPhotoChosen(true);
+            if (!screen)
+                co_return 1;
+            screen->generate();
+            if (!co_await until([this] { return showsPreview(); }, 30s))
+                co_return 1;
+            const qint64 stall = m_meter.stop();
+            worstStall = std::max(worstStall, stall);
+            std::printf("%3d  %19lld  %17lld\n", run, m_sincePick.elapsed(), stall);
+            navigation()->popToRootViewController(false);
+            co_await QCoro::sleepFor(300ms);
+        }
+
+        // The processing screen waiting for the backend, without the meter's ticks.
+        ImagePickerViewModel* screen = co_await openPickerWithPhotoChosen(false);
+        if (!screen)
+            co_return 1;
+        screen->generate();
+        CpuUse waiting;
+        if (co_await until([screen] { return screen->isGenerating(); }, 5s)) {
+            // Past the photo's encoding and upload, within the backend's delay.
+            co_await QCoro::sleepFor(1500ms);
+            waiting = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
+            if (!screen->isGenerating())
+                waiting = CpuUse {};
+        }
+        co_await until([this] { return showsPreview(); }, 30s);
+        navigation()->popToRootViewController(false);
+
+        std::printf(
+            "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
+        std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
+                    "idle home page %.1f%%, %.0f frames a second)\n",
+            waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
+        std::printf("peak RSS: %.0f MB (target < 200 MB)\n", peakResidentMegabytes());
+        co_return 0;
+    }
+
+private:
+    NavigationController* navigation() const
+    {
+        return qobject_cast<NavigationController*>(m_window.rootViewController());
+    }
+
+    bool showsPreview() const
+    {
+        auto* top = qobject_cast<HostingController*>(navigation()->topViewController());
+        return top && qobject_cast<ImagePreviewViewModel*>(top->viewModel()) && !navigation()->isTransitioning();
+    }
+
+    // Opens the photo picker screen and answers its picker with the photo; with `metered`, the
+    // meter and the clock start at that answer.
+    QCoro::Task<ImagePickerViewModel*> openPickerWithPhotoChosen(bool metered)
+    {
+        auto payload = std::make_shared<GeneratorPayload>();
+        pushImagePicker(FrameRouter(navigation()->viewControllers().constFirst()), payload);
+        co_await until([this] { return !navigation()->isTransitioning(); }, 3s);
+        auto* screen = qobject_cast<ImagePickerViewModel*>(
+            qobject_cast<HostingController*>(navigation()->topViewController())->viewModel());
+        screen->chooseFromGallery();
+        auto* picker
+            = qobject_cast<ImagePickerController*>(navigation()->topViewController()->presentedViewController());
+        if (metered)
+            m_meter.start();
+        m_sincePick.start();
+        picker->pickImage(m_photo);
+        if (!co_await until([screen] { return screen->hasImage(); }, 10s))
+            co_return nullptr;
+        // The user looks at the chosen photo before tapping "Generate".
+        co_await QCoro::sleepFor(300ms);
+        co_return screen;
+    }
+
+    Window& m_window;
+    const QImage m_photo;
+    StallMeter m_meter;
+    QElapsedTimer m_sincePick;
 };
 
 } // namespace
@@ -129,7 +271,7 @@ int main(int argc, char* argv[])
     QProcess backend;
     backend.setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
     backend.setArguments(
-        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"), QStringLiteral("2000") });
+        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"), QStringLiteral("3500") });
     backend.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     backend.start();
     if (!backend.waitForReadyRead(10000))
@@ -145,53 +287,23 @@ int main(int argc, char* argv[])
     Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
     KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
 
-    const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
-    if (!mainInterface)
-        return 1;
-    Window& window = mainInterface->window();
-    mainInterface->delegate().didFinishLaunching();
-    auto navigation = [&] { return qobject_cast<NavigationController*>(window.rootViewController()); };
-    if (!spinUntil([&] { return navigation() && window.snapshotView() == nullptr; }, 20000))
-        return 1;
-
-    auto payload = std::make_shared<GeneratorPayload>();
-    pushImagePicker(FrameRouter(navigation()->viewControllers().constFirst()), payload);
-    spinUntil([&] { return !navigation()->isTransitioning(); }, 3000);
-    auto* screen = qobject_cast<ImagePickerViewModel*>(
-        qobject_cast<HostingController*>(navigation()->topViewController())->viewModel());
-    screen->chooseFromGallery();
-    auto* picker = qobject_cast<ImagePickerController*>(navigation()->topViewController()->presentedViewController());
-    picker->pickImage(cameraPhoto());
-    if (!spinUntil([&] { return screen->hasImage(); }, 10000))
-        return 1;
-    spinUntil([] { return false; }, 500);
-
-    std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
-    StallMeter meter;
-    qint64 worstStall = 0;
-    for (int run = 1; run <= runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        meter.start();
-        screen->generate();
-        const bool shown = spinUntil(
-            [&] {
-                auto* top = qobject_cast<HostingController*>(navigation()->topViewController());
-                return top && qobject_cast<ImagePreviewViewModel*>(top->viewModel())
-                    && !navigation()->isTransitioning();
-            },
-            30000);
-        const qint64 stall = meter.stop();
-        if (!shown)
+    int status = 1;
+    {
+        const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+        if (!mainInterface)
             return 1;
-        worstStall = std::max(worstStall, stall);
-        std::printf("%3d  %19lld  %17lld\n", run, clock.elapsed(), stall);
-        navigation()->popViewController(false);
-        spinUntil([&] { return !screen->isGenerating(); }, 5000);
+        mainInterface->delegate().didFinishLaunching();
+        Scenario scenario(mainInterface->window());
+        QCoro::Task<int> task = [](Scenario& scenario, int& status) -> QCoro::Task<int> {
+            status = co_await scenario.run();
+            QGuiApplication::exit(status);
+            co_return status;
+        }(scenario, status);
+        QGuiApplication::exec();
+        // The interface takes its screens down before its window, and the window before the
+        // engine that made their items.
     }
-    std::printf("longest stall: %lld ms (target 50 ms); peak RSS: %.0f MB (target 300 MB)\n", worstStall,
-        peakResidentMegabytes());
     backend.terminate();
     backend.waitForFinished(3000);
-    return 0;
+    return status;
 }

@@ -1,7 +1,8 @@
 // The history grid over 500 results of 12-megapixel JPEGs: the time to open the screen, the
-// longest stall of the UI thread while scrolling from the top to the end and back, and the
-// peak resident memory from the opening on. A stall is the wall-clock gap between two turns
-// of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
+// longest stall of the UI thread while scrolling from the top to the end and back, the peak
+// resident memory from the opening on, and how many cells the grid made and destroyed on the
+// way (a grid that reuses its cells destroys none). A stall is the wall-clock gap between two
+// turns of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
 // thread itself spent in its longest gap, which a busy machine does not inflate. Run under
 // xvfb-run (an OpenGL scene graph, as users have): xvfb-run -a build/bench/history_grid_bench
 #include "screens/history/HistoryViewModel.h"
@@ -21,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -156,6 +158,44 @@ private:
     int m_over17 = 0;
 };
 
+// Counts the delegates a view makes and destroys: a view that reuses its cells makes a
+// screenful and a cache's worth, then destroys none while it scrolls.
+class DelegateCount
+{
+public:
+    explicit DelegateCount(QQuickItem* content)
+        : m_content(content)
+    {
+        look();
+    }
+    ~DelegateCount()
+    {
+        for (QObject* item : std::as_const(m_seen))
+            QObject::disconnect(item, &QObject::destroyed, nullptr, nullptr);
+    }
+    void look()
+    {
+        for (QQuickItem* item : m_content->childItems()) {
+            if (m_seen.contains(item))
+                continue;
+            m_seen.insert(item);
+            ++m_made;
+            QObject::connect(item, &QObject::destroyed, [this, item] {
+                m_seen.remove(item);
+                ++m_destroyed;
+            });
+        }
+    }
+    int made() const { return m_made; }
+    int destroyed() const { return m_destroyed; }
+
+private:
+    QQuickItem* m_content;
+    QSet<QObject*> m_seen;
+    int m_made = 0;
+    int m_destroyed = 0;
+};
+
 struct Screen {
     QQmlEngine engine;
     QQuickWindow window;
@@ -257,6 +297,7 @@ void ScrollTopToEndAndBack(benchmark::State& state)
         const double top = -grid->property("topMargin").toDouble();
         const double end
             = grid->property("contentHeight").toDouble() - grid->height() + grid->property("bottomMargin").toDouble();
+        DelegateCount delegates(grid->property("contentItem").value<QQuickItem*>());
         watch.start();
         for (const double direction : { 1.0, -1.0 }) {
             double y = direction > 0 ? top : end;
@@ -264,9 +305,12 @@ void ScrollTopToEndAndBack(benchmark::State& state)
                 y = std::clamp(y + direction * scrollStepPoints, top, end);
                 grid->setProperty("contentY", y);
                 waitFrames(1);
+                delegates.look();
             }
         }
         watch.stop();
+        state.counters["delegates_made"] = delegates.made();
+        state.counters["delegates_destroyed"] = delegates.destroyed();
         state.counters["longest_stall_ms"] = watch.longestMilliseconds();
         state.counters["longest_busy_ms"] = watch.longestBusyMilliseconds();
         state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();

@@ -133,8 +133,13 @@ void AppDelegate::configureServices()
 QCoro::Task<> AppDelegate::start()
 {
     QPointer<AppDelegate> self(this);
-    // The first screen waits for the catalogue a few seconds at most; a slow fetch still
-    // fills the caches when it ends.
+    // A returning user sees the stored catalogue and the configuration activated on the last run
+    // at once; the fetches below refresh them. Onboarding needs the fetched configuration.
+    const bool returning = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
+    if (returning)
+        setRoot(true);
+    // Onboarding waits for the catalogue a few seconds at most; a slow fetch still fills the
+    // caches when it ends.
     auto catalogueReady = std::make_shared<QPromise<void>>();
     catalogueReady->start();
     const auto stopWaiting = [catalogueReady] {
@@ -156,15 +161,19 @@ QCoro::Task<> AppDelegate::start()
     co_await configuration;
     if (!self)
         co_return;
-    self->setRoot(true);
+    if (!returning)
+        self->setRoot(true);
     OutsideServices::requestTrackingAuthorization();
 }
 
 void AppDelegate::setRoot(bool animated)
 {
     const bool onboardingViewed = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
-    PlatformViewController* root
-        = onboardingViewed ? static_cast<PlatformViewController*>(makeMainController()) : makeOnboardingController();
+    PlatformViewController* root = nullptr;
+    if (!onboardingViewed)
+        root = makeOnboardingController();
+    else
+        root = m_preparedMain ? m_preparedMain.release() : makeMainController();
     if (!animated && m_window) {
         m_window->setRootViewController(root);
         m_window->makeKeyAndVisible();
@@ -216,9 +225,23 @@ HostingController* AppDelegate::makeOnboardingController()
     auto router = std::make_unique<OnboardingRouter>(controller);
     router->rateRequested = false;
     viewModel->setRouter(std::move(router));
+    // The main frame is built while the user reads the last page, not at its "Continue".
+    const int lastPage = static_cast<int>(viewModel->pages().size()) - 1;
+    connect(viewModel, &OnboardingViewModel::pageIndexChanged, this, [this, viewModel, lastPage] {
+        if (viewModel->page() == lastPage)
+            prepareMainController();
+    });
     viewModel->setRootSwitch([](bool animated) {
         if (AppDelegate* delegate = AppDelegate::shared())
             delegate->setRoot(animated);
     });
     return controller;
+}
+
+void AppDelegate::prepareMainController()
+{
+    if (m_preparedMain)
+        return;
+    m_preparedMain.reset(makeMainController());
+    m_preparedMain->loadViewIfNeeded();
 }

@@ -17,9 +17,9 @@ class NavigationController;
 class RootViewModel;
 
 // The application delegate: sets up the services at launch, runs the start task that loads the
-// catalogue and the remote configuration before the first screen, installs the window's root
-// (onboarding on a first launch, else the main frame) and passes the platform's events on to
-// the outside services.
+// catalogue and the remote configuration (before onboarding on a first launch, behind the main
+// frame for a returning user), installs the window's root (onboarding on a first launch, else
+// the main frame) and passes the platform's events on to the outside services.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -56,6 +56,8 @@ signals:
 
 private:
     QCoro::Task<> start();
+    // Builds the main frame and its view ahead of the switch to it.
+    void prepareMainController();
 
     QPointer<Window> m_window;
     // Owned by the main frame's root controller.
@@ -63,4 +65,6 @@ private:
     std::unique_ptr<AppRouter> m_appRouter;
     std::optional<QCoro::Task<>> m_startTask;
     std::optional<QCoro::Task<>> m_catalogueFetch;
+    // Built while the last onboarding page shows; the switch to the main frame takes it.
+    std::unique_ptr<NavigationController> m_preparedMain;
 };

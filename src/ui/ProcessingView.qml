@@ -72,10 +72,21 @@ Item {
             name: "generate"
             color: Colors.app
 
-            SequentialAnimation on scale {
-                loops: Animation.Infinite
-                NumberAnimation { from: 1.0; to: 1.03; duration: 500; easing.type: Easing.InQuad }
-                NumberAnimation { from: 1.03; to: 1.0; duration: 500; easing.type: Easing.OutQuad }
+            // Any change redraws the whole window, and a running animation asks for a frame at
+            // every vsync. The icon's edges move by 0.6 points at most, so the pulse reads its
+            // ease-in curve every 125 ms and goes in steps of 0.3 points: four frames a second.
+            property int pulseTick: 0
+            readonly property real pulse: {
+                const t = (pulseTick % 8) / 4;
+                return t <= 1 ? t * t : (2 - t) * (2 - t);
+            }
+            scale: 1.0 + Math.round(pulse * 0.03 / 0.015) * 0.015
+
+            Timer {
+                interval: 125
+                repeat: true
+                running: true
+                onTriggered: icon.pulseTick += 1
             }
         }
 

@@ -42,21 +42,25 @@ Item {
 
             PageSlot {
                 objectName: "homePage"
+                shown: root.viewModel.page === "home"
                 page: root.homePage
                 properties: ({ viewModel: root.homeViewModel, timer: sliderTimer })
             }
             PageSlot {
                 objectName: "createPage"
+                shown: root.viewModel.page === "create"
                 page: root.createPage
                 properties: ({ viewModel: root.createViewModel })
             }
             PageSlot {
                 objectName: "dressPage"
+                shown: root.viewModel.page === "dress"
                 page: root.dressPage
                 properties: ({ viewModel: root.dressViewModel })
             }
             PageSlot {
                 objectName: "settingsPage"
+                shown: root.viewModel.page === "settings"
                 page: root.settingsPage
                 properties: ({ viewModel: root.settingsViewModel })
             }

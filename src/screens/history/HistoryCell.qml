@@ -21,7 +21,9 @@ Item {
 
     implicitHeight: 300
 
-    Blur {
+    // The tints have nothing under them to blur in the grid: plain rounded fills, cheap to
+    // make for every cell scrolled in.
+    Rectangle {
         objectName: "placeholderBlur"
         anchors.fill: parent
         radius: 20
@@ -89,7 +91,7 @@ Item {
         implicitWidth: iconSize + 2 * padding
         implicitHeight: implicitWidth
 
-        Blur {
+        Rectangle {
             anchors.fill: parent
             radius: width / 2
             color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)

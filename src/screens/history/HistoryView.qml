@@ -28,6 +28,8 @@ Rectangle {
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing
         cacheBuffer: 600
+        // Pools the cells where the grid supports it; Qt 6.4's GridView still makes each cell
+        // anew, so the cells are kept cheap to make.
         reuseItems: true
         opacity: root.viewModel.isEmpty ? 0 : 1
         visible: opacity > 0

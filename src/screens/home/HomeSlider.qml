@@ -17,7 +17,9 @@ Item {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 350
+        // A page turned while the home page is covered is not animated: no frames for a page
+        // nobody sees.
+        highlightMoveDuration: root.visible ? 350 : 0
         interactive: false
         clip: true
         currentIndex: root.viewModel.page

@@ -3,6 +3,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -93,6 +94,36 @@ TEST_F(HomePage, OnlyTheTimerTurnsTheSlider)
     ASSERT_TRUE(QmlHarness::waitFor([&] { return model->page() == 1; }));
     EXPECT_EQ(pager->property("currentIndex").toInt(), 1);
     ASSERT_TRUE(QmlHarness::waitFor([&] { return model->page() == 0; }));
+}
+
+TEST_F(HomePage, TheSliderSlidesOnlyWhereItIsSeen)
+{
+    ASSERT_NE(show(catalogue(nlohmann::json::array(), { slide("anime", "a"), slide("anime", "b") })), nullptr);
+    auto* pager = item(QStringLiteral("pager"));
+    const auto contentX = [pager] { return pager->property("contentX").toDouble(); };
+    struct Case {
+        bool shown;
+        int page;
+    };
+    for (const Case& turn : { Case { true, 1 }, Case { false, 0 } }) {
+        // Hidden, as the main frame is under a pushed screen.
+        pager->parentItem()->setVisible(turn.shown);
+        QList<double> positions;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (positions.isEmpty() || positions.last() != contentX())
+                positions.append(contentX());
+        });
+        sampler.start(5);
+        model->setPage(turn.page);
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return contentX() == turn.page * pager->width(); }, 2000));
+        QmlHarness::wait(20);
+        sampler.stop();
+        if (turn.shown)
+            EXPECT_GT(positions.size(), 2) << "a page turn on screen slides";
+        else
+            EXPECT_EQ(positions.size(), 1) << "a covered page turn jumps";
+    }
 }
 
 TEST_F(HomePage, ACardOpensItsStyleFromItsOwnSection)

@@ -165,6 +165,9 @@ TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)
             { QStringLiteral("createViewModel"), QVariant::fromValue<QObject*>(&create) },
             { QStringLiteral("dressViewModel"), QVariant::fromValue<QObject*>(&model) } });
     ASSERT_NE(frame, nullptr);
+    // The frame opens on the Create page; the Outfit page is built when first shown.
+    EXPECT_EQ(item("dressPage", frame)->property("content").value<QQuickItem*>(), nullptr);
+    rootViewModel.setPage(Tab::dress);
     auto* createPage = item("createPage", frame)->property("content").value<QQuickItem*>();
     auto* dressPage = item("dressPage", frame)->property("content").value<QQuickItem*>();
     ASSERT_NE(createPage, nullptr);

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
@@ -88,15 +90,15 @@ TEST_F(Processing, IconPulsesAndFixedTextsAreShown)
         ProcessingView { title: "Working" })");
     auto* icon = harness.find(QStringLiteral("generateIcon"), view);
     EXPECT_DOUBLE_EQ(icon->width(), 40.0);
-    double largest = 1.0;
-    EXPECT_TRUE(QmlHarness::waitFor(
-        [&] {
-            largest = std::max(largest, icon->scale());
-            return largest > 1.025;
-        },
-        1500))
-        << "the icon pulses";
-    EXPECT_LE(largest, 1.03);
+    // Every change of the scale redraws the window: the pulse goes in a few steps, not a new
+    // scale every frame.
+    QList<double> scales;
+    QObject::connect(icon, &QQuickItem::scaleChanged, [&] { scales.append(icon->scale()); });
+    QmlHarness::wait(1100);
+    ASSERT_FALSE(scales.isEmpty());
+    EXPECT_NEAR(*std::max_element(scales.cbegin(), scales.cend()), 1.03, 1e-9);
+    EXPECT_NEAR(*std::min_element(scales.cbegin(), scales.cend()), 1.0, 1e-9);
+    EXPECT_LE(scales.size(), 6) << "one pulse, up and down";
     QStringList texts;
     for (auto* item : view->findChildren<QQuickItem*>()) {
         if (item->inherits("QQuickText"))

@@ -15,6 +15,7 @@
 #include "screens/settings/SettingsViewModel.h"
 #include "screens/tools/AIToolsViewModel.h"
 #include "services/API.h"
+#include "services/CatalogueStore.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
 #include "support/doubles/InMemoryUserDefaults.h"
@@ -120,6 +121,18 @@ private:
 
 OfflineBackend* backend = nullptr;
 
+// The item named `name` in the visual tree under `root`.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 class StartupTest : public ShellFixture
 {
 protected:
@@ -168,9 +181,9 @@ protected:
 
 } // namespace
 
-TEST_F(StartupTest, TheFirstRootWaitsForTheCatalogueAndTheConfigurationThenTrackingIsAsked)
+TEST_F(StartupTest, OnAFirstLaunchOnboardingWaitsForTheCatalogueAndTheConfigurationThenTrackingIsAsked)
 {
-    setOnboardingViewed(true);
+    setOnboardingViewed(std::nullopt);
     AppDelegate delegate(window.get());
     const int trackingBefore = TrackingAuthorization::shared().recorded().calls().size();
     QStringList requestsAtRoot;
@@ -186,13 +199,53 @@ TEST_F(StartupTest, TheFirstRootWaitsForTheCatalogueAndTheConfigurationThenTrack
     EXPECT_EQ(window->rootViewController(), nullptr) << "nothing of the application before the start task";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
+    EXPECT_NE(qobject_cast<HostingController*>(window->rootViewController()), nullptr) << "onboarding";
     EXPECT_GE(clock.elapsed(), 4500) << "the configuration fetch is given its 5 seconds";
     EXPECT_EQ(requestsAtRoot, (QStringList { QStringLiteral("catalogue"), QStringLiteral("config") }));
     EXPECT_EQ(trackingAtRoot, trackingBefore) << "tracking is asked only after the root";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }));
+        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }, 5000));
     EXPECT_EQ(
         TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
+}
+
+TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWhenItComes)
+{
+    setOnboardingViewed(true);
+    API::resetCaches();
+    QFile packaged(QStringLiteral(":/default_styles.json"));
+    ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
+    const QByteArray document = packaged.readAll();
+    std::optional<HomeContent> stored = decodedCatalogue(document);
+    ASSERT_TRUE(stored && !stored->slider.empty() && !stored->styles.empty());
+    stored->slider.resize(1);
+    stored->slider.front().style_title = QStringLiteral("Stored on the last run");
+    Storage::shared().storeValue(*stored, StorageKey::homeContent);
+    // Both fetches are slow: the catalogue until released, the configuration past its limit.
+    backend->holdCatalogue(document.toStdString());
+
+    AppDelegate delegate(window.get());
+    const int trackingBefore = TrackingAuthorization::shared().recorded().calls().size();
+    QElapsedTimer clock;
+    clock.start();
+    delegate.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
+    EXPECT_LT(clock.elapsed(), 2000) << "the main frame does not wait for the fetches";
+    EXPECT_NE(qobject_cast<NavigationController*>(window->rootViewController()), nullptr);
+    ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
+    HomeViewModel& home = *delegate.viewModel()->homeViewModel;
+    ASSERT_EQ(home.slides().size(), 1u);
+    EXPECT_EQ(home.slides().front().style_title, QStringLiteral("Stored on the last run"));
+    EXPECT_TRUE(home.styles().empty()) << "the styles come with this launch's fetch";
+    EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore)
+        << "tracking waits for the configuration";
+
+    backend->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.styles().empty(); }, 10000));
+    EXPECT_EQ(home.slides().size(), decodedCatalogue(document)->slider.size()) << "the fetched slides replace them";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }, 10000));
+    EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
 }
 
 TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
@@ -277,25 +330,40 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
     EXPECT_EQ(viewModel->router()->root(), onboarding);
     EXPECT_FALSE(viewModel->router()->rateRequested);
 
+    // The main frame is built while the last page shows, so "Continue" only slides it in.
+    EXPECT_EQ(delegate.viewModel(), nullptr);
+    viewModel->setPage(int(viewModel->pages().size()) - 2);
+    EXPECT_EQ(delegate.viewModel(), nullptr) << "not before the last page";
+    viewModel->setPage(int(viewModel->pages().size()) - 1);
+    QPointer<RootViewModel> prepared = delegate.viewModel();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(window->rootViewController(), onboarding);
+    EXPECT_FALSE(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false));
+
     // Drawn, so the switch has a picture of the onboarding to slide away.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow.get()));
     QElapsedTimer slide;
     slide.start();
-    viewModel->finishOnboarding();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return qobject_cast<NavigationController*>(window->rootViewController()) != nullptr; }));
+    viewModel->continueTapped();
+    auto* navigation = qobject_cast<NavigationController*>(window->rootViewController());
+    ASSERT_NE(navigation, nullptr);
     // The main frame slides in over a picture of the onboarding for 0.6 s.
     EXPECT_DOUBLE_EQ(AppDelegate::rootSlideDuration, 0.6);
     EXPECT_NE(window->snapshotView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->snapshotView() == nullptr; }, 5000));
     EXPECT_GE(slide.elapsed(), 550);
     EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
+    EXPECT_EQ(delegate.viewModel(), prepared);
+    EXPECT_EQ(qobject_cast<HostingController*>(navigation->topViewController())->viewModel(), prepared.data());
     EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
+    QQuickItem* homeSlot = findItem(navigation->view(), QStringLiteral("homePage"));
+    ASSERT_NE(homeSlot, nullptr);
+    EXPECT_NE(homeSlot->property("content").value<QQuickItem*>(), nullptr) << "the home page is built";
 }
 
-TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
+TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
 {
-    setOnboardingViewed(true);
+    setOnboardingViewed(std::nullopt);
     API::resetCaches();
     QFile packaged(QStringLiteral(":/default_styles.json"));
     ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
@@ -311,10 +379,14 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsTheFirstScreenOnlyAFewSeconds)
     EXPECT_TRUE(API::homeContent()) << "the packaged catalogue stands in";
     EXPECT_TRUE(API::sections().empty());
 
+    // Onboarding's end shows the main frame; the catalogue that comes later reaches its home page.
+    auto* onboarding = qobject_cast<HostingController*>(window->rootViewController());
+    ASSERT_NE(onboarding, nullptr);
+    qobject_cast<OnboardingViewModel*>(onboarding->viewModel())->finishOnboarding();
     ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
     EXPECT_TRUE(delegate.viewModel()->homeViewModel->styles().empty());
 
     backend->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !API::sections().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !API::sections().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.viewModel()->homeViewModel->styles().empty(); }, 10000));
 }
