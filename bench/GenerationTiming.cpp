@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>

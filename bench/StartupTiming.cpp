@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
 
