@@ -320,7 +320,7 @@ TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
         ASSERT_TRUE(run.start());
         const User user(windows, accessibility, run.pid());
         ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
-        const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image"));
+        const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
         const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
         ASSERT_TRUE(personalPaste && clothesSlot);
         ASSERT_TRUE(user.click(*personalPaste));
