@@ -71,7 +71,10 @@ QNetworkReply* GuardedNetworkAccess::createRequest(Operation operation, const QN
 
 bool isHttpStatusError(QNetworkReply::NetworkError code)
 {
-    // Content errors are the 4xx statuses, server errors the 5xx ones.
+    // Content errors are the 4xx statuses, server errors the 5xx ones; Qt reports a 400 and a
+    // 407 outside those ranges.
     return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || code == QNetworkReply::ProtocolInvalidOperationError
+        || code == QNetworkReply::ProxyAuthenticationRequiredError;
 }

@@ -68,6 +68,20 @@ TEST(HostileServerTest, AConnectionDroppedAtAnyPointIsANetworkErrorNeverAnAnswer
     EXPECT_EQ(outcome(whole), QStringLiteral("{}"));
 }
 
+TEST(HostileServerTest, EveryHttpStatusHandsItsBodyToDecoding)
+{
+    const QByteArray body = R"({"error":"Not for you"})";
+    for (const char* status :
+        { "400 Bad Request", "401 Unauthorized", "403 Forbidden", "404 Not Found", "407 Proxy Authentication Required",
+            "418 I'm a teapot", "500 Internal Server Error", "503 Service Unavailable" }) {
+        RawHttpServer server("HTTP/1.1 " + QByteArray(status) + "\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(outcome(server), QString::fromUtf8(body)) << status;
+        testing::internal::GetCapturedStdout();
+    }
+}
+
 TEST(HostileServerTest, ALongAnswerIsPrintedAsABoundedPrefixAndItsLength)
 {
     const QByteArray body = "\"" + QByteArray(3 * 1024 * 1024, 'a') + "\"";
