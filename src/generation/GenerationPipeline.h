@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Catalogue.h"
+#include "navigation/ScreenRequests.h"
 #include "platform/PlatformViewController.h"
 
 #include <QCoroTask>
@@ -9,7 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <variant>
 
 class ImageGenerator;
 
@@ -18,15 +18,17 @@ enum class HistoryRecord { none, beforePreview, afterPreview };
 
 enum class GenerationOutcome { ignored, succeeded, failed };
 
+// Starts a screen's request on the run's generator.
+using GenerationRequest = std::function<QCoro::Task<QImage>(ImageGenerator&)>;
+
 // One screen's generation: what it sends and what its result or failure shows.
 struct GenerationRun {
-    // Starts the request on the run's generator.
-    std::function<QCoro::Task<QImage>(ImageGenerator&)> request;
+    GenerationRequest request;
     HistoryRecord history = HistoryRecord::afterPreview;
     // The preview is pushed above this controller; it is not shown once the controller is gone.
     QPointer<PlatformViewController> previewFrom;
     std::optional<QImage> previewOriginal;
-    std::variant<std::optional<Style>, AITool> previewMadeBy;
+    PreviewMadeBy previewMadeBy;
     // How long a failure's message shows.
     double failureToastSeconds = 3;
     // A medium haptic as the run starts.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/GenerationPipeline.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -7,10 +9,6 @@
 
 #include <QCoroTask>
 
-#include <functional>
-
-class ImageGenerator;
-class PlatformViewController;
 class RootViewModel;
 
 // What the pages that upload photos for one generation share: the upload consent and its
@@ -59,7 +57,7 @@ protected:
     // while a generation runs is ignored.
     QCoro::Task<> submitGeneration();
     // The page's request; empty when there is nothing to send.
-    virtual std::function<QCoro::Task<QImage>(ImageGenerator&)> generationRequest() const = 0;
+    virtual GenerationRequest generationRequest() const = 0;
     // Where the result's preview opens.
     virtual PlatformViewController* previewFrom() const = 0;
 

@@ -13,12 +13,14 @@
 class GeneratorPayload;
 class Router;
 
-// A result for the preview: the generated image, the photo it came from, and the style (none
-// for a prompt edit or a try-on) or the tool that made it.
+// What made a result: a style (none for a prompt edit or a try-on) or a tool.
+using PreviewMadeBy = std::variant<std::optional<Style>, AITool>;
+
+// A result for the preview: the generated image, the photo it came from, and what made it.
 struct PreviewRequest {
     QImage image;
     std::optional<QImage> original;
-    std::variant<std::optional<Style>, AITool> madeBy;
+    PreviewMadeBy madeBy;
 };
 
 // What one screen asks of another. No screen knows another: the application binds each request

@@ -113,7 +113,7 @@ void AICreateViewModel::appendImage(const QImage& image)
     updateButtonState();
 }
 
-std::function<QCoro::Task<QImage>(ImageGenerator&)> AICreateViewModel::generationRequest() const
+GenerationRequest AICreateViewModel::generationRequest() const
 {
     if (m_images.isEmpty())
         return {};

@@ -64,7 +64,7 @@ signals:
     void imagesChanged();
 
 protected:
-    std::function<QCoro::Task<QImage>(ImageGenerator&)> generationRequest() const override;
+    GenerationRequest generationRequest() const override;
     PlatformViewController* previewFrom() const override;
 
 private:

@@ -77,7 +77,7 @@ void AIDressViewModel::setImage(bool personal, const QImage& image)
     updateButtonState();
 }
 
-std::function<QCoro::Task<QImage>(ImageGenerator&)> AIDressViewModel::generationRequest() const
+GenerationRequest AIDressViewModel::generationRequest() const
 {
     QList<QImage> images;
     for (const auto& slot : { m_personalImage, m_clothesImage }) {

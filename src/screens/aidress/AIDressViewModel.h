@@ -55,7 +55,7 @@ signals:
     void clothesImageChanged();
 
 protected:
-    std::function<QCoro::Task<QImage>(ImageGenerator&)> generationRequest() const override;
+    GenerationRequest generationRequest() const override;
     PlatformViewController* previewFrom() const override;
 
 private:
