@@ -7,10 +7,24 @@ function(quendra_warnings target)
     endif()
 endfunction()
 
+# A screen asks for another through navigation's ScreenRequests, never by linking it.
+function(quendra_refuse_screen_links target)
+    if(NOT target MATCHES "^quendra_screen_")
+        return()
+    endif()
+    foreach(lib IN LISTS ARGN)
+        if(lib MATCHES "^quendra_screen_")
+            message(FATAL_ERROR "${target} links the screen library ${lib}; "
+                "ask for that screen through ScreenRequests instead")
+        endif()
+    endforeach()
+endfunction()
+
 # quendra_library(<target> SOURCES ... [LIBS ...])
 # A plain static library of our own code.
 function(quendra_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    quendra_refuse_screen_links(${target} ${ARG_LIBS})
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
@@ -22,6 +36,7 @@ endfunction()
 # with Q_IMPORT_QML_PLUGIN(<uri with dots as underscores>Plugin).
 function(quendra_qml_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
+    quendra_refuse_screen_links(${target} ${ARG_LIBS})
     qt_add_library(${target} STATIC)
     string(REPLACE "." "/" module_path "${ARG_URI}")
     qt_add_qml_module(${target}

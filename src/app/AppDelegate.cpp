@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ScreenBindings.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -61,6 +62,7 @@ AppDelegate::AppDelegate(Window* window, QObject* parent)
     , m_window(window)
 {
     Application::shared().setDelegate(this);
+    bindScreenRequests();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             didBecomeActive();

@@ -14,6 +14,11 @@ struct RemoteConfig {
     // Used where a configuration is needed and none decodes.
     static RemoteConfig fallback() { return { 0, 0.1, false }; }
 
+    // Rating builds are configured with this many images: they skip the upload consent and
+    // show the onboarding's rating page.
+    static constexpr int ratingNumberOfImages = 5;
+    bool isRatingMode() const { return numberOfImages == ratingNumberOfImages; }
+
     friend bool operator==(const RemoteConfig&, const RemoteConfig&) = default;
 };
 

@@ -2,9 +2,9 @@
 
 #include "models/AppError.h"
 #include "models/ImageHelpers.h"
+#include "navigation/ResultRoutable.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
-#include "screens/preview/ResultRoutable.h"
 #include "services/DataBase.h"
 #include "services/PopupPresenter.h"
 #include "services/PushService.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScreenBindings.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -22,6 +23,7 @@ class ShellFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        bindScreenRequests();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         registerAssetImageProvider(*engine);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include <memory>
 

@@ -2,7 +2,6 @@
 
 #include "models/ImageHelpers.h"
 #include "models/UserCharacters.h"
-#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
@@ -114,20 +113,15 @@ void AICreateViewModel::appendImage(const QImage& image)
     updateButtonState();
 }
 
-QCoro::Task<> AICreateViewModel::runGeneration()
+GenerationRequest AICreateViewModel::generationRequest() const
 {
     if (m_images.isEmpty())
-        co_return;
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
-    ImageGenerator generator;
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<> finishing
-        = finishGeneration(generator.generateCreate(m_images, firstCharacters(m_prompt, promptLimit)));
-    co_await finishing;
+        return {};
+    return [images = m_images, prompt = firstCharacters(m_prompt, promptLimit)](
+               ImageGenerator& generator) { return generator.generateCreate(images, prompt); };
 }
 
-void AICreateViewModel::showResult(QImage image)
+PlatformViewController* AICreateViewModel::previewFrom() const
 {
-    if (router)
-        router->showImagePreview(std::move(image), std::nullopt, std::nullopt);
+    return router ? router->root() : nullptr;
 }

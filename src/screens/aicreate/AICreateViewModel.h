@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AICreateRouter.h"
+#include "generation/GenerationViewModel.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PhotoPickerController.h"
-#include "ui/GenerationViewModel.h"
 
 #include <QImage>
 #include <QList>
@@ -64,8 +64,8 @@ signals:
     void imagesChanged();
 
 protected:
-    QCoro::Task<> runGeneration() override;
-    void showResult(QImage image) override;
+    GenerationRequest generationRequest() const override;
+    PlatformViewController* previewFrom() const override;
 
 private:
     void appendImage(const QImage& image);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 #include "platform/ImagePickerController.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include <memory>
 

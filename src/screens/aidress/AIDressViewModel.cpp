@@ -1,7 +1,6 @@
 #include "AIDressViewModel.h"
 
 #include "models/ImageHelpers.h"
-#include "platform/Haptics.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
@@ -78,22 +77,17 @@ void AIDressViewModel::setImage(bool personal, const QImage& image)
     updateButtonState();
 }
 
-QCoro::Task<> AIDressViewModel::runGeneration()
+GenerationRequest AIDressViewModel::generationRequest() const
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
     QList<QImage> images;
     for (const auto& slot : { m_personalImage, m_clothesImage }) {
         if (slot)
             images.append(*slot);
     }
-    ImageGenerator generator;
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<> finishing = finishGeneration(generator.generateClothes(std::move(images)));
-    co_await finishing;
+    return [images](ImageGenerator& generator) { return generator.generateClothes(images); };
 }
 
-void AIDressViewModel::showResult(QImage image)
+PlatformViewController* AIDressViewModel::previewFrom() const
 {
-    if (router)
-        router->showImagePreview(std::move(image), std::nullopt, std::nullopt);
+    return router ? router->root() : nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AIDressRouter.h"
+#include "generation/GenerationViewModel.h"
 #include "platform/ImagePickerController.h"
-#include "ui/GenerationViewModel.h"
 
 #include <QImage>
 #include <QtQml/qqmlregistration.h>
@@ -55,8 +55,8 @@ signals:
     void clothesImageChanged();
 
 protected:
-    QCoro::Task<> runGeneration() override;
-    void showResult(QImage image) override;
+    GenerationRequest generationRequest() const override;
+    PlatformViewController* previewFrom() const override;
 
 private:
     void setImage(bool personal, const QImage& image);

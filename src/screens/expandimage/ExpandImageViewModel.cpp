@@ -1,11 +1,17 @@
 #include "ExpandImageViewModel.h"
 
-#include "models/AppError.h"
+#include "generation/GenerationPipeline.h"
 #include "services/ImageGenerator.h"
-#include "services/PopupPresenter.h"
 
 #include <QPointer>
 #include <QVariantMap>
+
+namespace
+{
+
+constexpr double failureToastSeconds = 2;
+
+} // namespace
 
 ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, QObject* parent)
     : QObject(parent)
@@ -41,25 +47,23 @@ void ExpandImageViewModel::expand(const QString& ratio)
 
 void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
-    if (m_isLoading)
-        return;
-    setIsLoading(true);
-    [](QPointer<ExpandImageViewModel> self, QImage image, AITool tool, QString prompt) -> QCoro::Task<> {
-        ImageGenerator generator;
-        try {
-            QCoro::Task<QImage> generating = generator.generateTool(image, tool, prompt);
-            const QImage result = co_await generating;
-            // A closed screen shows no preview; the result is not kept anywhere.
-            if (!self)
-                co_return;
-            if (self->m_router)
-                self->m_router->showToolPreview(result, std::nullopt, tool);
-        } catch (const std::exception& error) {
-            PopupPresenter::show(localizedDescription(error), std::nullopt, 2);
-        }
-        if (self)
-            self->setIsLoading(false);
-    }(QPointer(this), m_image, m_tool, rawValue(ratio));
+    QPointer<ExpandImageViewModel> self(this);
+    // A closed screen shows no preview; the result is not kept anywhere.
+    generateResult({
+        .request = [image = m_image, tool = m_tool, prompt = rawValue(ratio)](
+                       ImageGenerator& generator) { return generator.generateTool(image, tool, prompt); },
+        .history = HistoryRecord::none,
+        .previewFrom = m_router ? m_router->root() : nullptr,
+        .previewOriginal = std::nullopt,
+        .previewMadeBy = m_tool,
+        .failureToastSeconds = failureToastSeconds,
+        .haptic = false,
+        .setLoading =
+            [self](bool loading) {
+                if (self)
+                    self->setIsLoading(loading);
+            },
+    });
 }
 
 void ExpandImageViewModel::back()

@@ -39,7 +39,7 @@ public:
     // The raw value and icon of each card, in the order of the ratios.
     static QVariantList ratioCards();
 
-    // Ignored while an expansion runs.
+    // Ignored while a generation runs.
     void expand(ExpandRatio ratio);
     // A card's tap, by the ratio's raw value; other texts do nothing.
     Q_INVOKABLE void expand(const QString& ratio);

@@ -1,29 +1,17 @@
 #include "GenderPickerRouter.h"
 
 #include "GenderPickerViewModel.h"
+#include "models/GeneratorPayload.h"
 #include "navigation/HostingController.h"
+#include "navigation/ScreenRequests.h"
 #include "platform/NavigationController.h"
-#include "screens/imagepicker/ImagePickerRouter.h"
-#include "screens/itemspicker/ItemsPickerRouter.h"
-#include "screens/titleinput/TitleInputRouter.h"
 
 void GenderPickerRouter::showNextStep(std::shared_ptr<GeneratorPayload> payload) const
 {
-    switch (payload->style.nextStep(Routing::gender)) {
-    case Routing::items:
-        pushItemsPicker(*this, std::move(payload));
-        return;
-    case Routing::box:
-        pushTitleInput(*this, std::move(payload));
-        return;
-    case Routing::photoPicker:
-        pushImagePicker(*this, std::move(payload));
-        return;
-    case Routing::initial:
-    case Routing::gender:
+    const Routing next = payload->style.nextStep(Routing::gender);
+    // A flow that names the character step again, or no screen, ends here.
+    if (next == Routing::gender || !ScreenRequests::showStyleStep(*this, next, std::move(payload)))
         popToMainFrame();
-        return;
-    }
 }
 
 void GenderPickerRouter::popToMainFrame() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/Catalogue.h"
+#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include <QImage>
 
@@ -18,10 +18,7 @@ public:
     explicit HomeRouter(PlatformViewController* root);
     ~HomeRouter() override;
 
-    // The first screen of a style's flow.
-    virtual void showGenderPicker(std::shared_ptr<GeneratorPayload> payload) const;
-    virtual void showItemsPicker(std::shared_ptr<GeneratorPayload> payload) const;
-    virtual void showTitleInput(std::shared_ptr<GeneratorPayload> payload) const;
-    virtual void showImagePicker(std::shared_ptr<GeneratorPayload> payload) const;
+    // The screen of a style flow's step; nothing for a step no screen answers.
+    virtual void showStyleStep(Routing step, std::shared_ptr<GeneratorPayload> payload) const;
     virtual void showExpandImage(QImage image, AITool tool) const;
 };

@@ -2,15 +2,14 @@
 
 #include "HomeContentLists.h"
 
+#include "generation/ToolGeneration.h"
+#include "generation/UploadConsent.h"
 #include "models/GeneratorPayload.h"
 #include "platform/ImagePickerController.h"
 #include "platform/NotificationCenter.h"
-#include "screens/tools/ToolGeneration.h"
 #include "services/API.h"
 #include "services/ImagePicker.h"
 #include "services/PushService.h"
-#include "services/RemoteService.h"
-#include "services/Storage.h"
 #include "ui/RootViewModel.h"
 
 #include <algorithm>
@@ -41,7 +40,7 @@ void requestNotificationPermission()
 HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
     : QObject(parent)
     , m_styles(API::sections())
-    , m_isUserConfirmUploading(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading).value_or(false))
+    , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_rootViewModel(std::move(rootViewModel))
 {
     const std::optional<HomeContent> content = API::homeContent();
@@ -136,24 +135,8 @@ void HomeViewModel::selectStyle(const Style& style, const StyleSection& section)
     auto payload = std::make_shared<GeneratorPayload>();
     payload->style = style;
     payload->section = std::move(chosen);
-    if (!m_router)
-        return;
-    switch (style.nextStep(Routing::initial)) {
-    case Routing::initial:
-        break;
-    case Routing::gender:
-        m_router->showGenderPicker(std::move(payload));
-        break;
-    case Routing::items:
-        m_router->showItemsPicker(std::move(payload));
-        break;
-    case Routing::box:
-        m_router->showTitleInput(std::move(payload));
-        break;
-    case Routing::photoPicker:
-        m_router->showImagePicker(std::move(payload));
-        break;
-    }
+    if (m_router)
+        m_router->showStyleStep(style.nextStep(Routing::initial), std::move(payload));
 }
 
 void HomeViewModel::openSlide(const SliderContent& slide)
@@ -197,7 +180,7 @@ void HomeViewModel::useTool(QImage image, AITool tool)
             m_router->showExpandImage(std::move(image), std::move(tool));
         return;
     }
-    if (isUploadAllowed()) {
+    if (UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
         generateWithTool(std::move(image), std::move(tool));
         return;
     }
@@ -205,24 +188,16 @@ void HomeViewModel::useTool(QImage image, AITool tool)
     setIsConfiramtionPresented(true);
 }
 
-bool HomeViewModel::isUploadAllowed() const
-{
-    const std::optional<RemoteConfig> config = RemoteService::shared().remoteAppConfig();
-    if (config && config->numberOfImages == 5)
-        return true;
-    return m_isUserConfirmUploading;
-}
-
 QCoro::Task<> HomeViewModel::generateWithTool(QImage image, AITool tool)
 {
-    QCoro::Task<> running = generateToolResult(
-        std::move(image), std::move(tool), m_rootViewModel, QPointer<QObject>(this), m_router.get());
+    QCoro::Task<> running
+        = generateToolResult(std::move(image), std::move(tool), m_rootViewModel, m_router ? m_router->root() : nullptr);
     co_await running;
 }
 
 void HomeViewModel::confirmUpload()
 {
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    UploadConsent::store();
     if (!m_isUserConfirmUploading) {
         m_isUserConfirmUploading = true;
         emit isUserConfirmUploadingChanged();
@@ -293,10 +268,4 @@ QCoro::Task<> HomeViewModel::fetchAndReload()
     // The indicator goes with the fetch; the reload follows.
     self->setIsRefreshing(false);
     self->reloadContent();
-}
-
-void HomeViewModel::setRootLoading(bool loading)
-{
-    if (m_rootViewModel)
-        m_rootViewModel->setIsLoading(loading);
 }

@@ -101,8 +101,6 @@ private:
         QImage image;
     };
 
-    bool isUploadAllowed() const;
-    void setRootLoading(bool loading);
     void setIsRefreshing(bool refreshing);
     QCoro::Task<> fetchAndReload();
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/GeneratorPayload.h"
+#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include <memory>
 

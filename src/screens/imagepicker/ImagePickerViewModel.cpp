@@ -1,17 +1,14 @@
 #include "ImagePickerViewModel.h"
 
-#include "models/AppError.h"
+#include "generation/GenerationPipeline.h"
+#include "generation/UploadConsent.h"
 #include "models/ImageHelpers.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "services/API.h"
 #include "services/ImageGenerator.h"
-#include "services/ImageSaveService.h"
 #include "services/KeychainStorage.h"
-#include "services/PopupPresenter.h"
 #include "services/PushService.h"
-#include "services/RemoteService.h"
-#include "services/Storage.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -23,8 +20,6 @@
 namespace
 {
 
-// With this many images in the remote configuration, uploads need no consent.
-constexpr int consentFreeNumberOfImages = 5;
 constexpr double failureToastSeconds = 3;
 
 QCoro::Task<int> storedGenerationCount()
@@ -58,6 +53,22 @@ void endGenerationTask()
     API::backgroundTask = invalidBackgroundTask;
 }
 
+// Counts the generation and logs its start before the request; `countWithThis` is the count
+// the events that end it carry.
+QCoro::Task<QImage> countedGeneration(
+    ImageGenerator& generator, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<int> countWithThis)
+{
+    auto counting = storedGenerationCount();
+    const int count = co_await counting;
+    payload->number_of_gens = count;
+    logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
+    *countWithThis = count + 1;
+    KeychainStorage::shared().storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QCoro::Task<QImage> generating = generator.generate(payload);
+    co_return co_await generating;
+}
+
 } // namespace
 
 const QString ImagePickerViewModel::generationCountKey = QStringLiteral("generationCount");
@@ -65,7 +76,7 @@ const QString ImagePickerViewModel::generationCountKey = QStringLiteral("generat
 ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
-    , m_isUserConfirmUploading(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading).value_or(false))
+    , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
 {
     AnalyticsService::shared().log(
@@ -134,35 +145,20 @@ void ImagePickerViewModel::selectStyleAt(int index)
         selectStyle(styles[static_cast<std::size_t>(index)]);
 }
 
-bool ImagePickerViewModel::isUploadAllowed() const
-{
-    const std::optional<RemoteConfig> config = RemoteService::shared().remoteAppConfig();
-    if (config && config->numberOfImages == consentFreeNumberOfImages)
-        return true;
-    return m_isUserConfirmUploading;
-}
-
 void ImagePickerViewModel::generate()
 {
-    if (!isUploadAllowed()) {
+    if (!UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
         QTimer::singleShot(0, this, [this] { setConfiramtionPresented(true); });
         return;
     }
-    if (!m_image || m_generationRunning)
-        return;
-    m_generationRunning = true;
-    m_payload->image = *m_image;
-    m_payload->style = m_style;
-    m_payload->pushToken = PushService::shared().pushToken();
-    QTimer::singleShot(0, this, [this] { setGenerating(true); });
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
-    QTimer::singleShot(0, this, [this] { runGeneration(); });
+    if (m_image)
+        runGeneration(*m_image);
 }
 
 void ImagePickerViewModel::confirmUpload()
 {
     m_isUserConfirmUploading = true;
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    UploadConsent::store();
     generate();
 }
 
@@ -186,46 +182,43 @@ void ImagePickerViewModel::setGenerating(bool generating)
         endGenerationTask();
 }
 
-QCoro::Task<> ImagePickerViewModel::runGeneration()
+QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
 {
     QPointer<ImagePickerViewModel> self(this);
     const std::shared_ptr<GeneratorPayload> payload = m_payload;
-    auto counting = storedGenerationCount();
-    const int count = co_await counting;
-    payload->number_of_gens = count;
-    logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
-    // This generation counts from here on, also in the events that end it.
-    const int countWithThis = count + 1;
-    KeychainStorage::shared().storeValue(countWithThis, generationCountKey);
-    ImageGenerator generator;
-    std::optional<QImage> result;
-    QString failure;
-    try {
-        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-        QCoro::Task<QImage> generating = generator.generate(payload);
-        result = co_await generating;
-    } catch (const std::exception& error) {
-        failure = localizedDescription(error);
-    }
-    // A result is kept in the history even when the screen has gone meanwhile.
-    if (result) {
-        ImageSaveService::saveToHistory(*result);
-        if (self && self->m_router)
-            self->m_router->showImagePreview(*result, payload->image, payload->style);
-        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, countWithThis);
-    } else {
-        PopupPresenter::show(failure, std::nullopt, failureToastSeconds);
-        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, countWithThis);
-    }
-    if (!self) {
-        endGenerationTask();
-        co_return;
-    }
-    self->m_generationRunning = false;
-    QTimer::singleShot(0, self, [self] {
-        if (self)
-            self->setGenerating(false);
+    auto countWithThis = std::make_shared<int>(0);
+    QCoro::Task<GenerationOutcome> running = generateResult({
+        .request =
+            [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
+                payload->image = photo;
+                payload->style = style;
+                payload->pushToken = PushService::shared().pushToken();
+                return countedGeneration(generator, payload, countWithThis);
+            },
+        // A result is kept in the history even when the screen has gone meanwhile.
+        .history = HistoryRecord::beforePreview,
+        .previewFrom = m_router ? m_router->root() : nullptr,
+        .previewOriginal = photo,
+        .previewMadeBy = m_style,
+        .failureToastSeconds = failureToastSeconds,
+        .haptic = true,
+        .setLoading =
+            [self](bool generating) {
+                if (!self) {
+                    endGenerationTask();
+                    return;
+                }
+                QTimer::singleShot(0, self, [self, generating] {
+                    if (self)
+                        self->setGenerating(generating);
+                });
+            },
     });
+    const GenerationOutcome outcome = co_await running;
+    if (outcome == GenerationOutcome::succeeded)
+        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, *countWithThis);
+    else if (outcome == GenerationOutcome::failed)
+        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, *countWithThis);
 }
 
 void ImagePickerViewModel::setImage(std::optional<QImage> image)

@@ -88,13 +88,12 @@ signals:
     void styleChanged();
 
 private:
-    bool isUploadAllowed() const;
     void setImage(std::optional<QImage> image);
     void setActivityTitle(AcitvityText title);
     void setGenerating(bool generating);
     void presentPicker(ImagePickerController::SourceType source);
     QCoro::Task<> usePickedPhoto(QImage photo);
-    QCoro::Task<> runGeneration();
+    QCoro::Task<> runGeneration(QImage photo);
 
     std::optional<QImage> m_image;
     bool m_isGenerating = false;
@@ -104,7 +103,5 @@ private:
     bool m_isConfiramtionPresented = false;
     std::shared_ptr<GeneratorPayload> m_payload;
     std::unique_ptr<ImagePickerRouter> m_router;
-    // From the tap on "Generate" until the generation has ended; a second tap does nothing.
-    bool m_generationRunning = false;
     QTimer m_activityTimer;
 };

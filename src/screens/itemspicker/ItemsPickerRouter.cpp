@@ -2,11 +2,11 @@
 
 #include "ItemsPickerViewModel.h"
 #include "navigation/HostingController.h"
-#include "screens/titleinput/TitleInputRouter.h"
+#include "navigation/ScreenRequests.h"
 
 void ItemsPickerRouter::showTitleInput(std::shared_ptr<GeneratorPayload> payload) const
 {
-    pushTitleInput(*this, std::move(payload));
+    ScreenRequests::showStyleStep(*this, Routing::box, std::move(payload));
 }
 
 void pushItemsPicker(const Router& from, std::shared_ptr<GeneratorPayload> payload)

@@ -37,7 +37,7 @@ public:
     void setPage(int page);
     const std::vector<OnboardingPage>& pages() const { return onboardingPages(); }
     QVariantList pageList() const;
-    bool isRatingMode() const { return m_config.numberOfImages == 5; }
+    bool isRatingMode() const { return m_config.isRatingMode(); }
 
     OnboardingRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<OnboardingRouter> router);

@@ -1,10 +1,28 @@
 #include "ImagePreviewRouter.h"
 
+#include "ImagePreviewViewModel.h"
+#include "navigation/HostingController.h"
+
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/ShareSheet.h"
 #include "platform/StoreReview.h"
 #include "services/Storage.h"
+
+namespace
+{
+
+const QUrl previewViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Preview/ImagePreviewView.qml") };
+
+ImagePreviewViewModel* makePreview(PreviewRequest request)
+{
+    if (auto* tool = std::get_if<AITool>(&request.madeBy))
+        return new ImagePreviewViewModel(std::move(request.image), std::move(request.original), std::move(*tool));
+    return new ImagePreviewViewModel(std::move(request.image), std::move(request.original),
+        std::move(std::get<std::optional<Style>>(request.madeBy)));
+}
+
+} // namespace
 
 void ImagePreviewRouter::closeToRoot() const
 {
@@ -28,4 +46,14 @@ void ImagePreviewRouter::requestReviewIfNeeded() const
     if (!count || *count % 6 == 0)
         StoreReview::shared().requestReview();
     Storage::shared().storeValue(count.value_or(0) + 1, StorageKey::rateRequestCount);
+}
+
+void pushPreview(const Router& from, PreviewRequest request)
+{
+    if (!from.canPush())
+        return;
+    ImagePreviewViewModel* viewModel = makePreview(std::move(request));
+    from.push(previewViewUrl, viewModel, [viewModel](HostingController* controller) {
+        viewModel->setRouter(std::make_unique<ImagePreviewRouter>(controller));
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/Routers.h"
+#include "navigation/ScreenRequests.h"
 
 #include <QImage>
 
@@ -20,3 +21,7 @@ public:
     // Asks for a store review at the 1st, 7th, 13th ... preview opened.
     void requestReviewIfNeeded() const;
 };
+
+// Builds the preview for the result and pushes it above `from`'s root; nothing is made or
+// logged once that root or its navigation controller is gone.
+void pushPreview(const Router& from, PreviewRequest request);

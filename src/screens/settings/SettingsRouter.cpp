@@ -2,9 +2,9 @@
 
 #include "models/AppConfig.h"
 #include "models/Links.h"
+#include "navigation/ScreenRequests.h"
 #include "platform/Application.h"
 #include "platform/ShareSheet.h"
-#include "screens/history/HistoryRouter.h"
 
 SettingsRouter::SettingsRouter(PlatformViewController* root)
     : Router(root)
@@ -13,7 +13,7 @@ SettingsRouter::SettingsRouter(PlatformViewController* root)
 
 void SettingsRouter::showHistory() const
 {
-    pushHistory(*this);
+    ScreenRequests::showHistory(*this);
 }
 
 void SettingsRouter::composeSupportMail()

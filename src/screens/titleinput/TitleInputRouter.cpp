@@ -2,11 +2,11 @@
 
 #include "TitleInputViewModel.h"
 #include "navigation/HostingController.h"
-#include "screens/imagepicker/ImagePickerRouter.h"
+#include "navigation/ScreenRequests.h"
 
 void TitleInputRouter::showImagePicker(std::shared_ptr<GeneratorPayload> payload) const
 {
-    pushImagePicker(*this, std::move(payload));
+    ScreenRequests::showStyleStep(*this, Routing::photoPicker, std::move(payload));
 }
 
 void pushTitleInput(const Router& from, std::shared_ptr<GeneratorPayload> payload)

@@ -1,6 +1,6 @@
 #include "AIToolsRouter.h"
 
-#include "screens/expandimage/ExpandImageRouter.h"
+#include "navigation/ScreenRequests.h"
 
 AIToolsRouter::AIToolsRouter(PlatformViewController* root)
     : Router(root)
@@ -9,5 +9,5 @@ AIToolsRouter::AIToolsRouter(PlatformViewController* root)
 
 void AIToolsRouter::showExpandImage(QImage image, AITool tool) const
 {
-    pushExpandImage(*this, std::move(image), std::move(tool));
+    ScreenRequests::showExpansion(*this, std::move(image), std::move(tool));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/Catalogue.h"
+#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "AIToolsViewModel.h"
 
-#include "ToolGeneration.h"
+#include "generation/ToolGeneration.h"
 #include "models/ImageHelpers.h"
 #include "services/API.h"
 
@@ -39,8 +39,8 @@ void AIToolsViewModel::applyTool(QImage image, AITool tool)
 
 QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)
 {
-    QCoro::Task<> running = generateToolResult(
-        std::move(image), std::move(tool), m_rootViewModel, QPointer<QObject>(this), m_router.get());
+    QCoro::Task<> running
+        = generateToolResult(std::move(image), std::move(tool), m_rootViewModel, m_router ? m_router->root() : nullptr);
     co_await running;
 }
 

@@ -3,7 +3,7 @@
 #include "HomeBackend.h"
 #include "support/QmlHarness.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
-#include "support/doubles/RecordingHomeRouter.h"
+#include "support/doubles/RecordedScreenRequests.h"
 
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
@@ -22,7 +22,7 @@
 #include <memory>
 
 // One launch of the home page against the in-process backend: a fresh settings store, no
-// remote configuration unless a test sets one, and a home model with a recording router.
+// remote configuration unless a test sets one, and the screens the home model asks for recorded.
 class HomeFixture : public ::testing::Test
 {
 protected:
@@ -59,9 +59,7 @@ protected:
     std::unique_ptr<HomeViewModel> makeModel()
     {
         auto made = std::make_unique<HomeViewModel>(&root);
-        auto recording = std::make_unique<RecordingHomeRouter>();
-        router = recording.get();
-        made->setRouter(std::move(recording));
+        made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }
 
@@ -81,5 +79,5 @@ protected:
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
     RootViewModel root { Tab::home };
-    RecordingHomeRouter* router = nullptr;
+    RecordedScreenRequests requests;
 };

@@ -90,7 +90,7 @@ TEST_F(HomeModel, WithoutACatalogueAnywhereShowsTheDefaultSlideOnly)
     EXPECT_TRUE(entry.image.isEmpty());
     // Its section is in no fetched catalogue, so "Try It" opens nothing.
     model->openShownSlide();
-    EXPECT_TRUE(router->opened.empty());
+    EXPECT_TRUE(requests.opened.empty());
 }
 
 TEST_F(HomeModel, StylesShownUnderPopularAreFiledUnderTheirOtherSection)
@@ -108,11 +108,11 @@ TEST_F(HomeModel, StylesShownUnderPopularAreFiledUnderTheirOtherSection)
         { "toys", "items", "toys" },
     };
     for (const auto& entry : cases) {
-        router->opened.clear();
+        requests.opened.clear();
         const StyleSection& tapped = sectionNamed(*model, QString::fromLatin1(entry.tappedIn));
         model->selectStyle(styleNamed(tapped, QString::fromLatin1(entry.style)), tapped);
-        ASSERT_EQ(router->opened.size(), 1u) << entry.style;
-        const auto& payload = router->opened.front().payload;
+        ASSERT_EQ(requests.opened.size(), 1u) << entry.style;
+        const auto& payload = requests.opened.front().payload;
         EXPECT_EQ(payload->section.id, QString::fromLatin1(entry.filedUnder)) << entry.style;
         EXPECT_EQ(payload->style.id, QString::fromLatin1(entry.style));
     }
@@ -126,8 +126,8 @@ TEST_F(HomeModel, WithoutACachedCatalogueTheTappedSectionIsKept)
     API::resetCaches(QStringLiteral(":/no-such-catalogue.json"));
     defaults->setObject(QVariant(), QStringLiteral("homeContent"));
     model->selectStyle(styleNamed(popular, QStringLiteral("shared")), popular);
-    ASSERT_EQ(router->opened.size(), 1u);
-    EXPECT_EQ(router->opened.front().payload->section.id, QStringLiteral("popular"));
+    ASSERT_EQ(requests.opened.size(), 1u);
+    EXPECT_EQ(requests.opened.front().payload->section.id, QStringLiteral("popular"));
 }
 
 TEST_F(HomeModel, AStyleOpensTheFirstScreenOfItsFlow)
@@ -148,15 +148,15 @@ TEST_F(HomeModel, AStyleOpensTheFirstScreenOfItsFlow)
         { "toys", "initial", nullptr },
     };
     for (const auto& entry : cases) {
-        router->opened.clear();
+        requests.opened.clear();
         const StyleSection& section = sectionNamed(*model, QString::fromLatin1(entry.section));
         model->selectStyle(styleNamed(section, QString::fromLatin1(entry.style)), section);
         if (!entry.screen) {
-            EXPECT_TRUE(router->opened.empty()) << entry.style;
+            EXPECT_TRUE(requests.opened.empty()) << entry.style;
             continue;
         }
-        ASSERT_EQ(router->opened.size(), 1u) << entry.style;
-        EXPECT_EQ(router->opened.front().screen, QString::fromLatin1(entry.screen)) << entry.style;
+        ASSERT_EQ(requests.opened.size(), 1u) << entry.style;
+        EXPECT_EQ(requests.opened.front().screen, QString::fromLatin1(entry.screen)) << entry.style;
     }
 }
 
@@ -175,18 +175,18 @@ TEST_F(HomeModel, SliderEntriesOpenTheirStyleOrTheTryOnPage)
         { 7, nullptr, Tab::home }, // no entry on screen
     };
     for (const auto& entry : cases) {
-        router->opened.clear();
+        requests.opened.clear();
         root.setPage(Tab::home);
         model->setPage(entry.page);
         model->openShownSlide();
         EXPECT_EQ(root.page(), entry.rootPage) << entry.page;
         if (!entry.screen) {
-            EXPECT_TRUE(router->opened.empty()) << entry.page;
+            EXPECT_TRUE(requests.opened.empty()) << entry.page;
             continue;
         }
-        ASSERT_EQ(router->opened.size(), 1u);
-        EXPECT_EQ(router->opened.front().screen, QString::fromLatin1(entry.screen));
-        EXPECT_EQ(router->opened.front().payload->section.id, QStringLiteral("anime"));
+        ASSERT_EQ(requests.opened.size(), 1u);
+        EXPECT_EQ(requests.opened.front().screen, QString::fromLatin1(entry.screen));
+        EXPECT_EQ(requests.opened.front().payload->section.id, QStringLiteral("anime"));
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(HomeModel, AfterAFailedFetchSlidesComeFromTheStoredCatalogueAndOpenNothin
     ASSERT_EQ(model->slides().size(), 4u);
     model->setPage(1);
     model->openShownSlide();
-    EXPECT_TRUE(router->opened.empty());
+    EXPECT_TRUE(requests.opened.empty());
 }
 
 TEST_F(HomeModel, TheSliderTurnsOnePageAPerTickAndComesBackAfterAShorterList)
@@ -254,7 +254,7 @@ TEST_F(HomeModel, RefreshReloadsSectionsAndSlidesButKeepsToolsAndPage)
     // Past the end: the last entry's texts show and "Try It" opens nothing until the next tick.
     EXPECT_EQ(model->shownSlide().value(QStringLiteral("styleTitle")).toString(), QStringLiteral("Slide b"));
     model->openShownSlide();
-    EXPECT_TRUE(router->opened.empty());
+    EXPECT_TRUE(requests.opened.empty());
     model->advanceSlide();
     EXPECT_EQ(model->page(), 1);
 }
@@ -264,10 +264,10 @@ TEST_F(HomeModel, ExpansionOpensWithThePhotoWithoutConsent)
     launch(styleCatalogue());
     const auto model = makeModel();
     model->useTool(photo(Qt::red), expand);
-    ASSERT_EQ(router->opened.size(), 1u);
-    EXPECT_EQ(router->opened.front().screen, QStringLiteral("expandImage"));
-    EXPECT_EQ(router->opened.front().image, photo(Qt::red));
-    EXPECT_EQ(router->opened.front().tool, expand);
+    ASSERT_EQ(requests.opened.size(), 1u);
+    EXPECT_EQ(requests.opened.front().screen, QStringLiteral("expandImage"));
+    EXPECT_EQ(requests.opened.front().image, photo(Qt::red));
+    EXPECT_EQ(requests.opened.front().tool, expand);
     EXPECT_FALSE(model->isConfiramtionPresented());
     EXPECT_FALSE(root.isLoading());
 }

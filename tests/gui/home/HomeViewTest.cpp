@@ -137,12 +137,12 @@ TEST_F(HomePage, ACardOpensItsStyleFromItsOwnSection)
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(QQuickTest::qWaitForPolish(&harness.window()));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, card->mapToScene({ 70, 170 }).toPoint());
-    ASSERT_EQ(router->opened.size(), 1u);
-    EXPECT_EQ(router->opened.front().screen, QStringLiteral("itemsPicker"));
-    EXPECT_EQ(router->opened.front().payload->section.id, QStringLiteral("toys"));
+    ASSERT_EQ(requests.opened.size(), 1u);
+    EXPECT_EQ(requests.opened.front().screen, QStringLiteral("itemsPicker"));
+    EXPECT_EQ(requests.opened.front().payload->section.id, QStringLiteral("toys"));
 
     harness.click(item(QStringLiteral("tryItButton")));
-    EXPECT_EQ(router->opened.size(), 2u);
+    EXPECT_EQ(requests.opened.size(), 2u);
 }
 
 TEST_F(HomePage, TheConsentAlertFollowsTheModelAndAllowStoresTheConsent)

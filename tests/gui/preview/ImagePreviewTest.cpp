@@ -1,11 +1,11 @@
 #include "support/PreviewFixture.h"
 
+#include "navigation/ResultRoutable.h"
 #include "platform/Haptics.h"
 #include "platform/PhotoAlbum.h"
 #include "platform/ShareSheet.h"
 #include "platform/StoreReview.h"
 #include "screens/preview/ImagePreviewViewModel.h"
-#include "screens/preview/ResultRoutable.h"
 #include "services/PopupPresenter.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"

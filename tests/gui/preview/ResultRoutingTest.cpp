@@ -1,7 +1,7 @@
 #include "support/PreviewFixture.h"
 
+#include "navigation/ResultRoutable.h"
 #include "screens/preview/ImagePreviewViewModel.h"
-#include "screens/preview/ResultRoutable.h"
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/InMemoryUserDefaults.h"

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class ImagePreviewViewModel;
-
 // Routers of screens that produce a generated image: they hand it to the result preview,
 // pushed above the router's root. Nothing is shown once that root is gone.
 class ResultRoutable : public virtual Router
@@ -23,7 +21,4 @@ public:
     void showImagePreview(QImage image, std::optional<QImage> original, std::optional<Style> style) const;
     // Results of an AI tool, the image expansion included.
     void showToolPreview(QImage image, std::optional<QImage> original, AITool tool) const;
-
-private:
-    void pushPreview(ImagePreviewViewModel* viewModel) const;
 };

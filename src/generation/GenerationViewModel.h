@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/GenerationPipeline.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -7,13 +9,12 @@
 
 #include <QCoroTask>
 
-#include <exception>
-
 class RootViewModel;
 
 // What the pages that upload photos for one generation share: the upload consent and its
 // alert, the loading flags (the page's and the main frame's), the "Generate" button state and
-// the outcome of a run (the result opens and goes into the history; a failure is a toast).
+// the run (a medium haptic; the result opens, then goes into the history; a failure is a
+// toast).
 class GenerationViewModel : public QObject
 {
     Q_OBJECT
@@ -52,20 +53,15 @@ signals:
 protected:
     void setButtonEnabled(bool enabled);
     // The "Generate" action: without the needed consent it only asks for it; otherwise the
-    // page's run, with the loading flags set from its start to its end. A start while the
-    // page's run goes on is ignored.
+    // page's request runs, with the loading flags set from its start to its end. A start
+    // while a generation runs is ignored.
     QCoro::Task<> submitGeneration();
-    virtual QCoro::Task<> runGeneration() = 0;
-    // Awaits a started generation: its image opens and is kept in the history, its error
-    // shows for three seconds.
-    QCoro::Task<> finishGeneration(QCoro::Task<QImage> generation);
-    virtual void showResult(QImage image) = 0;
-    static void showError(const std::exception& error);
+    // The page's request; empty when there is nothing to send.
+    virtual GenerationRequest generationRequest() const = 0;
+    // Where the result's preview opens.
+    virtual PlatformViewController* previewFrom() const = 0;
 
 private:
-    // Rating builds (five images) upload without asking.
-    bool needsConsent() const;
-
     QPointer<RootViewModel> m_rootViewModel;
     bool m_isLoading = false;
     bool m_isButtonEnabled = false;

@@ -1,0 +1,58 @@
+#include "generation/GenerationPipeline.h"
+
+#include "models/AppError.h"
+#include "navigation/Routers.h"
+#include "navigation/ScreenRequests.h"
+#include "platform/Haptics.h"
+#include "services/ImageGenerator.h"
+#include "services/ImageSaveService.h"
+#include "services/PopupPresenter.h"
+
+namespace
+{
+
+bool generationRunning = false;
+
+void showPreview(const GenerationRun& run, const QImage& image)
+{
+    if (!run.previewFrom)
+        return;
+    const Router from(run.previewFrom.data());
+    ScreenRequests::showPreview(from, { image, run.previewOriginal, run.previewMadeBy });
+}
+
+void setLoading(const GenerationRun& run, bool loading)
+{
+    if (run.setLoading)
+        run.setLoading(loading);
+}
+
+} // namespace
+
+QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
+{
+    if (generationRunning)
+        co_return GenerationOutcome::ignored;
+    generationRunning = true;
+    if (run.haptic)
+        Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    setLoading(run, true);
+    ImageGenerator generator;
+    GenerationOutcome outcome = GenerationOutcome::failed;
+    try {
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        QCoro::Task<QImage> requesting = run.request(generator);
+        const QImage image = co_await requesting;
+        if (run.history == HistoryRecord::beforePreview)
+            ImageSaveService::saveToHistory(image);
+        showPreview(run, image);
+        if (run.history == HistoryRecord::afterPreview)
+            ImageSaveService::saveToHistory(image);
+        outcome = GenerationOutcome::succeeded;
+    } catch (const std::exception& error) {
+        PopupPresenter::show(localizedDescription(error), std::nullopt, run.failureToastSeconds);
+    }
+    generationRunning = false;
+    setLoading(run, false);
+    co_return outcome;
+}

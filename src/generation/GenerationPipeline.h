@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/Catalogue.h"
+#include "navigation/ScreenRequests.h"
+#include "platform/PlatformViewController.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class ImageGenerator;
+
+// Whether a result goes into the history, and on which side of the preview's opening.
+enum class HistoryRecord { none, beforePreview, afterPreview };
+
+enum class GenerationOutcome { ignored, succeeded, failed };
+
+// Starts a screen's request on the run's generator.
+using GenerationRequest = std::function<QCoro::Task<QImage>(ImageGenerator&)>;
+
+// One screen's generation: what it sends and what its result or failure shows.
+struct GenerationRun {
+    GenerationRequest request;
+    HistoryRecord history = HistoryRecord::afterPreview;
+    // The preview is pushed above this controller; it is not shown once the controller is gone.
+    QPointer<PlatformViewController> previewFrom;
+    std::optional<QImage> previewOriginal;
+    PreviewMadeBy previewMadeBy;
+    // How long a failure's message shows.
+    double failureToastSeconds = 3;
+    // A medium haptic as the run starts.
+    bool haptic = false;
+    // The screen's loading flags: raised as the run starts, lowered as it ends.
+    std::function<void(bool)> setLoading;
+};
+
+// Runs one generation: loading flags up, the request, then the preview and the history record
+// in the run's order, or a toast with the failure's message; loading flags down. One
+// generation at a time: a start while another runs is ignored.
+QCoro::Task<GenerationOutcome> generateResult(GenerationRun run);
