@@ -182,10 +182,14 @@ TEST_F(SilentBusKeychain, TheUiThreadNeverStalls)
     ASSERT_NO_FATAL_FAILURE(launchGenerateAndOpenSettings(true, warmUp));
     ASSERT_NO_FATAL_FAILURE(launchGenerateAndOpenSettings(true, inMemory));
     ASSERT_NO_FATAL_FAILURE(launchGenerateAndOpenSettings(false, silent));
+    // On a loaded machine one round's stalls vary by tens of milliseconds: the measure is the
+    // longer of the two rounds in memory. A keychain call that waits shows as seconds.
+    const Stalls baseline { std::max(warmUp.startUp, inMemory.startUp),
+        std::max(warmUp.generation, inMemory.generation), std::max(warmUp.settings, inMemory.settings) };
     std::printf("Longest stalls on the silent bus (with a keychain in memory): start-up %lld ms (%lld), "
                 "generation %lld ms (%lld), settings page %lld ms (%lld)\n",
-        silent.startUp, inMemory.startUp, silent.generation, inMemory.generation, silent.settings, inMemory.settings);
-    EXPECT_LT(silent.startUp, inMemory.startUp + longestStallMs) << "start-up";
-    EXPECT_LT(silent.generation, inMemory.generation + longestStallMs) << "a generation";
-    EXPECT_LT(silent.settings, inMemory.settings + longestStallMs) << "the settings page";
+        silent.startUp, baseline.startUp, silent.generation, baseline.generation, silent.settings, baseline.settings);
+    EXPECT_LT(silent.startUp, baseline.startUp + longestStallMs) << "start-up";
+    EXPECT_LT(silent.generation, baseline.generation + longestStallMs) << "a generation";
+    EXPECT_LT(silent.settings, baseline.settings + longestStallMs) << "the settings page";
 }
