@@ -50,8 +50,7 @@ Item {
 
     ImagePicture {
         objectName: "picture"
-        readonly property real fill: Math.max(root.width / Math.max(1, pictureSize.width),
-                                              root.height / Math.max(1, pictureSize.height))
+        readonly property real fill: PictureScale.fill(Qt.size(root.width, root.height), pictureSize)
         visible: loader.state === "image"
         image: loader.image
         anchors.centerIn: parent

@@ -111,7 +111,8 @@ Rectangle {
         anchors.top: parent.top
         title: qsTr("Ratio")
         backdrop: scroll
-        onBack: () => root.viewModel.back()
+        hasBack: true
+        onBack: root.viewModel.back()
     }
 
     Loader {

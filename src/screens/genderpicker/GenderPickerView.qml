@@ -149,7 +149,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("Character")
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 }

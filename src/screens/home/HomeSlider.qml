@@ -52,12 +52,8 @@ Item {
         anchors.bottom: parent.bottom
         height: overlayRow.implicitHeight + 16 + 100 + 16
 
-        Rectangle {
+        BottomFade {
             anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Colors.bg }
-            }
         }
 
         RowLayout {

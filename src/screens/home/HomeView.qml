@@ -112,7 +112,7 @@ Rectangle {
     UploadDataConfirmationModifier {
         objectName: "consent"
         isPresented: root.viewModel.isConfiramtionPresented
-        didAllow: () => root.viewModel.confirmUpload()
+        onAllowed: root.viewModel.confirmUpload()
         onDismissed: root.viewModel.isConfiramtionPresented = false
     }
 }

@@ -220,42 +220,19 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("Choose Attributes")
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 
-    // "Continue" over a fade into the background.
-    Item {
+    ContinueFooter {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 60 + 66 + 16
-
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: Colors.bg }
-            }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.endTyping()
-        }
-
-        AppButtonStyle {
-            objectName: "continueButton"
-            x: 16
-            y: 60
-            width: parent.width - 32
-            height: 66
-            text: qsTr("Continue")
-            color: Colors.app
-            foreground: "white"
-            enabled: !root.viewModel.isContinueDisabled
-            Accessible.name: text
-            onClicked: root.viewModel.continueTapped()
-        }
+        topSpace: 60
+        bottomSpace: 16
+        continueEnabled: !root.viewModel.isContinueDisabled
+        onContinueClicked: root.viewModel.continueTapped()
+        onBackgroundClicked: root.endTyping()
     }
 }

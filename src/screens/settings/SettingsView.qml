@@ -10,8 +10,6 @@ Rectangle {
     id: root
 
     required property SettingsViewModel viewModel
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     color: Colors.bg
 
@@ -260,7 +258,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
                 height: 44
-                layer.enabled: root.shadersAvailable
+                layer.enabled: Shaders.available
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {
                         width: 44

@@ -268,49 +268,19 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: root.viewModel.barTitle
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 
-    // "Continue" over a fade into the background.
-    Item {
+    ContinueFooter {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 54 + 66 + 8
-
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: Colors.bg }
-            }
-        }
-
-        // Takes the clicks around the button, which would otherwise reach the page below.
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.endTyping()
-        }
-
-        Rectangle {
-            x: 16
-            y: 54
-            width: parent.width - 32
-            height: 66
-            radius: height / 2
-            color: Colors.bg
-
-            AppButtonStyle {
-                objectName: "continueButton"
-                anchors.fill: parent
-                text: qsTr("Continue")
-                color: Colors.app
-                foreground: "white"
-                enabled: !root.viewModel.isContinueDisabled
-                Accessible.name: text
-                onClicked: root.viewModel.continueTapped()
-            }
-        }
+        topSpace: 54
+        bottomSpace: 8
+        continueEnabled: !root.viewModel.isContinueDisabled
+        onContinueClicked: root.viewModel.continueTapped()
+        onBackgroundClicked: root.endTyping()
     }
 }
