@@ -15,6 +15,11 @@ Rectangle {
         field.focus = false
     }
 
+    Connections {
+        target: root.viewModel
+        function onItemTapped() { root.endTyping() }
+    }
+
     color: Colors.bg
 
     Flickable {
@@ -143,7 +148,7 @@ Rectangle {
                         required property var modelData
                         required property int index
 
-                        objectName: "section" + index
+                        objectName: "section" + section.index
                         width: parent.width
                         spacing: 8
 
@@ -167,21 +172,22 @@ Rectangle {
                                 SelectedButtonStyle {
                                     id: cell
 
-                                    required property var modelData
+                                    required property var model
+                                    required property string key
+                                    required property string name
+                                    required property string image
+                                    required property bool selected
 
-                                    objectName: "item_" + modelData.rawValue
+                                    objectName: "item_" + cell.key
                                     width: (parent.width - 8) / 2
                                     height: 66
                                     border: 1
-                                    text: modelData.title
-                                    isSelected: root.viewModel.items.indexOf(modelData.rawValue) >= 0
+                                    text: cell.name
+                                    isSelected: cell.selected
                                     Accessible.name: text
                                     Accessible.checkable: true
                                     Accessible.checked: isSelected
-                                    onClicked: {
-                                        root.viewModel.toggle(modelData.rawValue)
-                                        root.endTyping()
-                                    }
+                                    onClicked: cell.model.selected = !cell.selected
 
                                     contentItem: Item {
                                         Row {
@@ -193,7 +199,7 @@ Rectangle {
                                                 width: 24
                                                 height: 24
                                                 sourceSize: Qt.size(48, 48)
-                                                source: "image://asset/" + cell.modelData.image
+                                                source: "image://asset/" + cell.image
                                                 Accessible.ignored: true
                                             }
 
