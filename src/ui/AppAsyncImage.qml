@@ -43,7 +43,8 @@ Item {
 
         contentItem: Image {
             source: "image://asset/reload"
-            sourceSize: Qt.size(96, 96)
+            sourceSize.width: 96
+            sourceSize.height: 96
             fillMode: Image.PreserveAspectFit
         }
     }

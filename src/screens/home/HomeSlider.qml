@@ -25,9 +25,9 @@ Item {
 
         delegate: Item {
             id: slide
-            required property var modelData
+            required property string image
             required property int index
-            objectName: "slide" + index
+            objectName: "slide" + slide.index
             width: pager.width
             height: pager.height
 
@@ -39,7 +39,7 @@ Item {
 
                 AppAsyncImage {
                     anchors.fill: parent
-                    url: slide.modelData.image
+                    url: slide.image
                 }
             }
         }

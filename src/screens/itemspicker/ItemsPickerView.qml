@@ -198,7 +198,8 @@ Rectangle {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 width: 24
                                                 height: 24
-                                                sourceSize: Qt.size(48, 48)
+                                                sourceSize.width: 48
+                                                sourceSize.height: 48
                                                 source: "image://asset/" + cell.image
                                                 Accessible.ignored: true
                                             }
