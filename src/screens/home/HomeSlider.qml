@@ -28,8 +28,8 @@ Item {
             required property string image
             required property int index
             objectName: "slide" + slide.index
-            width: pager.width
-            height: pager.height
+            width: slide.ListView.view.width
+            height: slide.ListView.view.height
 
             CornerRing {
                 anchors.fill: parent

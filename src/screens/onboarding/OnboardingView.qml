@@ -37,8 +37,8 @@ Rectangle {
                 required property int index
 
                 objectName: "page" + index
-                width: pager.width
-                height: pager.height
+                width: pageItem.ListView.view.width
+                height: pageItem.ListView.view.height
 
                 Image {
                     anchors.fill: parent
