@@ -46,8 +46,8 @@ Rectangle {
             // grid takes from its pool for another result is in use again.
             property bool removing: false
 
-            width: slot.GridView.view.cellWidth
-            height: slot.GridView.view.cellHeight
+            width: grid.cellWidth
+            height: grid.cellHeight
             GridView.onRemove: removing = true
             GridView.onReused: removing = false
 
