@@ -31,11 +31,13 @@ function(quendra_library target)
     quendra_warnings(${target})
 endfunction()
 
-# quendra_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBS ...])
+# quendra_qml_module(<target> URI <uri> [DEPENDENCIES <uri> ...] [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                    [LIBS ...])
 # A static library that is also a QML module. Executables link <target>plugin and import it
-# with Q_IMPORT_QML_PLUGIN(<uri with dots as underscores>Plugin).
+# with Q_IMPORT_QML_PLUGIN(<uri with dots as underscores>Plugin). DEPENDENCIES names the QML
+# modules whose types its C++ types use (QtQuick always), so the tools can resolve them.
 function(quendra_qml_module target)
-    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;DEPENDENCIES" ${ARGN})
     quendra_refuse_screen_links(${target} ${ARG_LIBS})
     qt_add_library(${target} STATIC)
     string(REPLACE "." "/" module_path "${ARG_URI}")
@@ -44,6 +46,7 @@ function(quendra_qml_module target)
         VERSION 1.0
         OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${module_path}"
         RESOURCE_PREFIX /qt/qml
+        DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
         SOURCES ${ARG_SOURCES}
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES})

@@ -43,15 +43,15 @@ Item {
 
         contentItem: Image {
             source: "image://asset/reload"
-            sourceSize: Qt.size(96, 96)
+            sourceSize.width: 96
+            sourceSize.height: 96
             fillMode: Image.PreserveAspectFit
         }
     }
 
     ImagePicture {
         objectName: "picture"
-        readonly property real fill: Math.max(root.width / Math.max(1, pictureSize.width),
-                                              root.height / Math.max(1, pictureSize.height))
+        readonly property real fill: PictureScale.fill(Qt.size(root.width, root.height), pictureSize)
         visible: loader.state === "image"
         image: loader.image
         anchors.centerIn: parent

@@ -17,8 +17,6 @@ T.Button {
     readonly property real labelOpacity: enabled ? 1 : 0.3
     readonly property real glowOpacity: enabled ? 0.1 : 0
     readonly property real dimming: enabled ? 0 : 0.8
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Accessible.name: text
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -41,7 +39,7 @@ T.Button {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
         opacity: control.labelOpacity
-        layer.enabled: control.shadersAvailable
+        layer.enabled: Shaders.available
         layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 2; verticalOffset: 2 }
 
         ButtonLabel {
@@ -54,7 +52,7 @@ T.Button {
     }
 
     background: Item {
-        layer.enabled: control.shadersAvailable
+        layer.enabled: Shaders.available
         layer.effect: DropShadow {
             color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity)
             radius: 5

@@ -1,4 +1,5 @@
 import QtQuick
+import Quendra.Ui
 import Qt5Compat.GraphicalEffects
 
 // A light blur of the layer below (`backdrop`) with a tint laid over it. The tint is taken
@@ -15,8 +16,6 @@ Item {
     property bool live: true
 
     readonly property color tint: d.tint
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property bool blurring: blurLoader.status === Loader.Ready
 
     QtObject {
@@ -33,7 +32,7 @@ Item {
     Loader {
         id: blurLoader
         anchors.fill: parent
-        active: d.made && root.backdrop !== null && root.shadersAvailable
+        active: d.made && root.backdrop !== null && Shaders.available
         sourceComponent: Item {
             FastBlur {
                 id: blurred

@@ -11,8 +11,7 @@ Item {
 
     ImagePicture {
         id: picture
-        readonly property real scaleToFill: pictureSize.width > 0 && pictureSize.height > 0
-            ? Math.max(root.width / pictureSize.width, root.height / pictureSize.height) : 0
+        readonly property real scaleToFill: PictureScale.fill(Qt.size(root.width, root.height), pictureSize)
         anchors.centerIn: parent
         width: pictureSize.width * scaleToFill
         height: pictureSize.height * scaleToFill

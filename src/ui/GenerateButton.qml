@@ -25,7 +25,8 @@ AppButtonStyle {
                 width: 24
                 height: 24
                 source: "image://asset/generate"
-                sourceSize: Qt.size(72, 72)
+                sourceSize.width: 72
+                sourceSize.height: 72
                 fillMode: Image.PreserveAspectFit
                 opacity: control.enabled ? 1.0 : 0.1
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quendra.Ui
 import Qt5Compat.GraphicalEffects
 
 // Draws `source` (an item of the same size) filled with a linear gradient from `startColor` to
@@ -12,12 +13,10 @@ Item {
     property color endColor: "white"
     property point start: Qt.point(0, 0)
     property point end: Qt.point(width, 0)
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Loader {
         anchors.fill: parent
-        active: root.shadersAvailable
+        active: Shaders.available
         sourceComponent: LinearGradient {
             source: ShaderEffectSource {
                 sourceItem: root.source

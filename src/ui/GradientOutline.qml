@@ -1,4 +1,5 @@
 import QtQuick
+import Quendra.Ui
 import Qt5Compat.GraphicalEffects
 
 // A rounded outline of width `lineWidth` painted with `gradient` from `start` to `end`.
@@ -14,8 +15,6 @@ Item {
     property point start: Qt.point(0, 0)
     property point end: Qt.point(0, height)
     property color fallbackColor: "transparent"
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Rectangle {
         id: outline
@@ -23,21 +22,21 @@ Item {
         radius: root.radius
         color: "transparent"
         border.width: root.lineWidth
-        border.color: root.shadersAvailable ? "white" : root.fallbackColor
-        visible: !root.shadersAvailable
+        border.color: Shaders.available ? "white" : root.fallbackColor
+        visible: !Shaders.available
     }
 
     Loader {
         id: fillSource
         anchors.fill: parent
         visible: false
-        active: root.shadersAvailable && root.fill !== null
+        active: Shaders.available && root.fill !== null
         sourceComponent: root.fill
     }
 
     Loader {
         anchors.fill: parent
-        active: root.shadersAvailable && (root.gradient !== null || root.fill !== null)
+        active: Shaders.available && (root.gradient !== null || root.fill !== null)
         sourceComponent: OpacityMask {
             source: root.fill !== null ? fillSource : linear
             maskSource: outline

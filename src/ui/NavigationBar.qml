@@ -4,19 +4,20 @@ import Quendra.Ui
 
 // The bar of pushed screens and of the create, try-on and settings pages: a centred title
 // kept 50 points clear of the sides, an optional back button and the caller's content on the
-// right. `leftButton` and `showLogo` are kept but draw nothing.
+// right. `leftButton` and `showLogo` are kept but draw nothing. The back button shows when
+// `hasBack` is set and emits `back`.
 Item {
     id: root
 
     property var title: undefined
-    property var onBack: undefined
+    property bool hasBack: false
     property Component leftButton: null
     property Component rightButton: null
     property bool showLogo: false
     property Item backdrop: null
     property real topInset: 0
 
-    readonly property bool hasBack: typeof onBack === "function"
+    signal back()
 
     implicitHeight: titleText.implicitHeight + 20
 
@@ -58,7 +59,7 @@ Item {
         height: 44
         padding: 10
         opacity: pressed ? 0.5 : 1
-        onClicked: root.onBack()
+        onClicked: root.back()
 
         // Sized by the button alone: a picture that sized itself would feed back into its
         // own source size.
@@ -75,7 +76,7 @@ Item {
     Shortcut {
         sequences: ["Escape", "Alt+Left"]
         enabled: root.hasBack && root.visible && root.enabled
-        onActivated: root.onBack()
+        onActivated: root.back()
     }
 
     Loader {

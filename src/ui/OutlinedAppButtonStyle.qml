@@ -13,8 +13,6 @@ T.Button {
     // An image asset drawn before the text; none when empty.
     property string iconName: ""
     readonly property real pressedScale: 0.95
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Accessible.name: text
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -39,7 +37,7 @@ T.Button {
     contentItem: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
-        layer.enabled: control.shadersAvailable
+        layer.enabled: Shaders.available
         layer.effect: DropShadow {
             color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.15)
             radius: 1

@@ -68,7 +68,8 @@ Item {
                 width: 22
                 height: 22
                 source: content.hasIcon ? "image://asset/" + root.icon : ""
-                sourceSize: Qt.size(66, 66)
+                sourceSize.width: 66
+                sourceSize.height: 66
                 fillMode: Image.PreserveAspectFit
             }
 

@@ -19,8 +19,6 @@ Item {
     property var settingsViewModel: null
     property int processingMessageInterval: 10000
 
-    readonly property var pageOrder: ["home", "create", "dress", "settings"]
-
     // Drives the home slider; it starts with the frame and is handed to the home page.
     Timer {
         id: sliderTimer
@@ -38,7 +36,7 @@ Item {
             id: pages
             objectName: "pages"
             anchors.fill: parent
-            currentIndex: root.pageOrder.indexOf(root.viewModel.page)
+            currentIndex: root.viewModel.pageIndex
 
             PageSlot {
                 objectName: "homePage"

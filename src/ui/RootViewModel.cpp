@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 RootViewModel::RootViewModel(Tab page, QObject* parent)
     : QObject(parent)
     , m_page(page)
@@ -30,6 +32,12 @@ void RootViewModel::setIsLoading(bool loading)
         return;
     m_isLoading = loading;
     emit isLoadingChanged();
+}
+
+int RootViewModel::pageIndex() const
+{
+    const auto found = std::find(shownTabs.begin(), shownTabs.end(), m_page);
+    return found == shownTabs.end() ? -1 : static_cast<int>(found - shownTabs.begin());
 }
 
 QVariantList RootViewModel::tabBarItems()

@@ -23,6 +23,8 @@ class RootViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")
     Q_PROPERTY(QString page READ pageRawValue WRITE setPageRawValue NOTIFY pageChanged)
+    // The page's place in the tab bar's order; -1 for a page the bar does not offer.
+    Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QVariantList tabBarItems READ tabBarItems CONSTANT)
 
@@ -34,6 +36,7 @@ public:
     void setPage(Tab page);
     QString pageRawValue() const { return rawValue(m_page); }
     void setPageRawValue(const QString& value);
+    int pageIndex() const;
 
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);

@@ -15,13 +15,9 @@ Item {
     implicitHeight: capsule.height + 32
 
     // The fade lies inside the bar's 16-point padding.
-    Rectangle {
+    BottomFade {
         anchors.fill: parent
         anchors.margins: 16
-        gradient: Gradient {
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Colors.bg }
-        }
     }
 
     Item {

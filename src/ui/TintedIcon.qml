@@ -14,7 +14,8 @@ Item {
     Image {
         anchors.fill: parent
         source: parent.name === "" ? "" : Assets.source(parent.name, parent.color)
-        sourceSize: Qt.size(width * 3, height * 3)
+        sourceSize.width: width * 3
+        sourceSize.height: height * 3
         fillMode: Image.PreserveAspectFit
     }
 }

@@ -6,20 +6,20 @@ import Quendra.Ui
 
 // The upload consent alert. It shows while `isPresented` is true; either button closes it
 // and emits `dismissed` so the host can clear its flag (the two-way binding); "Allow" also
-// runs `didAllow` once.
+// emits `allowed` once.
 Item {
     id: root
 
     property bool isPresented: false
-    property var didAllow: undefined
 
     signal dismissed()
+    signal allowed()
 
-    function choose(allowed) {
+    function choose(allows: bool) {
         alert.close();
         root.dismissed();
-        if (allowed && typeof root.didAllow === "function")
-            root.didAllow();
+        if (allows)
+            root.allowed();
     }
 
     onIsPresentedChanged: isPresented ? alert.open() : alert.close()

@@ -27,7 +27,7 @@ Column {
                                               : qsTr("Empty; opens the photo library")
         onClicked: root.select()
 
-        contentItem: RoundedClip {
+        contentItem: MaskedClip {
             radius: 16
 
             Rectangle {

@@ -82,7 +82,8 @@ Rectangle {
                                         width: 40
                                         height: 40
                                         source: Assets.source(cell.modelData.icon)
-                                        sourceSize: Qt.size(120, 120)
+                                        sourceSize.width: 120
+                                        sourceSize.height: 120
                                         fillMode: Image.Stretch
                                     }
 
@@ -111,7 +112,8 @@ Rectangle {
         anchors.top: parent.top
         title: qsTr("Ratio")
         backdrop: scroll
-        onBack: () => root.viewModel.back()
+        hasBack: true
+        onBack: root.viewModel.back()
     }
 
     ProcessingOverlay {

@@ -40,7 +40,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 32
                     height: 32
-                    sourceSize: Qt.size(64, 64)
+                    sourceSize.width: 64
+                    sourceSize.height: 64
                     source: "image://asset/" + cell.character.image
                     Accessible.ignored: true
                 }
@@ -149,7 +150,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("Character")
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 }

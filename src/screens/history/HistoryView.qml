@@ -177,6 +177,7 @@ Rectangle {
         anchors.right: parent.right
         title: qsTr("History")
         backdrop: grid
-        onBack: function() { root.viewModel.close() }
+        hasBack: true
+        onBack: root.viewModel.close()
     }
 }

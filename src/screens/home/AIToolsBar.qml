@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quendra.Ui
+import Quendra.Screens.Home
 
 // "AI Tools" over a three-column grid of tool titles; the picture of a tool is not shown.
 ColumnLayout {
     id: root
 
-    property var aiTools: []
+    property CatalogueListModel aiTools
 
     signal toolTapped(int index)
 
@@ -41,17 +42,18 @@ ColumnLayout {
 
             T.AbstractButton {
                 id: tool
-                required property var modelData
+                required property string key
+                required property string title
                 required property int index
-                objectName: "tool." + modelData.id
+                objectName: "tool." + tool.key
                 Layout.fillWidth: true
                 Layout.minimumWidth: 10
                 Layout.preferredWidth: 10
                 Layout.preferredHeight: 44
-                text: modelData.title
+                text: tool.title
                 opacity: pressed ? 0.5 : 1
                 Accessible.name: text
-                onClicked: root.toolTapped(index)
+                onClicked: root.toolTapped(tool.index)
 
                 contentItem: Text {
                     objectName: "toolTitle"

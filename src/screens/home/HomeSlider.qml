@@ -27,11 +27,11 @@ Item {
 
         delegate: Item {
             id: slide
-            required property var modelData
+            required property string image
             required property int index
-            objectName: "slide" + index
-            width: pager.width
-            height: pager.height
+            objectName: "slide" + slide.index
+            width: slide.ListView.view.width
+            height: slide.ListView.view.height
 
             CornerRing {
                 anchors.fill: parent
@@ -41,7 +41,7 @@ Item {
 
                 AppAsyncImage {
                     anchors.fill: parent
-                    url: slide.modelData.image
+                    url: slide.image
                 }
             }
         }
@@ -54,12 +54,8 @@ Item {
         anchors.bottom: parent.bottom
         height: overlayRow.implicitHeight + 16 + 100 + 16
 
-        Rectangle {
+        BottomFade {
             anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Colors.bg }
-            }
         }
 
         RowLayout {

@@ -55,7 +55,7 @@ Rectangle {
             AIToolsBar {
                 objectName: "aiToolsBar"
                 Layout.fillWidth: true
-                visible: root.viewModel.aiTools.length > 0
+                visible: root.viewModel.aiTools.count > 0
                 aiTools: root.viewModel.aiTools
                 onToolTapped: index => root.viewModel.selectToolAt(index)
             }
@@ -64,12 +64,10 @@ Rectangle {
                 model: root.viewModel.styles
 
                 StylesCarousel {
-                    required property var modelData
-                    required property int index
-                    objectName: "section." + modelData.id
+                    id: carousel
+                    objectName: "section." + carousel.key
                     Layout.fillWidth: true
-                    section: modelData
-                    onStyleTapped: styleIndex => root.viewModel.selectStyleAt(index, styleIndex)
+                    onStyleTapped: styleIndex => root.viewModel.selectStyleAt(carousel.index, styleIndex)
                 }
             }
 
@@ -112,7 +110,7 @@ Rectangle {
     UploadDataConfirmationModifier {
         objectName: "consent"
         isPresented: root.viewModel.isConfiramtionPresented
-        didAllow: () => root.viewModel.confirmUpload()
+        onAllowed: root.viewModel.confirmUpload()
         onDismissed: root.viewModel.isConfiramtionPresented = false
     }
 }

@@ -1,7 +1,5 @@
 #include "HomeViewModel.h"
 
-#include "HomeContentLists.h"
-
 #include "generation/ToolGeneration.h"
 #include "generation/UploadConsent.h"
 #include "models/GeneratorPayload.h"
@@ -26,6 +24,15 @@ template <class T> const T* elementAt(const std::vector<T>& list, int index)
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// "styleTitle", "image" and, when the entry has one, "sectionTitle".
+QVariantMap slideMap(const SliderContent& slide)
+{
+    QVariantMap map { { QStringLiteral("styleTitle"), slide.style_title }, { QStringLiteral("image"), slide.image } };
+    if (slide.section_title)
+        map.insert(QStringLiteral("sectionTitle"), *slide.section_title);
+    return map;
+}
+
 void requestNotificationPermission()
 {
     // The push service must exist first: it is the notification centre's delegate.
@@ -42,10 +49,16 @@ HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* par
     , m_styles(API::sections())
     , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_rootViewModel(std::move(rootViewModel))
+    , m_toolList(new CatalogueListModel(this))
+    , m_sectionList(new CatalogueListModel(this))
+    , m_slideList(new CatalogueListModel(this))
 {
     const std::optional<HomeContent> content = API::homeContent();
     m_aiTools = content ? content->ai_tools : std::vector<AITool>();
     m_slides = content ? content->slider : defaultSlides();
+    m_toolList->showTools(m_aiTools);
+    m_sectionList->showSections(m_styles);
+    m_slideList->showSlides(m_slides);
     requestNotificationPermission();
 }
 
@@ -96,21 +109,6 @@ std::optional<QImage> HomeViewModel::preselectedImage() const
 void HomeViewModel::setRouter(std::unique_ptr<HomeRouter> router)
 {
     m_router = std::move(router);
-}
-
-QVariantList HomeViewModel::aiToolList() const
-{
-    return toolList(m_aiTools);
-}
-
-QVariantList HomeViewModel::styleList() const
-{
-    return sectionList(m_styles);
-}
-
-QVariantList HomeViewModel::slideList() const
-{
-    return ::slideList(m_slides);
 }
 
 QVariantMap HomeViewModel::shownSlide() const
@@ -211,10 +209,10 @@ void HomeViewModel::confirmUpload()
 void HomeViewModel::reloadContent()
 {
     m_styles = API::sections();
-    emit stylesChanged();
+    m_sectionList->showSections(m_styles);
     if (const std::optional<HomeContent> content = API::homeContent()) {
         m_slides = content->slider;
-        emit slidesChanged();
+        m_slideList->showSlides(m_slides);
         emit shownSlideChanged();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueListModel.h"
 #include "HomeRouter.h"
 #include "models/Catalogue.h"
 
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,10 +25,10 @@ class HomeViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")
-    Q_PROPERTY(QVariantList aiTools READ aiToolList NOTIFY aiToolsChanged)
+    Q_PROPERTY(CatalogueListModel* aiTools READ aiToolList CONSTANT)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(QVariantList styles READ styleList NOTIFY stylesChanged)
-    Q_PROPERTY(QVariantList slides READ slideList NOTIFY slidesChanged)
+    Q_PROPERTY(CatalogueListModel* styles READ styleList CONSTANT)
+    Q_PROPERTY(CatalogueListModel* slides READ slideList CONSTANT)
     Q_PROPERTY(QVariantMap shownSlide READ shownSlide NOTIFY shownSlideChanged)
     Q_PROPERTY(bool isUserConfirmUploading READ isUserConfirmUploading NOTIFY isUserConfirmUploadingChanged)
     Q_PROPERTY(bool isConfiramtionPresented READ isConfiramtionPresented WRITE setIsConfiramtionPresented NOTIFY
@@ -58,9 +58,9 @@ public:
     HomeRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<HomeRouter> router);
 
-    QVariantList aiToolList() const;
-    QVariantList styleList() const;
-    QVariantList slideList() const;
+    CatalogueListModel* aiToolList() const { return m_toolList; }
+    CatalogueListModel* styleList() const { return m_sectionList; }
+    CatalogueListModel* slideList() const { return m_slideList; }
     // The texts under the slider: the entry on screen, or the last one while `page` points
     // past the end of a shorter list.
     QVariantMap shownSlide() const;
@@ -86,10 +86,7 @@ public:
     Q_INVOKABLE void refresh();
 
 signals:
-    void aiToolsChanged();
     void pageChanged();
-    void stylesChanged();
-    void slidesChanged();
     void shownSlideChanged();
     void isUserConfirmUploadingChanged();
     void isConfiramtionPresentedChanged();
@@ -115,4 +112,7 @@ private:
     // The tool and photo waiting for the consent alert; set and cleared together.
     std::optional<Preselection> m_preselection;
     QPointer<RootViewModel> m_rootViewModel;
+    CatalogueListModel* m_toolList;
+    CatalogueListModel* m_sectionList;
+    CatalogueListModel* m_slideList;
 };

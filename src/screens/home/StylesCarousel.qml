@@ -1,12 +1,18 @@
 import QtQuick
 import QtQuick.Layouts
 import Quendra.Ui
+import Quendra.Screens.Home
 
-// One catalogue section: its title and description over a row of 140 × 180 style cards.
+// One catalogue section (a delegate of the sections list): its title and description over a
+// row of 140 × 180 style cards.
 ColumnLayout {
     id: root
 
-    property var section: ({})
+    required property string key
+    required property string title
+    required property string description
+    required property CatalogueListModel styles
+    required property int index
 
     signal styleTapped(int index)
 
@@ -23,7 +29,7 @@ ColumnLayout {
             // One line: a wrapped text would change its height with the width the layout gives it.
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
-            text: root.section.title ?? ""
+            text: root.title
             font: Fonts.font("Onest-SemiBold", 18)
             color: "white"
             Accessible.role: Accessible.Heading
@@ -35,7 +41,7 @@ ColumnLayout {
             // One line: a wrapped text would change its height with the width the layout gives it.
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
-            text: root.section.description ?? ""
+            text: root.description
             font: Fonts.font("Onest-Regular", 12)
             color: Colors.w40
             Accessible.role: Accessible.StaticText
@@ -53,16 +59,18 @@ ColumnLayout {
         leftMargin: 16
         rightMargin: 16
         boundsBehavior: Flickable.StopAtBounds
-        model: root.section.styles ?? []
+        model: root.styles
 
         delegate: TouchButtonStyle {
             id: card
-            required property var modelData
+            required property string key
+            required property string title
+            required property string image
             required property int index
-            objectName: "style." + modelData.id
+            objectName: "style." + card.key
             width: 140
             height: 180
-            text: modelData.title
+            text: card.title
             Accessible.name: text
             onClicked: root.styleTapped(index)
 
@@ -71,7 +79,7 @@ ColumnLayout {
 
                 AppAsyncImage {
                     anchors.fill: parent
-                    url: card.modelData.image
+                    url: card.image
                 }
 
                 Rectangle {
@@ -91,7 +99,7 @@ ColumnLayout {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 12
-                    text: card.modelData.title
+                    text: card.title
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font: Fonts.font("Onest-Bold", 14)

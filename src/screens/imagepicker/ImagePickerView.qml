@@ -62,7 +62,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         title: root.viewModel.hasImage ? qsTr("Select Style") : qsTr("Choose Photo")
-        onBack: function() { root.viewModel.back() }
+        hasBack: true
+        onBack: root.viewModel.back()
         backdrop: scroller
     }
 
@@ -73,12 +74,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: buttons.implicitHeight + 30 + 16
 
-        Rectangle {
+        BottomFade {
             anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: Colors.bg }
-            }
+            solidFrom: 0.3
         }
 
         ColumnLayout {
@@ -134,7 +132,7 @@ Rectangle {
     UploadDataConfirmationModifier {
         objectName: "consent"
         isPresented: root.viewModel.isConfiramtionPresented
-        didAllow: function() { root.viewModel.confirmUpload() }
+        onAllowed: root.viewModel.confirmUpload()
         onDismissed: root.viewModel.isConfiramtionPresented = false
     }
 }

@@ -20,6 +20,7 @@ ColumnLayout {
             ]
 
             ColumnLayout {
+                id: tip
                 required property var modelData
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -27,7 +28,7 @@ ColumnLayout {
                 spacing: 10
 
                 TextSetupModifier {
-                    text: modelData.label
+                    text: tip.modelData.label
                     font: Fonts.font("Onest-Regular", 14)
                     color: "white"
                 }
@@ -35,10 +36,10 @@ ColumnLayout {
                 Image {
                     Layout.fillWidth: true
                     Layout.preferredHeight: implicitHeight > 0 ? width * implicitHeight / implicitWidth : width
-                    source: "image://asset/" + modelData.image
+                    source: "image://asset/" + tip.modelData.image
                     fillMode: Image.PreserveAspectFit
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: modelData.label
+                    Accessible.name: tip.modelData.label
                 }
             }
         }
@@ -74,6 +75,7 @@ ColumnLayout {
                     qsTr("Avoid group shots")]
 
                 RowLayout {
+                    id: rule
                     required property string modelData
                     Layout.fillWidth: true
                     spacing: 10
@@ -91,7 +93,7 @@ ColumnLayout {
                         Layout.alignment: Qt.AlignTop
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        text: modelData
+                        text: rule.modelData
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font: Fonts.font("Onest-Medium", 16)

@@ -15,6 +15,11 @@ Rectangle {
         field.focus = false
     }
 
+    Connections {
+        target: root.viewModel
+        function onItemTapped() { root.endTyping() }
+    }
+
     color: Colors.bg
 
     Flickable {
@@ -143,7 +148,7 @@ Rectangle {
                         required property var modelData
                         required property int index
 
-                        objectName: "section" + index
+                        objectName: "section" + section.index
                         width: parent.width
                         spacing: 8
 
@@ -167,21 +172,22 @@ Rectangle {
                                 SelectedButtonStyle {
                                     id: cell
 
-                                    required property var modelData
+                                    required property var model
+                                    required property string key
+                                    required property string name
+                                    required property string image
+                                    required property bool selected
 
-                                    objectName: "item_" + modelData.rawValue
+                                    objectName: "item_" + cell.key
                                     width: (parent.width - 8) / 2
                                     height: 66
                                     border: 1
-                                    text: modelData.title
-                                    isSelected: root.viewModel.items.indexOf(modelData.rawValue) >= 0
+                                    text: cell.name
+                                    isSelected: cell.selected
                                     Accessible.name: text
                                     Accessible.checkable: true
                                     Accessible.checked: isSelected
-                                    onClicked: {
-                                        root.viewModel.toggle(modelData.rawValue)
-                                        root.endTyping()
-                                    }
+                                    onClicked: cell.model.selected = !cell.selected
 
                                     contentItem: Item {
                                         Row {
@@ -192,8 +198,9 @@ Rectangle {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 width: 24
                                                 height: 24
-                                                sourceSize: Qt.size(48, 48)
-                                                source: "image://asset/" + cell.modelData.image
+                                                sourceSize.width: 48
+                                                sourceSize.height: 48
+                                                source: "image://asset/" + cell.image
                                                 Accessible.ignored: true
                                             }
 
@@ -220,42 +227,19 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("Choose Attributes")
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 
-    // "Continue" over a fade into the background.
-    Item {
+    ContinueFooter {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 60 + 66 + 16
-
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: Colors.bg }
-            }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.endTyping()
-        }
-
-        AppButtonStyle {
-            objectName: "continueButton"
-            x: 16
-            y: 60
-            width: parent.width - 32
-            height: 66
-            text: qsTr("Continue")
-            color: Colors.app
-            foreground: "white"
-            enabled: !root.viewModel.isContinueDisabled
-            Accessible.name: text
-            onClicked: root.viewModel.continueTapped()
-        }
+        topSpace: 60
+        bottomSpace: 16
+        continueEnabled: !root.viewModel.isContinueDisabled
+        onContinueClicked: root.viewModel.continueTapped()
+        onBackgroundClicked: root.endTyping()
     }
 }

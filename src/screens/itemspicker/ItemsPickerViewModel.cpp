@@ -11,6 +11,24 @@ ItemsPickerViewModel::ItemsPickerViewModel(std::shared_ptr<GeneratorPayload> pay
     : QObject(parent)
     , m_payload(std::move(payload))
 {
+    for (const auto& group : attributeItemGroups()) {
+        QList<Choice> choices;
+        for (const AttributeItem item : group.items) {
+            choices.append({ .key = rawValue(item),
+                .name = title(item),
+                .image = QStringLiteral("item.") + rawValue(item),
+                .hex = {} });
+        }
+        auto* list = new ChoiceListModel(std::move(choices), false, this);
+        connect(list, &ChoiceListModel::tapped, this, [this](const QString& key) {
+            toggle(key);
+            emit itemTapped();
+        });
+        m_itemLists.append(list);
+        m_sections.append(QVariantMap {
+            { QStringLiteral("title"), group.heading }, { QStringLiteral("items"), QVariant::fromValue(list) } });
+    }
+    connect(this, &ItemsPickerViewModel::itemsChanged, this, &ItemsPickerViewModel::showSelection);
 }
 
 ItemsPickerViewModel::~ItemsPickerViewModel() = default;
@@ -30,21 +48,6 @@ void ItemsPickerViewModel::setCustomItems(const QString& text)
     m_customItems = text;
     emit customItemsChanged();
     emit continueDisabledChanged();
-}
-
-QVariantList ItemsPickerViewModel::sections()
-{
-    QVariantList list;
-    for (const auto& group : attributeItemGroups()) {
-        QVariantList cells;
-        for (const AttributeItem item : group.items) {
-            cells.append(
-                QVariantMap { { QStringLiteral("rawValue"), rawValue(item) }, { QStringLiteral("title"), title(item) },
-                    { QStringLiteral("image"), QStringLiteral("item.") + rawValue(item) } });
-        }
-        list.append(QVariantMap { { QStringLiteral("title"), group.heading }, { QStringLiteral("items"), cells } });
-    }
-    return list;
 }
 
 void ItemsPickerViewModel::setRouter(std::unique_ptr<ItemsPickerRouter> router)
@@ -84,4 +87,12 @@ void ItemsPickerViewModel::goBack()
 {
     if (m_router)
         m_router->close(true);
+}
+
+void ItemsPickerViewModel::showSelection()
+{
+    const QStringList names = itemNames();
+    const QSet<QString> chosen(names.begin(), names.end());
+    for (ChoiceListModel* list : std::as_const(m_itemLists))
+        list->setSelectedKeys(chosen);
 }

@@ -2,6 +2,7 @@
 
 #include "ItemsPickerRouter.h"
 #include "models/GeneratorPayload.h"
+#include "ui/ChoiceListModel.h"
 
 #include <QObject>
 #include <QStringList>
@@ -22,7 +23,8 @@ class ItemsPickerViewModel : public QObject
     Q_PROPERTY(QStringList items READ itemNames NOTIFY itemsChanged)
     Q_PROPERTY(QString customItems READ customItems WRITE setCustomItems NOTIFY customItemsChanged)
     Q_PROPERTY(bool isContinueDisabled READ isContinueDisabled NOTIFY continueDisabledChanged)
-    // The seven sections as {title, items: [{rawValue, title, image}]}.
+    // The seven sections as {title, items}, the items a list keyed by raw value; an item that
+    // stands in two sections is selected in both.
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
 
 public:
@@ -37,14 +39,14 @@ public:
     QString customItems() const { return m_customItems; }
     void setCustomItems(const QString& text);
     bool isContinueDisabled() const { return m_items.empty() && m_customItems.isEmpty(); }
-    static QVariantList sections();
+    QVariantList sections() const { return m_sections; }
 
     ItemsPickerRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<ItemsPickerRouter> router);
 
     // Removes a chosen item, or adds one at the end while fewer than four are chosen.
     void toggleItem(AttributeItem item);
-    Q_INVOKABLE void toggle(const QString& rawValue);
+    void toggle(const QString& rawValue);
     Q_INVOKABLE void continueTapped();
     Q_INVOKABLE void goBack();
 
@@ -52,8 +54,14 @@ signals:
     void itemsChanged();
     void customItemsChanged();
     void continueDisabledChanged();
+    // An item was tapped, whether or not that changed the choice.
+    void itemTapped();
 
 private:
+    void showSelection();
+
+    QList<ChoiceListModel*> m_itemLists;
+    QVariantList m_sections;
     std::vector<AttributeItem> m_items;
     QString m_customItems;
     std::shared_ptr<GeneratorPayload> m_payload;

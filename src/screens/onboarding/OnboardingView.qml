@@ -37,8 +37,8 @@ Rectangle {
                 required property int index
 
                 objectName: "page" + index
-                width: pager.width
-                height: pager.height
+                width: pageItem.ListView.view.width
+                height: pageItem.ListView.view.height
 
                 Image {
                     anchors.fill: parent
@@ -53,12 +53,10 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     height: texts.height + 20
 
-                    Rectangle {
+                    BottomFade {
                         anchors.fill: parent
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: "transparent" }
-                            GradientStop { position: 0.2; color: Colors.bg2 }
-                        }
+                        solidFrom: 0.2
+                        solidColor: Colors.bg2
                     }
 
                     Column {

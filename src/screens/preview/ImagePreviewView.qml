@@ -30,8 +30,7 @@ Rectangle {
             ImagePicture {
                 id: original
                 objectName: "originalPicture"
-                readonly property real scaleToFill: Math.max(imageArea.width / Math.max(1, pictureSize.width),
-                                                             imageArea.height / Math.max(1, pictureSize.height))
+                readonly property real scaleToFill: PictureScale.fill(Qt.size(imageArea.width, imageArea.height), pictureSize)
                 anchors.centerIn: parent
                 width: pictureSize.width * scaleToFill
                 height: pictureSize.height * scaleToFill
@@ -42,10 +41,8 @@ Rectangle {
             ImagePicture {
                 id: result
                 objectName: "resultPicture"
-                readonly property real fillScale: Math.max(imageArea.width / Math.max(1, pictureSize.width),
-                                                           imageArea.height / Math.max(1, pictureSize.height))
-                readonly property real fitScale: Math.min(imageArea.width / Math.max(1, pictureSize.width),
-                                                          imageArea.height / Math.max(1, pictureSize.height))
+                readonly property real fillScale: PictureScale.fill(Qt.size(imageArea.width, imageArea.height), pictureSize)
+                readonly property real fitScale: PictureScale.fit(Qt.size(imageArea.width, imageArea.height), pictureSize)
                 readonly property real shownScale: fillScale + (fitScale - fillScale) * root.viewModel.fitProgress
                 anchors.centerIn: parent
                 width: pictureSize.width * shownScale
@@ -202,7 +199,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         title: qsTr("Result")
-        onBack: function() { root.viewModel.back() }
+        hasBack: true
+        onBack: root.viewModel.back()
         backdrop: content
         rightButton: Component {
             TouchButtonStyle {

@@ -10,8 +10,6 @@ Rectangle {
     id: root
 
     required property SettingsViewModel viewModel
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     color: Colors.bg
 
@@ -57,22 +55,10 @@ Rectangle {
                 }
             }
 
-            Card {
-                SettingRow { item: "history" }
-            }
+            Repeater {
+                model: root.viewModel.cards
 
-            Card {
-                SettingRow { item: "contact" }
-                SettingRow {
-                    item: "rate"
-                    shown: !root.viewModel.showRateBanner
-                }
-                SettingRow { item: "share" }
-            }
-
-            Card {
-                SettingRow { item: "terms" }
-                SettingRow { item: "privacy" }
+                Card {}
             }
 
             CampaignBanner {
@@ -92,7 +78,9 @@ Rectangle {
     }
 
     component Card: Item {
-        default property alias rows: rowStack.data
+        id: card
+
+        required property SettingRowListModel modelData
 
         x: 16
         width: root.width - 32
@@ -110,23 +98,30 @@ Rectangle {
             y: 20
             width: parent.width - 40
             spacing: 16
+
+            Repeater {
+                model: card.modelData
+
+                SettingRow {}
+            }
         }
     }
 
     component SettingRow: T.AbstractButton {
         id: row
 
-        required property string item
-        property bool shown: true
+        required property string key
+        required property string title
+        required property bool shown
 
-        objectName: "row_" + item
+        objectName: "row_" + key
         width: parent ? parent.width : implicitWidth
         height: shown ? 48 : 0
         opacity: shown ? 1 : 0
         visible: opacity > 0
-        text: root.viewModel.rowTitles[item]
+        text: row.title
         Accessible.name: text
-        onClicked: root.viewModel.performSettingAction(item)
+        onClicked: root.viewModel.performSettingAction(row.key)
 
         Behavior on height { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
         Behavior on opacity { NumberAnimation { duration: 350 } }
@@ -146,7 +141,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 20
                     height: 20
-                    name: row.item
+                    name: row.key
                     color: Colors.bg
                 }
             }
@@ -260,7 +255,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
                 height: 44
-                layer.enabled: root.shadersAvailable
+                layer.enabled: Shaders.available
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {
                         width: 44
@@ -272,7 +267,8 @@ Rectangle {
                 Image {
                     anchors.fill: parent
                     source: "image://asset/icon.morvenly"
-                    sourceSize: Qt.size(132, 132)
+                    sourceSize.width: 132
+                    sourceSize.height: 132
                 }
             }
 

@@ -9,7 +9,14 @@
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
     : QObject(parent)
+    , m_cards { new SettingRowListModel({ SettingItem::history }, this),
+        new SettingRowListModel({ SettingItem::contact, SettingItem::rate, SettingItem::share }, this),
+        new SettingRowListModel({ SettingItem::terms, SettingItem::privacy }, this) }
 {
+    connect(this, &SettingsViewModel::showRateBannerChanged, this, [this] {
+        for (SettingRowListModel* card : m_cards)
+            card->setShown(SettingItem::rate, !m_showRateBanner);
+    });
     readRatePresented();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -37,12 +44,12 @@ void SettingsViewModel::setShowRateBanner(bool show)
     emit showRateBannerChanged();
 }
 
-QVariantMap SettingsViewModel::rowTitles()
+QVariantList SettingsViewModel::cards() const
 {
-    QVariantMap titles;
-    for (SettingItem item : allSettingItems)
-        titles.insert(rawValue(item), title(item));
-    return titles;
+    QVariantList cards;
+    for (SettingRowListModel* card : m_cards)
+        cards.append(QVariant::fromValue(card));
+    return cards;
 }
 
 void SettingsViewModel::setRouter(std::unique_ptr<SettingsRouter> router)

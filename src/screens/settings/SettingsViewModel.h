@@ -1,15 +1,17 @@
 #pragma once
 
 #include "SettingItem.h"
+#include "SettingRowListModel.h"
 #include "SettingsRouter.h"
 
 #include <QObject>
-#include <QVariantMap>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
 #include <memory>
+#include <vector>
 
 // The settings page: the review banner until it has been tapped once (remembered in the
 // secure store, so it survives reinstalling; hidden until the store has answered), and the
@@ -20,7 +22,8 @@ class SettingsViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")
     Q_PROPERTY(bool showRateBanner READ showRateBanner NOTIFY showRateBannerChanged)
-    Q_PROPERTY(QVariantMap rowTitles READ rowTitles CONSTANT)
+    // The rows in their three cards; "rate" folds away while the banner shows.
+    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
 
 public:
     static inline const QString ratePresentedKey = QStringLiteral("ratePresented");
@@ -29,8 +32,8 @@ public:
     ~SettingsViewModel() override;
 
     bool showRateBanner() const { return m_showRateBanner; }
-    // Each row's title under its raw value.
-    static QVariantMap rowTitles();
+    QVariantList cards() const;
+    SettingRowListModel* card(std::size_t index) const { return m_cards.at(index); }
 
     SettingsRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<SettingsRouter> router);
@@ -51,5 +54,6 @@ private:
     void setShowRateBanner(bool show);
 
     bool m_showRateBanner = false;
+    std::vector<SettingRowListModel*> m_cards;
     std::unique_ptr<SettingsRouter> m_router;
 };

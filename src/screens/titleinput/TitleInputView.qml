@@ -22,6 +22,17 @@ Rectangle {
         function onShown() { field.forceActiveFocus() }
     }
 
+    // A tap on a card or a colour ends the typing too.
+    Connections {
+        target: root.viewModel.cards
+        function onTapped() { root.endTyping() }
+    }
+
+    Connections {
+        target: root.viewModel.colors
+        function onTapped() { root.endTyping() }
+    }
+
     // Clicks that no control takes end the typing.
     MouseArea {
         anchors.fill: parent
@@ -145,26 +156,26 @@ Rectangle {
                     spacing: 16
 
                     Repeater {
-                        model: root.viewModel.offersCards ? root.viewModel.cards : []
+                        model: root.viewModel.offersCards ? root.viewModel.cards : null
 
                         TouchButtonStyle {
                             id: card
 
-                            required property var modelData
+                            required property var model
                             required property int index
-                            readonly property bool isSelected: root.viewModel.selectedBox === index
+                            required property string name
+                            required property string image
+                            required property bool selected
+                            required property bool dimmed
 
                             objectName: "card" + index
                             width: (parent.width - 16) / 2
                             height: picture.height
-                            opacity: root.viewModel.selectedBox < 0 || isSelected ? 1 : 0.5
-                            Accessible.name: modelData.name
+                            opacity: card.dimmed ? 0.5 : 1
+                            Accessible.name: card.name
                             Accessible.checkable: true
-                            Accessible.checked: isSelected
-                            onClicked: {
-                                root.viewModel.selectCardAt(index)
-                                root.endTyping()
-                            }
+                            Accessible.checked: card.selected
+                            onClicked: card.model.selected = true
 
                             Behavior on opacity { DefaultAnimation {} }
 
@@ -180,7 +191,7 @@ Rectangle {
                                         id: picture
                                         width: card.width
                                         height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
-                                        source: "image://asset/" + card.modelData.image
+                                        source: "image://asset/" + card.image
                                         fillMode: Image.PreserveAspectFit
                                     }
                                 }
@@ -191,7 +202,7 @@ Rectangle {
                                     radius: 16
                                     color: "transparent"
                                     border.width: 2
-                                    border.color: card.isSelected ? Colors.app : "transparent"
+                                    border.color: card.selected ? Colors.app : "transparent"
 
                                     Behavior on border.color { DefaultColorAnimation {} }
                                 }
@@ -224,35 +235,35 @@ Rectangle {
                     spacing: 16
 
                     Repeater {
-                        model: root.viewModel.offersColors ? root.viewModel.colors : []
+                        model: root.viewModel.offersColors ? root.viewModel.colors : null
 
                         T.AbstractButton {
                             id: swatch
 
-                            required property var modelData
+                            required property var model
                             required property int index
-                            readonly property bool isSelected: root.viewModel.selectedColor === index
+                            required property string name
+                            required property string hex
+                            required property bool selected
+                            required property bool dimmed
 
                             objectName: "color" + index
                             width: (parent.width - 3 * 16) / 4
                             height: width
-                            opacity: root.viewModel.selectedColor < 0 || isSelected ? 1 : 0.5
-                            Accessible.name: modelData.name
+                            opacity: swatch.dimmed ? 0.5 : 1
+                            Accessible.name: swatch.name
                             Accessible.checkable: true
-                            Accessible.checked: isSelected
-                            onClicked: {
-                                root.viewModel.selectColorAt(index)
-                                root.endTyping()
-                            }
+                            Accessible.checked: swatch.selected
+                            onClicked: swatch.model.selected = true
 
                             Behavior on opacity { DefaultAnimation {} }
 
                             contentItem: Rectangle {
                                 objectName: "swatch"
                                 radius: 16
-                                color: ColorHex.color(swatch.modelData.hex, 1)
+                                color: ColorHex.color(swatch.hex, 1)
                                 border.width: 2
-                                border.color: swatch.isSelected ? Colors.app : "transparent"
+                                border.color: swatch.selected ? Colors.app : "transparent"
 
                                 Behavior on border.color { DefaultColorAnimation {} }
                             }
@@ -268,49 +279,19 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: root.viewModel.barTitle
-        onBack: function() { root.viewModel.goBack() }
+        hasBack: true
+        onBack: root.viewModel.goBack()
         backdrop: scroller
     }
 
-    // "Continue" over a fade into the background.
-    Item {
+    ContinueFooter {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 54 + 66 + 8
-
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 0.3; color: Colors.bg }
-            }
-        }
-
-        // Takes the clicks around the button, which would otherwise reach the page below.
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.endTyping()
-        }
-
-        Rectangle {
-            x: 16
-            y: 54
-            width: parent.width - 32
-            height: 66
-            radius: height / 2
-            color: Colors.bg
-
-            AppButtonStyle {
-                objectName: "continueButton"
-                anchors.fill: parent
-                text: qsTr("Continue")
-                color: Colors.app
-                foreground: "white"
-                enabled: !root.viewModel.isContinueDisabled
-                Accessible.name: text
-                onClicked: root.viewModel.continueTapped()
-            }
-        }
+        topSpace: 54
+        bottomSpace: 8
+        continueEnabled: !root.viewModel.isContinueDisabled
+        onContinueClicked: root.viewModel.continueTapped()
+        onBackgroundClicked: root.endTyping()
     }
 }

@@ -4,8 +4,6 @@
 #include "models/UserCharacters.h"
 #include "platform/Application.h"
 
-#include <QVariantMap>
-
 namespace
 {
 
@@ -31,6 +29,35 @@ QString spokenName(QString name)
     return name;
 }
 
+QList<Choice> cardChoices()
+{
+    QList<Choice> choices;
+    for (const Card card : allCases<Card>()) {
+        choices.append({ .key = QString::number(indexOf<Card>(card)),
+            .name = spokenName(colorName(card)),
+            .image = QStringLiteral("card.%1").arg(rawValue(card) + 1),
+            .hex = {} });
+    }
+    return choices;
+}
+
+QList<Choice> colorChoices()
+{
+    QList<Choice> choices;
+    for (const ItemColor color : allCases<ItemColor>()) {
+        choices.append({ .key = QString::number(indexOf<ItemColor>(color)),
+            .name = spokenName(rawValue(color)),
+            .image = {},
+            .hex = hex(color) });
+    }
+    return choices;
+}
+
+QSet<QString> keyOf(int index)
+{
+    return index < 0 ? QSet<QString> {} : QSet<QString> { QString::number(index) };
+}
+
 } // namespace
 
 TitleInputViewModel::TitleInputViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
@@ -39,7 +66,13 @@ TitleInputViewModel::TitleInputViewModel(std::shared_ptr<GeneratorPayload> paylo
     , m_texts(titleInputTexts(m_source))
     , m_payload(std::move(payload))
     , m_windowBottomInset(windowSafeAreaInsets().bottom())
+    , m_cards(new ChoiceListModel(cardChoices(), true, this))
+    , m_colors(new ChoiceListModel(colorChoices(), true, this))
 {
+    connect(m_cards, &ChoiceListModel::tapped, this, [this](const QString& key) { selectCardAt(key.toInt()); });
+    connect(m_colors, &ChoiceListModel::tapped, this, [this](const QString& key) { selectColorAt(key.toInt()); });
+    connect(this, &TitleInputViewModel::selectedBoxChanged, this, &TitleInputViewModel::showSelection);
+    connect(this, &TitleInputViewModel::selectedColorChanged, this, &TitleInputViewModel::showSelection);
 }
 
 TitleInputViewModel::~TitleInputViewModel() = default;
@@ -60,26 +93,6 @@ bool TitleInputViewModel::isContinueDisabled() const
     if (m_source == TitleInputSource::car || m_selectedBox)
         return false;
     return !m_selectedColor;
-}
-
-QVariantList TitleInputViewModel::cards()
-{
-    QVariantList list;
-    for (const Card card : allCases<Card>()) {
-        list.append(QVariantMap { { QStringLiteral("image"), QStringLiteral("card.%1").arg(rawValue(card) + 1) },
-            { QStringLiteral("name"), spokenName(colorName(card)) } });
-    }
-    return list;
-}
-
-QVariantList TitleInputViewModel::colors()
-{
-    QVariantList list;
-    for (const ItemColor color : allCases<ItemColor>()) {
-        list.append(QVariantMap {
-            { QStringLiteral("hex"), hex(color) }, { QStringLiteral("name"), spokenName(rawValue(color)) } });
-    }
-    return list;
 }
 
 void TitleInputViewModel::setRouter(std::unique_ptr<TitleInputRouter> router)
@@ -142,4 +155,10 @@ int TitleInputViewModel::selectedBoxIndex() const
 int TitleInputViewModel::selectedColorIndex() const
 {
     return indexOf(m_selectedColor);
+}
+
+void TitleInputViewModel::showSelection()
+{
+    m_cards->setSelectedKeys(keyOf(selectedBoxIndex()));
+    m_colors->setSelectedKeys(keyOf(selectedColorIndex()));
 }

@@ -3,9 +3,9 @@
 #include "TitleInputRouter.h"
 #include "TitleInputSource.h"
 #include "models/GeneratorPayload.h"
+#include "ui/ChoiceListModel.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,9 +29,9 @@ class TitleInputViewModel : public QObject
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
     Q_PROPERTY(bool offersCards READ offersCards CONSTANT)
     Q_PROPERTY(bool offersColors READ offersColors CONSTANT)
-    // Cards as {image, name}, colours as {hex, name}, in their enumeration order.
-    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
-    Q_PROPERTY(QVariantList colors READ colors CONSTANT)
+    // Cards (image, name) and colours (hex, name) in their enumeration order, keyed by index.
+    Q_PROPERTY(ChoiceListModel* cards READ cards CONSTANT)
+    Q_PROPERTY(ChoiceListModel* colors READ colors CONSTANT)
     Q_PROPERTY(qreal windowBottomInset READ windowBottomInset CONSTANT)
 
 public:
@@ -52,8 +52,8 @@ public:
     QString subtitle() const { return m_texts.subtitle; }
     bool offersCards() const { return m_source == TitleInputSource::box; }
     bool offersColors() const { return m_source == TitleInputSource::toy; }
-    static QVariantList cards();
-    static QVariantList colors();
+    ChoiceListModel* cards() const { return m_cards; }
+    ChoiceListModel* colors() const { return m_colors; }
     qreal windowBottomInset() const { return m_windowBottomInset; }
 
     TitleInputRouter* router() const { return m_router.get(); }
@@ -78,6 +78,7 @@ signals:
 private:
     int selectedBoxIndex() const;
     int selectedColorIndex() const;
+    void showSelection();
 
     QString m_text;
     std::optional<Card> m_selectedBox;
@@ -87,4 +88,6 @@ private:
     std::shared_ptr<GeneratorPayload> m_payload;
     std::unique_ptr<TitleInputRouter> m_router;
     qreal m_windowBottomInset = 0;
+    ChoiceListModel* m_cards;
+    ChoiceListModel* m_colors;
 };

@@ -176,7 +176,7 @@ TEST_F(ScreenReader, BarsToastsAndTheConsentAlertCarryRolesAndNames)
         import QtQuick
         import Quendra.Ui
         Item {
-            NavigationBar { width: parent.width; title: "History"; onBack: function() {} }
+            NavigationBar { width: parent.width; title: "History"; hasBack: true }
             MainNavigationBar { y: 100; width: parent.width; title: "Home" }
             PopupView { anchors.fill: parent; text: "Saved"; duration: 5 }
             UploadDataConfirmationModifier { isPresented: true }

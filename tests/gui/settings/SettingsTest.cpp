@@ -7,6 +7,7 @@
 #include "screens/history/HistoryViewModel.h"
 #include "screens/settings/SettingsViewModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -120,6 +121,32 @@ TEST_F(SettingsPage, TheReviewBannerShowsUntilTappedThenRateUsTakesItsPlaceForGo
 
     // A later launch reads the stored answer.
     EXPECT_FALSE(bannerOnLaunch());
+}
+
+TEST_F(SettingsPage, RowsComeInThreeCardsAndRateFoldsWhileTheBannerShows)
+{
+    auto* model = show();
+    ASSERT_TRUE(model->showRateBanner());
+    const QList<QStringList> expected { { "history" }, { "contact", "rate", "share" }, { "terms", "privacy" } };
+    ASSERT_EQ(model->cards().size(), expected.size());
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (qsizetype index = 0; index < expected.size(); ++index) {
+        SettingRowListModel* card = model->card(static_cast<std::size_t>(index));
+        testers.push_back(
+            std::make_unique<QAbstractItemModelTester>(card, QAbstractItemModelTester::FailureReportingMode::Fatal));
+        QStringList keys;
+        for (int row = 0; row < card->rowCount(); ++row)
+            keys.append(card->data(card->index(row), SettingRowListModel::KeyRole).toString());
+        EXPECT_EQ(keys, expected[index]) << index;
+    }
+    SettingRowListModel* middle = model->card(1);
+    const auto rateShown = [&] { return middle->data(middle->index(1), SettingRowListModel::ShownRole).toBool(); };
+    EXPECT_FALSE(rateShown());
+    EXPECT_TRUE(middle->data(middle->index(0), SettingRowListModel::ShownRole).toBool());
+    EXPECT_EQ(middle->data(middle->index(1), SettingRowListModel::TitleRole).toString(), QStringLiteral("Rate Us"));
+
+    model->rateBannerTapped();
+    EXPECT_TRUE(rateShown());
 }
 
 TEST_F(SettingsPage, TheBannerShowsWhileTheStoreHoldsNoTrue)

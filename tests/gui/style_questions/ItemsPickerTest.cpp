@@ -4,6 +4,7 @@
 #include "screens/itemspicker/ItemsPickerViewModel.h"
 #include "ui/Colors.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,32 +115,39 @@ TEST(ItemsPickerViewModel, ContinueWritesTheItemsAndTheTextCutTo130Characters)
     }
 }
 
+static ChoiceListModel* itemList(const QVariant& section)
+{
+    return section.toMap().value(QStringLiteral("items")).value<ChoiceListModel*>();
+}
+
 TEST(ItemsPickerViewModel, OffersSevenSectionsWithoutTheCrystalBall)
 {
-    const QVariantList sections = ItemsPickerViewModel::sections();
+    ItemsPickerViewModel model(std::make_shared<GeneratorPayload>());
+    const QVariantList sections = model.sections();
     ASSERT_EQ(sections.size(), 7);
     const char* titles[] = { "Halloween 🎃", "Tech & Work", "Beauty & Fashion", "Sport", "Lifestyle & Chill",
         "Travel & Adventure", "Creative & Artsy" };
     QSet<QString> distinct;
     int cells = 0;
     for (int index = 0; index < 7; ++index) {
-        const QVariantMap section = sections[index].toMap();
-        EXPECT_EQ(section.value(QStringLiteral("title")).toString(), QString::fromUtf8(titles[index]));
-        const QVariantList items = section.value(QStringLiteral("items")).toList();
-        EXPECT_EQ(items.size(), index == 0 ? 16 : 8) << index;
-        for (const QVariant& item : items) {
-            const QVariantMap cell = item.toMap();
-            distinct.insert(cell.value(QStringLiteral("rawValue")).toString());
-            EXPECT_EQ(cell.value(QStringLiteral("image")).toString(),
-                QStringLiteral("item.") + cell.value(QStringLiteral("rawValue")).toString());
+        EXPECT_EQ(sections[index].toMap().value(QStringLiteral("title")).toString(), QString::fromUtf8(titles[index]));
+        ChoiceListModel* items = itemList(sections[index]);
+        ASSERT_NE(items, nullptr);
+        QAbstractItemModelTester tester(items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_EQ(items->rowCount(), index == 0 ? 16 : 8) << index;
+        for (int row = 0; row < items->rowCount(); ++row) {
+            const QString key = items->data(items->index(row), ChoiceListModel::KeyRole).toString();
+            distinct.insert(key);
+            EXPECT_EQ(
+                items->data(items->index(row), ChoiceListModel::ImageRole).toString(), QStringLiteral("item.") + key);
             ++cells;
         }
     }
     EXPECT_EQ(cells, 64);
     EXPECT_EQ(distinct.size(), 62);
     EXPECT_FALSE(distinct.contains(QStringLiteral("crystal_ball")));
-    const QVariantMap fourth = sections[0].toMap().value(QStringLiteral("items")).toList()[3].toMap();
-    EXPECT_EQ(fourth.value(QStringLiteral("title")).toString(), QStringLiteral("Spider web"));
+    ChoiceListModel* halloween = itemList(sections[0]);
+    EXPECT_EQ(halloween->data(halloween->index(3), ChoiceListModel::NameRole).toString(), QStringLiteral("Spider web"));
 }
 
 TEST_F(ItemsPickerView, AnItemInTwoSectionsIsOneChoiceShownInBoth)

@@ -4,6 +4,7 @@
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "ui/Colors.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QTest>
 
@@ -151,6 +152,30 @@ TEST(TitleInputViewModel, ChoicesReachThePayloadAtTheTapAndTheTitleAtContinue)
     toy.selectColor(ItemColor::aqua);
     EXPECT_EQ(toyPayload->itemColor, ItemColor::aqua);
     EXPECT_EQ(toyPayload->card, std::nullopt);
+}
+
+TEST(TitleInputViewModel, ChoiceListsShowTheSelectionAndDimTheRest)
+{
+    TitleInputViewModel model(payloadForStyle(QStringLiteral("lego")));
+    QAbstractItemModelTester cardTester(model.cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester colorTester(model.colors(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.cards()->rowCount(), 10);
+    ASSERT_EQ(model.colors()->rowCount(), 8);
+    const auto flag = [](ChoiceListModel* list, int row, ChoiceListModel::Role role) {
+        return list->data(list->index(row), role).toBool();
+    };
+    EXPECT_FALSE(flag(model.cards(), 0, ChoiceListModel::DimmedRole));
+
+    // A tap goes through the view model, which reports the choice back.
+    model.cards()->setData(model.cards()->index(3), true, ChoiceListModel::SelectedRole);
+    EXPECT_EQ(model.selectedBox(), Card::card4);
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(flag(model.cards(), row, ChoiceListModel::SelectedRole), row == 3) << row;
+        EXPECT_EQ(flag(model.cards(), row, ChoiceListModel::DimmedRole), row != 3) << row;
+    }
+    model.selectColor(ItemColor::orange);
+    EXPECT_TRUE(flag(model.colors(), static_cast<int>(ItemColor::orange), ChoiceListModel::SelectedRole));
+    EXPECT_FALSE(flag(model.colors(), static_cast<int>(ItemColor::orange), ChoiceListModel::DimmedRole));
 }
 
 TEST(TitleInputViewModel, DisabledContinueWritesNothing)

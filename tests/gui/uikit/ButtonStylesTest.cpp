@@ -123,7 +123,7 @@ TEST_F(ButtonStyles, ConsentAlertOffersDeclineAndAllowAndRunsAllowOnce)
                 UploadDataConfirmationModifier {
                     objectName: "modifier"
                     isPresented: parent.showConsent
-                    didAllow: function() { parent.allowed += 1 }
+                    onAllowed: parent.allowed += 1
                     onDismissed: parent.showConsent = false
                 }
             })");

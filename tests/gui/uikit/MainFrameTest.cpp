@@ -50,6 +50,19 @@ TEST(RootViewModel, StartsOnItsPageNotLoadingWithoutChildModels)
     EXPECT_EQ(changes, 1);
 }
 
+TEST(RootViewModel, PageIndexFollowsTheTabBarOrder)
+{
+    const struct {
+        Tab page;
+        int index;
+    } cases[] = { { Tab::home, 0 }, { Tab::create, 1 }, { Tab::dress, 2 }, { Tab::settings, 3 }, { Tab::tools, -1 },
+        { Tab::playground, -1 } };
+    for (const auto& entry : cases) {
+        RootViewModel model(entry.page);
+        EXPECT_EQ(model.pageIndex(), entry.index) << rawValue(entry.page).toStdString();
+    }
+}
+
 namespace
 {
 

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(NavigationBars, BackButtonShowsOnlyWithAnActionAndRunsItOnce)
 {
-    auto* withBack = bar("title: \"History\"; onBack: function() { parent.backs += 1 }");
+    auto* withBack = bar("title: \"History\"; hasBack: true; onBack: parent.backs += 1");
     auto* back = harness.find(QStringLiteral("backButton"), withBack);
     ASSERT_TRUE(back->isVisible());
     harness.click(back);
@@ -45,7 +45,7 @@ TEST_F(NavigationBars, BackButtonShowsOnlyWithAnActionAndRunsItOnce)
 TEST_F(NavigationBars, LongTitleStaysClearOfTheSideAreas)
 {
     auto* navigation = bar("title: \"A title far too long to fit in one line of the bar at this size\"; "
-                           "onBack: function() {}");
+                           "hasBack: true");
     auto* title = harness.find(QStringLiteral("title"), navigation);
     const QRectF frame = title->mapRectToItem(navigation, QRectF(0, 0, title->width(), title->height()));
     EXPECT_DOUBLE_EQ(frame.left(), 66.0);

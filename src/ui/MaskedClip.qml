@@ -1,4 +1,5 @@
 import QtQuick
+import Quendra.Ui
 import Qt5Compat.GraphicalEffects
 
 // Clips its children to a rounded rectangle of `radius` (to its bounds alone where the scene
@@ -7,11 +8,9 @@ Item {
     id: root
 
     property real radius: 0
-    readonly property bool shadersAvailable: GraphicsInfo.api !== GraphicsInfo.Software
-                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     clip: true
-    layer.enabled: shadersAvailable && radius > 0
+    layer.enabled: Shaders.available && radius > 0
     layer.effect: OpacityMask {
         maskSource: Rectangle {
             width: root.width
