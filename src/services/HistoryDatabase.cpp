@@ -171,7 +171,8 @@ QList<HistoryObject> HistoryDatabase::objectsNewestFirst() const
     objects.reserve(count.nextRow() ? static_cast<qsizetype>(count.integer(0)) : 0);
     SqliteStatement rows(handle, "SELECT id, fileName, date FROM HistoryObject ORDER BY date DESC, rowid DESC");
     while (rows.nextRow())
-        objects.emplaceBack(rows.text(0), rows.text(1), QDateTime::fromMSecsSinceEpoch(rows.integer(2), Qt::UTC));
+        objects.append(
+            HistoryObject { rows.text(0), rows.text(1), QDateTime::fromMSecsSinceEpoch(rows.integer(2), Qt::UTC) });
     return objects;
 }
 

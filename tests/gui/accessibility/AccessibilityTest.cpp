@@ -4,8 +4,8 @@
 
 #include "platform/ApplicationAccessibility.h"
 #include "platform/ControlAccessibility.h"
-#include "platform/ModalLayerAccessibility.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/ModalLayerAccessibility.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"

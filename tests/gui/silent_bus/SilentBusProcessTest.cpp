@@ -1,5 +1,5 @@
-#include "support/StandinBackend.h"
 #include "gui/app_process/X11Windows.h"
+#include "support/StandinBackend.h"
 
 #include <QDir>
 #include <QElapsedTimer>
