@@ -240,6 +240,8 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore)
         << "tracking waits for the configuration";
 
+    // Let go of the catalogue request only once it has come in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->events().contains(QStringLiteral("catalogue")); }, 10000));
     backend->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !home.styles().empty(); }, 10000));
     EXPECT_EQ(home.slides().size(), decodedCatalogue(document)->slider.size()) << "the fetched slides replace them";
@@ -386,6 +388,8 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
     EXPECT_TRUE(delegate.viewModel()->homeViewModel->styles().empty());
 
+    // Let go of the catalogue request only once it has come in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->events().contains(QStringLiteral("catalogue")); }, 10000));
     backend->release();
     ASSERT_TRUE(QTest::qWaitFor([] { return !API::sections().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.viewModel()->homeViewModel->styles().empty(); }, 10000));
