@@ -1,5 +1,6 @@
 #include "models/AppConfig.h"
 
+#include "models/JsonFields.h"
 #include "models/SharedSlot.h"
 
 #include <QFile>
@@ -12,11 +13,15 @@ namespace
 
 Q_LOGGING_CATEGORY(lcConfig, "quendra.config")
 
+// Settings nest a level or two; a deeper file is refused before it is copied.
+constexpr int maximumConfigurationDepth = 16;
+
 nlohmann::json parseObject(const QByteArray& bytes, const char* origin)
 {
-    auto parsed = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    auto parsed = parseShallowJson(bytes, maximumConfigurationDepth);
     if (!parsed.is_object()) {
-        qCWarning(lcConfig, "Ignoring configuration %s: not a JSON object", origin);
+        qCWarning(lcConfig, "Ignoring configuration %s: not a JSON object of at most %d levels", origin,
+            maximumConfigurationDepth);
         return nlohmann::json::object();
     }
     return parsed;

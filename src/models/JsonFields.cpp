@@ -38,3 +38,17 @@ void putIfPresent(nlohmann::json& object, const char* key, const std::optional<Q
 }
 
 } // namespace JsonFields
+
+nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth)
+{
+    bool tooDeep = false;
+    const auto keepShallow = [&tooDeep, maximumDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start
+            || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= maximumDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), keepShallow, false);
+    return tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded) : json;
+}

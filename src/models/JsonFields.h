@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
+
+// The JSON text parsed, or a discarded value when it is not JSON or nests deeper than
+// `maximumDepth`. The parser does not recurse, but copying and writing a value do, so a deeply
+// nested document from outside could exhaust the stack; what lies below the limit is dropped
+// as it is read.
+nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth);
 
 // Strict field access for model decoding: a required key must be present, non-null and of the
 // expected type; an optional key may be missing or null. Violations throw.

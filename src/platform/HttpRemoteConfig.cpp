@@ -1,6 +1,7 @@
 #include "platform/HttpRemoteConfig.h"
 
 #include "models/AppConfig.h"
+#include "models/JsonFields.h"
 #include "platform/GuardedNetworkAccess.h"
 
 #include <QDir>
@@ -30,17 +31,8 @@ constexpr int maximumDocumentDepth = 64;
 // bytes are not such an object or nest deeper than maximumDocumentDepth.
 std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
 {
-    bool tooDeep = false;
-    // The parser itself does not recurse; what lies below the limit is dropped as it is read.
-    const auto keepShallow = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start
-            || event == nlohmann::json::parse_event_t::array_start;
-        if (opens && depth >= maximumDocumentDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    const auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), keepShallow, false);
-    if (tooDeep || !json.is_object())
+    const auto json = parseShallowJson(bytes, maximumDocumentDepth);
+    if (!json.is_object())
         return std::nullopt;
     QHash<QString, QString> values;
     for (const auto& [key, value] : json.items()) {

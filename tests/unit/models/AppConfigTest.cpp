@@ -1,5 +1,8 @@
 #include "models/AppConfig.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(AppConfig, EndpointsAcceptHttpsAndLoopbackHttpOnly)
@@ -36,4 +39,33 @@ TEST(AppConfig, MissingOrInsecureEndpointIsAbsent)
     EXPECT_FALSE(config.endpoint("plain"));
     EXPECT_FALSE(config.endpoint("missing"));
     EXPECT_TRUE(config.string("number").isEmpty());
+}
+
+TEST(AppConfig, AnOverrideFileNestedTooDeepIsIgnoredKeyByKeyDefaultsStay)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool used;
+    } files[] = {
+        { "deep",
+            "{\"backendBaseURL\":\"https://deep.example.org\",\"x\":" + QByteArray(100000, '[')
+                + QByteArray(100000, ']') + "}",
+            false },
+        { "shallow", R"({"backendBaseURL":"https://shallow.example.org","x":[[[1]]]})", true },
+    };
+    for (const auto& file : files) {
+        const QString path = folder.filePath(QString::fromLatin1(file.name));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.text);
+        out.close();
+        qputenv("QUENDRA_CONFIG", path.toLocal8Bit());
+        const auto config = AppConfig::fromEnvironment();
+        qunsetenv("QUENDRA_CONFIG");
+        EXPECT_NE(config.endpoint("backendBaseURL")->host(), QStringLiteral("deep.example.org")) << file.name;
+        EXPECT_EQ(config.endpoint("backendBaseURL")->host() == QStringLiteral("shallow.example.org"), file.used)
+            << file.name;
+    }
 }
