@@ -1,7 +1,8 @@
 #include "ImagePicture.h"
 
+#include "ImageNode.h"
+
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
@@ -85,22 +86,5 @@ void ImagePicture::show(const QImage& scaled)
 
 QSGNode* ImagePicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
-    if (m_shown.isNull() || width() <= 0 || height() <= 0) {
-        delete node;
-        return nullptr;
-    }
-    auto* imageNode = static_cast<QSGImageNode*>(node);
-    if (!imageNode) {
-        imageNode = window()->createImageNode();
-        imageNode->setOwnsTexture(true);
-        imageNode->setFiltering(QSGTexture::Linear);
-        m_textureChanged = true;
-    }
-    if (m_textureChanged) {
-        // Uploaded by the renderer, not here.
-        imageNode->setTexture(window()->createTextureFromImage(m_shown));
-        m_textureChanged = false;
-    }
-    imageNode->setRect(boundingRect());
-    return imageNode;
+    return updateImageNode(node, *this, m_shown, m_textureChanged);
 }

@@ -1,6 +1,7 @@
 #include "HistoryPictures.h"
 
 #include "services/DocumentsFolder.h"
+#include "ui/ImageNode.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -209,22 +209,5 @@ void HistoryCellPicture::setImage(const QImage& image)
 
 QSGNode* HistoryCellPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
-    if (m_image.isNull()) {
-        delete node;
-        return nullptr;
-    }
-    auto* imageNode = static_cast<QSGImageNode*>(node);
-    if (!imageNode) {
-        imageNode = window()->createImageNode();
-        imageNode->setOwnsTexture(true);
-        m_imageChanged = true;
-    }
-    if (m_imageChanged) {
-        // Uploaded by the renderer, not here.
-        imageNode->setTexture(window()->createTextureFromImage(m_image));
-        m_imageChanged = false;
-    }
-    imageNode->setRect(boundingRect());
-    imageNode->setFiltering(QSGTexture::Linear);
-    return imageNode;
+    return updateImageNode(node, *this, m_image, m_imageChanged);
 }

@@ -251,11 +251,22 @@ TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRe
     delete view;
 }
 
-TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
+namespace
+{
+
+// The look the application hands the platform's own screens at start-up.
+void useApplicationLook()
 {
     setPlatformLook({ namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
         appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) });
     registerPlatformLook();
+}
+
+} // namespace
+
+TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
+{
+    useApplicationLook();
     auto* view = harness.load(R"(
         import QtQuick
         Loader {
@@ -279,9 +290,7 @@ TEST_F(FlowScreenshots, TheNoCameraMessageWearsTheApplicationsLook)
 
 TEST_F(FlowScreenshots, TheShareSheetWearsTheApplicationsLook)
 {
-    setPlatformLook({ namedColor(ColorName::bg), namedColor(ColorName::bg2), Qt::white, namedColor(ColorName::app),
-        appFont(u"Onest-Medium", 16), appFont(u"Onest-SemiBold", 17) });
-    registerPlatformLook();
+    useApplicationLook();
     auto* view = harness.load(R"(
         import QtQuick
         Rectangle {
