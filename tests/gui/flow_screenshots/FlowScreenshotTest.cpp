@@ -72,6 +72,15 @@ protected:
         return made;
     }
 
+    QQuickItem* showPhotoScreen(ImagePickerViewModel& model)
+    {
+        return harness.load(R"(
+            import QtQuick
+            import Quendra.Screens.ImagePicker
+            ImagePickerView { width: 390; height: 844 })",
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    }
+
     QmlHarness harness { false };
 };
 
@@ -80,11 +89,7 @@ protected:
 TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
 {
     ImagePickerViewModel model(payload());
-    auto* view = harness.load(R"(
-        import QtQuick
-        import Quendra.Screens.ImagePicker
-        ImagePickerView { width: 390; height: 844 })",
-        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     const QImage tips = harness.saveScreenshot(QStringLiteral("photo-screen-tips.png"), 900);
@@ -148,11 +153,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         Cache::shared().cache.insert(QUrl(style.image), picture);
     }
     ImagePickerViewModel model(chosen);
-    auto* view = harness.load(R"(
-        import QtQuick
-        import Quendra.Screens.ImagePicker
-        ImagePickerView { width: 390; height: 844 })",
-        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;
     model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
@@ -218,11 +219,7 @@ TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
 TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
 {
     ImagePickerViewModel model(payload());
-    auto* view = harness.load(R"(
-        import QtQuick
-        import Quendra.Screens.ImagePicker
-        ImagePickerView { width: 390; height: 844 })",
-        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+    auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;
     model.imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, samplePhoto(1200, 900) });
