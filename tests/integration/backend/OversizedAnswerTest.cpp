@@ -122,11 +122,16 @@ TEST_F(OversizedAnswerTest, AHugeAnswerOrDownloadIsRefusedAtTheCapAndItsMemoryGi
         } catch (const std::exception& other) {
             error = QStringLiteral("not refused: ") + QString::fromUtf8(other.what());
         }
-        QTest::qWait(200); // the aborted reply is deleted later
-        // The allocator keeps freed pages (mostly of the network thread's arena) until trimmed;
-        // what is resident after trimming is still in use.
         const double untrimmed = memoryNow().resident;
-        malloc_trim(0);
+        // The aborted reply and the network thread's buffers are freed a little later, and the
+        // allocator keeps freed pages (mostly of the network thread's arena) until trimmed: what
+        // is resident after trimming, once they are gone, is still in use.
+        const bool givenBack = QTest::qWaitFor(
+            [&] {
+                malloc_trim(0);
+                return memoryNow().resident - before.resident < 20;
+            },
+            5000);
         const Memory after = memoryNow();
         std::cout << testCase.path << ": resident " << before.resident << " MB before, peak " << after.peak << " MB, "
                   << untrimmed << " MB after (" << after.resident << " MB trimmed)\n";
@@ -134,7 +139,7 @@ TEST_F(OversizedAnswerTest, AHugeAnswerOrDownloadIsRefusedAtTheCapAndItsMemoryGi
             << testCase.path;
         // The network thread reads on while the main thread learns of the cap: a few times the cap.
         EXPECT_LT(after.peak - before.resident, 300) << testCase.path << ": far from the whole answer";
-        EXPECT_LT(after.resident - before.resident, 20) << testCase.path << ": given back";
+        EXPECT_TRUE(givenBack) << testCase.path << ": " << after.resident - before.resident << " MB kept";
     }
 }
 
