@@ -1,9 +1,14 @@
 #include "services/ImagePicker.h"
 
 #include "models/AppError.h"
+#include "models/ImageHelpers.h"
 #include "platform/Pasteboard.h"
 #include "platform/PlatformViewController.h"
 #include "services/PopupPresenter.h"
+
+#include <QtConcurrent>
+
+#include <QCoroFuture>
 
 // The suspension of pickImage: presents the picker, or resumes at once without a root.
 struct ImagePicker::Wait {
@@ -52,7 +57,7 @@ bool ImagePicker::isWaiting() const
 
 void ImagePicker::imagePickerControllerDidFinishPickingMedia(ImagePickerController* picker, const PickedMediaInfo& info)
 {
-    std::optional<QImage> image = info.editedImage ? info.editedImage : info.originalImage;
+    std::optional<QImage> image = pickedPhoto(info);
     picker->dismiss(true);
     resume(std::move(image));
 }
@@ -82,4 +87,15 @@ QCoro::Task<std::optional<QImage>> pastedImage()
         PopupPresenter::show(error.localizedDescription());
     }
     co_return std::nullopt;
+}
+
+std::optional<QImage> pickedPhoto(const PickedMediaInfo& info)
+{
+    return info.editedImage ? info.editedImage : info.originalImage;
+}
+
+QCoro::Task<QImage> downscaledOffTheUiThread(QImage photo)
+{
+    QFuture<QImage> scaling = QtConcurrent::run([photo] { return downscaledForUpload(photo); });
+    co_return co_await scaling;
 }

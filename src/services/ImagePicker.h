@@ -40,6 +40,12 @@ private:
     std::optional<QImage> m_result;
 };
 
+// The photo a picker hands back: the edited one when there is one, else the original.
+std::optional<QImage> pickedPhoto(const PickedMediaInfo& info);
+
+// `photo` downscaled for upload (downscaledForUpload()) on a pool thread.
+QCoro::Task<QImage> downscaledOffTheUiThread(QImage photo);
+
 // The pasteboard's image (pasteboardImage()); a picture too large to use is told with a toast
 // and gives nothing.
 QCoro::Task<std::optional<QImage>> pastedImage();

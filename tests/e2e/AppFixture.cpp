@@ -104,6 +104,9 @@ void AppFixture::SetUp()
     m_delegate->didFinishLaunching();
     ASSERT_TRUE(waitFor([this] { return navigation() && m_window->snapshotView() == nullptr; }, 20000))
         << "the main frame did not come up";
+    // The main frame does not wait for the start task's catalogue request: once it has come in,
+    // an answer mode a test sets goes to the test's own request.
+    ASSERT_TRUE(waitFor([this] { return !requestsTo(QStringLiteral("/v3/styles")).empty(); }, 20000));
 }
 
 std::shared_ptr<Keychain> AppFixture::secureStore() const

@@ -32,9 +32,6 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        // The start task's catalogue request has come in, so an answer mode set by a test goes
-        // to the test's own request.
-        ASSERT_TRUE(waitFor([this] { return !requestsTo(QStringLiteral("/v3/styles")).empty(); }, 20000));
         PopupPresenter::dismiss();
         clearShownPopups();
     }

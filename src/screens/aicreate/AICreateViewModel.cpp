@@ -1,14 +1,9 @@
 #include "AICreateViewModel.h"
 
-#include "models/ImageHelpers.h"
 #include "models/UserCharacters.h"
 #include "platform/ImagePickerController.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
-
-#include <QtConcurrent>
-
-#include <QCoroFuture>
 
 AICreateViewModel::AICreateViewModel(RootViewModel* rootViewModel, QObject* parent)
     : GenerationViewModel(rootViewModel, parent)
@@ -90,11 +85,11 @@ void AICreateViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
     picker->dismiss(true);
-    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
+    const std::optional<QImage> picked = pickedPhoto(info);
     if (!picked)
         return;
     [](QPointer<AICreateViewModel> self, QImage image) -> QCoro::Task<> {
-        QFuture<QImage> scaling = QtConcurrent::run([image] { return downscaledForUpload(image); });
+        QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->appendImage(downscaled);

@@ -1,12 +1,7 @@
 #include "AIDressViewModel.h"
 
-#include "models/ImageHelpers.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
-
-#include <QtConcurrent>
-
-#include <QCoroFuture>
 
 AIDressViewModel::AIDressViewModel(RootViewModel* rootViewModel, QObject* parent)
     : GenerationViewModel(rootViewModel, parent)
@@ -48,12 +43,12 @@ void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
     picker->dismiss(true);
-    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
+    const std::optional<QImage> picked = pickedPhoto(info);
     if (!picked)
         return;
     // The slot is the one whose button opened this picker.
     [](QPointer<AIDressViewModel> self, bool personal, QImage image) -> QCoro::Task<> {
-        QFuture<QImage> scaling = QtConcurrent::run([image] { return downscaledForUpload(image); });
+        QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->setImage(personal, downscaled);

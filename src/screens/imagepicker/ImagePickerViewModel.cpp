@@ -2,20 +2,17 @@
 
 #include "generation/GenerationPipeline.h"
 #include "generation/UploadConsent.h"
-#include "models/ImageHelpers.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "services/API.h"
 #include "services/ImageGenerator.h"
+#include "services/ImagePicker.h"
 #include "services/KeychainStorage.h"
 #include "services/PushService.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QVariantMap>
-#include <QtConcurrent>
-
-#include <QCoroFuture>
 
 namespace
 {
@@ -268,7 +265,7 @@ void ImagePickerViewModel::back()
 void ImagePickerViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
-    const std::optional<QImage> photo = info.editedImage ? info.editedImage : info.originalImage;
+    const std::optional<QImage> photo = pickedPhoto(info);
     picker->dismiss(true);
     if (photo && !photo->isNull())
         usePickedPhoto(*photo);
@@ -282,7 +279,7 @@ void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController*
 QCoro::Task<> ImagePickerViewModel::usePickedPhoto(QImage photo)
 {
     QPointer<ImagePickerViewModel> self(this);
-    QFuture<QImage> scaling = QtConcurrent::run([photo] { return downscaledForUpload(photo); });
+    QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(photo));
     QImage scaled = co_await scaling;
     if (self)
         self->setImage(std::move(scaled));

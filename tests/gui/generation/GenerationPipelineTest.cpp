@@ -1,3 +1,4 @@
+#include "support/GenerationAnswers.h"
 #include "support/HttplibServer.h"
 #include "support/PreviewFixture.h"
 
@@ -20,7 +21,6 @@
 #include "services/PopupPresenter.h"
 #include "ui/RootViewModel.h"
 
-#include <QBuffer>
 #include <QMutex>
 #include <QTemporaryDir>
 
@@ -43,16 +43,7 @@ public:
             reader([](const char*, size_t) { return true; });
             QMutexLocker lock(&m_mutex);
             m_paths.append(QString::fromStdString(request.path));
-            if (!m_error.empty()) {
-                response.set_content(R"({"error":")" + m_error + R"("})", "application/json");
-                return;
-            }
-            QImage answer(12, 8, QImage::Format_RGB32);
-            answer.fill(Qt::magenta);
-            QByteArray png;
-            QBuffer buffer(&png);
-            answer.save(&buffer, "PNG");
-            response.set_content(R"({"base64":")" + png.toBase64().toStdString() + R"("})", "application/json");
+            response.set_content(generationAnswerBody(m_error), "application/json");
         };
         for (const char* path : { "/3dbox/v2/generate", "/aitool", "/aicreate", "/aiclothes" })
             m_server.server().Post(path, handler);

@@ -11,12 +11,12 @@
 #include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
+#include "support/GenerationAnswers.h"
 #include "support/doubles/InMemoryKeychain.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"
 
 #include <QAccessible>
-#include <QBuffer>
 #include <QDir>
 
 QList<std::string> BackendRequest::values(const std::string& key) const
@@ -66,16 +66,7 @@ PagesBackend::PagesBackend()
               });
               QMutexLocker lock(&m_mutex);
               m_requests.append({ request.path, formFields(QByteArray::fromStdString(body)) });
-              if (!m_error.empty()) {
-                  response.set_content(R"({"error":")" + m_error + R"("})", "application/json");
-                  return;
-              }
-              QImage answer(12, 8, QImage::Format_RGB32);
-              answer.fill(Qt::magenta);
-              QByteArray png;
-              QBuffer buffer(&png);
-              answer.save(&buffer, "PNG");
-              response.set_content(R"({"base64":")" + png.toBase64().toStdString() + R"("})", "application/json");
+              response.set_content(generationAnswerBody(m_error), "application/json");
           };
     m_server.server().Post("/aicreate", handler);
     m_server.server().Post("/aiclothes", handler);
