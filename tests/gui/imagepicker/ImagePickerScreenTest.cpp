@@ -74,6 +74,7 @@ protected:
         screen->chooseFromGallery();
         auto* picker = qobject_cast<ImagePickerController*>(navigation->topViewController()->presentedViewController());
         ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->photoUse(), ImagePickerController::PhotoUse::upload) << "the screen keeps the upload size";
         screen->imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo });
     }
 
