@@ -10,6 +10,9 @@ ColumnLayout {
     required property ImagePickerViewModel viewModel
     // The photo block's scale, which the host animates as the photo comes and goes.
     property real photoScale: 1
+
+    // The last chosen photo stays drawn while the block scales out. The picture holds it, not a
+    // script value, so that it goes with the screen rather than at the next garbage collection.
     Binding {
         target: photo
         property: "image"
