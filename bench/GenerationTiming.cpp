@@ -2,8 +2,8 @@
 // on the application's own event loop. Per run, from the tap on the photo picker's answer to the
 // preview shown: the longest gap of a 1 ms timer on the main thread (the longest stall). Then one
 // run without the timer for the CPU the process spends, and the frames it draws, while the
-// processing screen waits, beside the idle home page's as the floor. Last, the process's peak
-// resident memory. The targets are printed beside the figures.
+// processing screen waits, beside the idle home page's (over two turns of its slider). Last,
+// the process's peak resident memory. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -176,7 +176,8 @@ public:
         if (!co_await until([this] { return navigation() && m_window.snapshotView() == nullptr; }, 20s))
             co_return 1;
         co_await QCoro::sleepFor(500ms);
-        const CpuUse idle = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
+        // The home page at rest still turns its slider now and then: two whole turns.
+        const CpuUse idle = co_await cpuUseOver(2 * sliderInterval(), m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
         qint64 worstStall = 0;
@@ -213,7 +214,7 @@ public:
         std::printf(
             "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
-                    "idle home page %.1f%%, %.0f frames a second)\n",
+                    "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
         std::printf("peak RSS: %.0f MB (target < 200 MB)\n", peakResidentMegabytes());
         co_return 0;
@@ -223,6 +224,14 @@ private:
     NavigationController* navigation() const
     {
         return qobject_cast<NavigationController*>(m_window.rootViewController());
+    }
+
+    // How often the home page's slider turns.
+    std::chrono::milliseconds sliderInterval() const
+    {
+        const QObject* timer
+            = m_window.quickWindow()->contentItem()->findChild<QObject*>(QStringLiteral("sliderTimer"));
+        return timer ? std::chrono::milliseconds(timer->property("interval").toInt()) : cpuWindow;
     }
 
     bool showsPreview() const
