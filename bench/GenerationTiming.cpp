@@ -104,6 +104,18 @@ QCoro::Task<CpuUse> cpuUseOver(std::chrono::milliseconds window, QQuickWindow* s
     co_return CpuUse { 100.0 * std::chrono::duration<double>(used).count() / seconds, frames->load() / seconds };
 }
 
+// The first object named `name` in the tree of `item`, through its items and their objects.
+QObject* findNamed(QQuickItem* item, const QString& name)
+{
+    if (QObject* own = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return own;
+    for (QQuickItem* child : item->childItems()) {
+        if (QObject* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // A camera-sized photo with texture, so that encoding has real work to do.
 QImage cameraPhoto()
 {
@@ -177,6 +189,8 @@ public:
             co_return 1;
         co_await QCoro::sleepFor(500ms);
         // The home page at rest still turns its slider now and then: two whole turns.
+        if (sliderInterval() <= 0ms)
+            co_return 1;
         const CpuUse idle = co_await cpuUseOver(2 * sliderInterval(), m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
@@ -226,12 +240,11 @@ private:
         return qobject_cast<NavigationController*>(m_window.rootViewController());
     }
 
-    // How often the home page's slider turns.
+    // How often the home page's slider turns; none when there is no slider.
     std::chrono::milliseconds sliderInterval() const
     {
-        const QObject* timer
-            = m_window.quickWindow()->contentItem()->findChild<QObject*>(QStringLiteral("sliderTimer"));
-        return timer ? std::chrono::milliseconds(timer->property("interval").toInt()) : cpuWindow;
+        const QObject* timer = findNamed(m_window.quickWindow()->contentItem(), QStringLiteral("sliderTimer"));
+        return std::chrono::milliseconds(timer ? timer->property("interval").toInt() : 0);
     }
 
     bool showsPreview() const
