@@ -127,8 +127,11 @@ void FrozenBlur::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 void FrozenBlur::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange)
-        takeOnce();
+    if (change != ItemSceneChange || !value.window)
+        return;
+    // A window that is not shown yet draws nothing to take.
+    connect(value.window, &QWindow::visibleChanged, this, &FrozenBlur::takeOnce, Qt::UniqueConnection);
+    takeOnce();
 }
 
 void FrozenBlur::takeOnce()
