@@ -152,7 +152,9 @@ void FrozenBlur::takeOnce()
 
 QCoro::Task<> FrozenBlur::blur(QPointer<FrozenBlur> self, QImage grabbed, QRect area)
 {
-    const int radius = std::max(1, qRound(self->m_radius * pictureScale / 6));
+    // A blur of radius R spreads a point about as far as a Gaussian of R / 6 points does, and so
+    // do three box blurs of that radius.
+    const int radius = std::max(1, qRound(self->m_radius / 6 * pictureScale));
     QFuture<QImage> blurring = QtConcurrent::run([grabbed, area, radius, base = self->m_base, tint = self->m_tint] {
         return blurredPicture(grabbed, area, radius, base, tint);
     });
