@@ -2,9 +2,9 @@
 // answering after 3.5 s, on the application's own event loop. Per run, from the tap on the photo
 // picker's answer to the preview shown: the longest gap of a 1 ms timer on the main thread (the
 // longest stall). Then one run without the timer for the CPU the process spends, and the frames
-// it draws, while the processing screen waits, beside the idle home page's as the floor. Last,
-// the process's peak resident memory, beside a bare Qt Quick window's shown by the same program
-// in a process of its own as the floor. The targets are printed beside the figures.
+// it draws, while the processing screen waits, beside the idle home page's (over two turns of its
+// slider). Last, the process's peak resident memory, beside a bare Qt Quick window's shown by the
+// same program in a process of its own as the floor. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -141,6 +141,18 @@ QCoro::Task<CpuUse> cpuUseOver(std::chrono::milliseconds window, QQuickWindow* s
     co_return CpuUse { 100.0 * std::chrono::duration<double>(used).count() / seconds, frames->load() / seconds };
 }
 
+// The first object named `name` in the tree of `item`, through its items and their objects.
+QObject* findNamed(QQuickItem* item, const QString& name)
+{
+    if (QObject* own = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return own;
+    for (QQuickItem* child : item->childItems()) {
+        if (QObject* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // A camera-sized photo with texture, so that encoding has real work to do.
 QImage cameraPhoto()
 {
@@ -215,7 +227,10 @@ public:
         if (!co_await until([this] { return navigation() && m_window.snapshotView() == nullptr; }, 20s))
             co_return 1;
         co_await QCoro::sleepFor(500ms);
-        const CpuUse idle = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
+        // The home page at rest still turns its slider now and then: two whole turns.
+        if (sliderInterval() <= 0ms)
+            co_return 1;
+        const CpuUse idle = co_await cpuUseOver(2 * sliderInterval(), m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
         qint64 worstStall = 0;
@@ -252,7 +267,7 @@ public:
         std::printf(
             "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
-                    "idle home page %.1f%%, %.0f frames a second)\n",
+                    "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
         std::printf("peak RSS: %.0f MB (target < 200 MB; a bare Qt Quick window %.0f MB)\n", peakResidentMegabytes(),
             bareWindowPeakMegabytes());
@@ -263,6 +278,13 @@ private:
     NavigationController* navigation() const
     {
         return qobject_cast<NavigationController*>(m_window.rootViewController());
+    }
+
+    // How often the home page's slider turns; none when there is no slider.
+    std::chrono::milliseconds sliderInterval() const
+    {
+        const QObject* timer = findNamed(m_window.quickWindow()->contentItem(), QStringLiteral("sliderTimer"));
+        return std::chrono::milliseconds(timer ? timer->property("interval").toInt() : 0);
     }
 
     bool showsPreview() const

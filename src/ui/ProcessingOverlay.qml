@@ -10,6 +10,9 @@ Loader {
     property var title: undefined
     property Item backdrop: null
     property int messageInterval: 10000
+    // Fully shown over a blurred picture of its backdrop: the backdrop can be hidden (and so
+    // neither drawn nor animated) until it fades out.
+    readonly property bool covering: shown && opacity === 1 && ((overlay.item as ProcessingView)?.opaque ?? false)
 
     active: shown || opacity > 0
     opacity: shown ? 1 : 0

@@ -10,6 +10,8 @@ Item {
     property var title: undefined
     property int messageInterval: 10000
     property Item backdrop: null
+    // Whether it hides the backdrop entirely, so that the backdrop need not be drawn under it.
+    readonly property bool opaque: blur.ready
     readonly property string shownTitle: titleText.text
     readonly property bool holdsKeyboard: true
     // Screen readers reach nothing under it while it shows.
@@ -50,12 +52,22 @@ Item {
         onWheel: wheel => wheel.accepted = true
     }
 
-    Blur {
+    // The screen under it stands still while a generation runs: it is blurred once, and the
+    // picture drawn from then on costs each frame next to nothing. Until it is there (or where
+    // none can be taken) the tint alone lies over the screen.
+    FrozenBlur {
+        id: blur
+        objectName: "backdropBlur"
         anchors.fill: parent
         backdrop: root.backdrop
-        // The screen under it stands still while a generation runs.
-        live: false
-        color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
+        base: Colors.bg
+        tint: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.5)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !blur.ready
+        color: blur.tint
     }
 
     Column {

@@ -31,6 +31,7 @@ Item {
     Item {
         id: frame
         anchors.fill: parent
+        visible: !processing.covering
 
         StackLayout {
             id: pages
@@ -77,6 +78,7 @@ Item {
     }
 
     ProcessingOverlay {
+        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isLoading

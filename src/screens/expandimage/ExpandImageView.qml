@@ -14,88 +14,95 @@ Rectangle {
 
     color: Colors.bg
 
-    Flickable {
-        id: scroll
-        objectName: "scroll"
+    // Everything the processing screen covers.
+    Item {
+        id: covered
         anchors.fill: parent
-        contentHeight: content.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        visible: !processing.covering
 
-        ColumnLayout {
-            id: content
-            x: 16
-            width: scroll.width - 32
-            spacing: 20
+        Flickable {
+            id: scroll
+            objectName: "scroll"
+            anchors.fill: parent
+            contentHeight: content.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-            Item { Layout.preferredHeight: 68 - content.spacing }
+            ColumnLayout {
+                id: content
+                x: 16
+                width: scroll.width - 32
+                spacing: 20
 
-            TextSetupModifier {
-                objectName: "hint"
-                text: qsTr("Choose the ratio in which you want to expand the image")
-                alignment: Qt.AlignHCenter
-                font: Fonts.font("Onest-Medium", 16)
-                color: "white"
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
+                Item { Layout.preferredHeight: 68 - content.spacing }
 
-            GridLayout {
-                objectName: "ratioGrid"
-                Layout.fillWidth: true
-                columns: 2
-                rowSpacing: 20
-                columnSpacing: 8
+                TextSetupModifier {
+                    objectName: "hint"
+                    text: qsTr("Choose the ratio in which you want to expand the image")
+                    alignment: Qt.AlignHCenter
+                    font: Fonts.font("Onest-Medium", 16)
+                    color: "white"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
 
-                Repeater {
-                    model: root.viewModel.ratios
+                GridLayout {
+                    objectName: "ratioGrid"
+                    Layout.fillWidth: true
+                    columns: 2
+                    rowSpacing: 20
+                    columnSpacing: 8
 
-                    Item {
-                        id: cell
-                        required property var modelData
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 10
-                        Layout.preferredHeight: 120
+                    Repeater {
+                        model: root.viewModel.ratios
 
-                        T.AbstractButton {
-                            objectName: "ratio." + cell.modelData.rawValue
-                            anchors.centerIn: parent
-                            width: 120
-                            height: 120
-                            text: cell.modelData.rawValue
-                            opacity: pressed ? 0.5 : 1
-                            Accessible.name: text
-                            onClicked: root.viewModel.expand(cell.modelData.rawValue)
+                        Item {
+                            id: cell
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 10
+                            Layout.preferredHeight: 120
 
-                            background: Rectangle {
-                                radius: 16
-                                color: Colors.w12
-                            }
+                            T.AbstractButton {
+                                objectName: "ratio." + cell.modelData.rawValue
+                                anchors.centerIn: parent
+                                width: 120
+                                height: 120
+                                text: cell.modelData.rawValue
+                                opacity: pressed ? 0.5 : 1
+                                Accessible.name: text
+                                onClicked: root.viewModel.expand(cell.modelData.rawValue)
 
-                            contentItem: Item {
-                                Column {
-                                    anchors.centerIn: parent
-                                    spacing: 12
+                                background: Rectangle {
+                                    radius: 16
+                                    color: Colors.w12
+                                }
 
-                                    Image {
-                                        objectName: "icon"
-                                        anchors.horizontalCenter: parent.horizontalCenter
-                                        width: 40
-                                        height: 40
-                                        source: Assets.source(cell.modelData.icon)
-                                        sourceSize.width: 120
-                                        sourceSize.height: 120
-                                        fillMode: Image.Stretch
-                                    }
+                                contentItem: Item {
+                                    Column {
+                                        anchors.centerIn: parent
+                                        spacing: 12
 
-                                    Text {
-                                        objectName: "label"
-                                        anchors.horizontalCenter: parent.horizontalCenter
-                                        text: cell.modelData.rawValue
-                                        textFormat: Text.PlainText
-                                        horizontalAlignment: Text.AlignHCenter
-                                        font: Fonts.font("Onest-SemiBold", 16)
-                                        color: "white"
+                                        Image {
+                                            objectName: "icon"
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            width: 40
+                                            height: 40
+                                            source: Assets.source(cell.modelData.icon)
+                                            sourceSize.width: 120
+                                            sourceSize.height: 120
+                                            fillMode: Image.Stretch
+                                        }
+
+                                        Text {
+                                            objectName: "label"
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            text: cell.modelData.rawValue
+                                            textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignHCenter
+                                            font: Fonts.font("Onest-SemiBold", 16)
+                                            color: "white"
+                                        }
                                     }
                                 }
                             }
@@ -104,24 +111,25 @@ Rectangle {
                 }
             }
         }
-    }
 
-    NavigationBar {
-        objectName: "navigationBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        title: qsTr("Ratio")
-        backdrop: scroll
-        hasBack: true
-        onBack: root.viewModel.back()
+        NavigationBar {
+            objectName: "navigationBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            title: qsTr("Ratio")
+            backdrop: scroll
+            hasBack: true
+            onBack: root.viewModel.back()
+        }
     }
 
     ProcessingOverlay {
+        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isLoading
         title: root.viewModel.activityTitle
-        backdrop: scroll
+        backdrop: covered
     }
 }

@@ -17,120 +17,128 @@ Rectangle {
 
     color: Colors.bg
 
-    Flickable {
-        id: scroller
-        objectName: "scroller"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 60 + 16
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        ScrollIndicator.vertical: ScrollIndicator {}
-
-        ColumnLayout {
-            id: column
-            x: 16
-            y: 60
-            width: scroller.width - 32
-            spacing: 0
-
-            Loader {
-                Layout.fillWidth: true
-                active: !root.viewModel.hasImage
-                visible: active
-                sourceComponent: PhotoTips {}
-            }
-
-            Loader {
-                objectName: "chosenPhotoSlot"
-                Layout.fillWidth: true
-                // Kept while the removed photo scales out.
-                active: root.viewModel.hasImage || root.photoScale > 0
-                visible: active
-                // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
-                // bound components that would tell the linter so.
-                // qmllint disable unqualified
-                sourceComponent: ChosenPhoto {
-                    viewModel: root.viewModel
-                    photoScale: root.photoScale
-                }
-                // qmllint enable unqualified
-            }
-        }
-    }
-
-    NavigationBar {
-        objectName: "navigationBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        title: root.viewModel.hasImage ? qsTr("Select Style") : qsTr("Choose Photo")
-        hasBack: true
-        onBack: root.viewModel.back()
-        backdrop: scroller
-    }
-
+    // Everything the processing screen covers.
     Item {
-        objectName: "bottomBlock"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: buttons.implicitHeight + 30 + 16
+        id: covered
+        anchors.fill: parent
+        visible: !processing.covering
 
-        BottomFade {
+        Flickable {
+            id: scroller
+            objectName: "scroller"
             anchors.fill: parent
-            solidFrom: 0.3
+            contentWidth: width
+            contentHeight: column.implicitHeight + 60 + 16
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            ColumnLayout {
+                id: column
+                x: 16
+                y: 60
+                width: scroller.width - 32
+                spacing: 0
+
+                Loader {
+                    Layout.fillWidth: true
+                    active: !root.viewModel.hasImage
+                    visible: active
+                    sourceComponent: PhotoTips {}
+                }
+
+                Loader {
+                    objectName: "chosenPhotoSlot"
+                    Layout.fillWidth: true
+                    // Kept while the removed photo scales out.
+                    active: root.viewModel.hasImage || root.photoScale > 0
+                    visible: active
+                    // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make
+                    // the bound components that would tell the linter so.
+                    // qmllint disable unqualified
+                    sourceComponent: ChosenPhoto {
+                        viewModel: root.viewModel
+                        photoScale: root.photoScale
+                    }
+                    // qmllint enable unqualified
+                }
+            }
         }
 
-        ColumnLayout {
-            id: buttons
+        NavigationBar {
+            objectName: "navigationBar"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.topMargin: 30
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            spacing: 8
+            title: root.viewModel.hasImage ? qsTr("Select Style") : qsTr("Choose Photo")
+            hasBack: true
+            onBack: root.viewModel.back()
+            backdrop: scroller
+        }
 
-            AppButtonStyle {
-                objectName: "takePhotoButton"
-                visible: !root.viewModel.hasImage
-                Layout.fillWidth: true
-                implicitHeight: 66
-                text: qsTr("Take a Photo")
-                iconName: "camera"
-                onClicked: root.viewModel.takePhoto()
+        Item {
+            objectName: "bottomBlock"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: buttons.implicitHeight + 30 + 16
+
+            BottomFade {
+                anchors.fill: parent
+                solidFrom: 0.3
             }
 
-            AppButtonStyle {
-                objectName: "galleryButton"
-                visible: !root.viewModel.hasImage
-                Layout.fillWidth: true
-                implicitHeight: 66
-                text: qsTr("Choose from Gallery")
-                iconName: "gallery"
-                onClicked: root.viewModel.chooseFromGallery()
-            }
+            ColumnLayout {
+                id: buttons
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.topMargin: 30
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
 
-            AppButtonStyle {
-                objectName: "generateButton"
-                visible: root.viewModel.hasImage
-                Layout.fillWidth: true
-                implicitHeight: 66
-                text: qsTr("Generate")
-                iconName: "generate"
-                onClicked: root.viewModel.generate()
+                AppButtonStyle {
+                    objectName: "takePhotoButton"
+                    visible: !root.viewModel.hasImage
+                    Layout.fillWidth: true
+                    implicitHeight: 66
+                    text: qsTr("Take a Photo")
+                    iconName: "camera"
+                    onClicked: root.viewModel.takePhoto()
+                }
+
+                AppButtonStyle {
+                    objectName: "galleryButton"
+                    visible: !root.viewModel.hasImage
+                    Layout.fillWidth: true
+                    implicitHeight: 66
+                    text: qsTr("Choose from Gallery")
+                    iconName: "gallery"
+                    onClicked: root.viewModel.chooseFromGallery()
+                }
+
+                AppButtonStyle {
+                    objectName: "generateButton"
+                    visible: root.viewModel.hasImage
+                    Layout.fillWidth: true
+                    implicitHeight: 66
+                    text: qsTr("Generate")
+                    iconName: "generate"
+                    onClicked: root.viewModel.generate()
+                }
             }
         }
     }
 
     ProcessingOverlay {
+        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isGenerating
         title: root.viewModel.activityTitle
-        backdrop: scroller
+        backdrop: covered
     }
 
     UploadDataConfirmationModifier {
