@@ -1,5 +1,6 @@
 #include "platform/ImagePickerController.h"
 
+#include "platform/DetachedTask.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
@@ -108,7 +109,7 @@ void ImagePickerController::pickFile(const QUrl& file)
     if (m_finished)
         return;
     QPointer<ImagePickerController> self(this);
-    [](QPointer<ImagePickerController> self, QString path) -> QCoro::Task<> {
+    runDetached([](QPointer<ImagePickerController> self, QString path) -> QCoro::Task<> {
         QCoro::Task<QImage> loading = loadImageFile(path);
         const QImage image = co_await loading;
         if (!self)
@@ -117,7 +118,7 @@ void ImagePickerController::pickFile(const QUrl& file)
             self->cancel();
         else
             self->pickImage(image);
-    }(self, localFilePath(file));
+    }(self, localFilePath(file)));
 }
 
 void ImagePickerController::pickImage(const QImage& image)

@@ -3,6 +3,7 @@
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "services/ImageSaveService.h"
@@ -89,7 +90,7 @@ PushService& PushService::shared()
 {
     static auto* instance = new PushService(
         NotificationCenter::current(), Messaging::messaging(),
-        [](const QImage& image) { ImageSaveService::saveToHistory(image); }, QCoreApplication::instance());
+        [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); }, QCoreApplication::instance());
     return *instance;
 }
 
@@ -113,7 +114,7 @@ void PushService::userNotificationCenter(
     const auto userInfo = response.content.userInfo;
     printLine(QStringLiteral("📬 Notification tapped: ") + describeUserInfo(userInfo));
     QMetaObject::invokeMethod(
-        this, [this, userInfo] { saveImageFromNotification(userInfo); }, Qt::QueuedConnection);
+        this, [this, userInfo] { runDetached(saveImageFromNotification(userInfo)); }, Qt::QueuedConnection);
     if (completionHandler)
         completionHandler();
 }

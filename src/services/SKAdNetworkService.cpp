@@ -1,6 +1,7 @@
 #include "services/SKAdNetworkService.h"
 
 #include "platform/ConsoleOutput.h"
+#include "platform/DetachedTask.h"
 #include "services/Storage.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void SKAdNetworkService::update(ConversionEvent event)
     }
     // Callers may be on any thread; the task runs where the event loop is.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [event] { updatePostback(event); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [event] { runDetached(updatePostback(event)); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> SKAdNetworkService::updatePostback(ConversionEvent event)

@@ -2,6 +2,7 @@
 
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "services/Cache.h"
 #include "services/NetworkError.h"
@@ -140,10 +141,10 @@ void AsyncImageLoader::loadImage()
         setState(ImageState::image, *cached);
         return;
     }
-    load(QPointer(this), *url, [this](QImage picture) {
+    runDetached(load(QPointer(this), *url, [this](QImage picture) {
         const auto state = picture.isNull() ? ImageState::failed : ImageState::image;
         setState(state, std::move(picture));
-    });
+    }));
 }
 
 void AsyncImageLoader::setState(ImageState state, QImage image)

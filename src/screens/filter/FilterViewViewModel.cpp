@@ -1,6 +1,7 @@
 #include "FilterViewViewModel.h"
 
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -53,7 +54,7 @@ void FilterViewViewModel::loadPreset(int number)
         return;
     setPreset(m_service->parsePreset(*data).first);
     if (m_orgImage)
-        render(*m_preset, *m_orgImage, Show::renderingAsImage);
+        runDetached(render(*m_preset, *m_orgImage, Show::renderingAsImage));
 }
 
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -70,7 +71,7 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     // The rendering of the photo before is no rendering of this one.
     m_filterImage.reset();
     if (m_preset) {
-        render(*m_preset, *picked, Show::renderingOnly);
+        runDetached(render(*m_preset, *picked, Show::renderingOnly));
     } else {
         ++m_latestChange;
         setFilterImage(std::nullopt);

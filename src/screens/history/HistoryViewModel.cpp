@@ -1,5 +1,6 @@
 #include "HistoryViewModel.h"
 
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
@@ -105,7 +106,7 @@ QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 void HistoryViewModel::saveToPhotos(const QString& id)
 {
     if (const auto object = m_items->find(id))
-        saveToPhotos(*object);
+        runDetached(saveToPhotos(*object));
 }
 
 void HistoryViewModel::close()

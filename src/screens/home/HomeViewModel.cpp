@@ -3,6 +3,7 @@
 #include "generation/ToolGeneration.h"
 #include "generation/UploadConsent.h"
 #include "models/GeneratorPayload.h"
+#include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
 #include "platform/NotificationCenter.h"
 #include "services/API.h"
@@ -179,7 +180,7 @@ void HomeViewModel::useTool(QImage image, AITool tool)
         return;
     }
     if (UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        generateWithTool(std::move(image), std::move(tool));
+        runDetached(generateWithTool(std::move(image), std::move(tool)));
         return;
     }
     m_preselection = Preselection { std::move(tool), std::move(image) };
@@ -203,7 +204,7 @@ void HomeViewModel::confirmUpload()
     if (!m_preselection)
         return;
     const Preselection waiting = std::exchange(m_preselection, std::nullopt).value();
-    generateWithTool(waiting.image, waiting.tool);
+    runDetached(generateWithTool(waiting.image, waiting.tool));
 }
 
 void HomeViewModel::reloadContent()
@@ -228,7 +229,7 @@ void HomeViewModel::selectStyleAt(int sectionIndex, int styleIndex)
 void HomeViewModel::selectToolAt(int index)
 {
     if (const AITool* tool = elementAt(m_aiTools, index))
-        selectTool(*tool);
+        runDetached(selectTool(*tool));
 }
 
 void HomeViewModel::openShownSlide()
@@ -252,7 +253,7 @@ void HomeViewModel::advanceSlide()
 void HomeViewModel::refresh()
 {
     if (!m_isRefreshing)
-        fetchAndReload();
+        runDetached(fetchAndReload());
 }
 
 QCoro::Task<> HomeViewModel::fetchAndReload()

@@ -3,6 +3,7 @@
 #include "generation/GenerationPipeline.h"
 #include "generation/UploadConsent.h"
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/API.h"
 #include "services/ImageGenerator.h"
@@ -149,7 +150,7 @@ void ImagePickerViewModel::generate()
         return;
     }
     if (m_image)
-        runGeneration(*m_image);
+        runDetached(runGeneration(*m_image));
 }
 
 void ImagePickerViewModel::confirmUpload()
@@ -252,7 +253,7 @@ void ImagePickerViewModel::presentPicker(ImagePickerController::SourceType sourc
 
 void ImagePickerViewModel::removeImage()
 {
-    logChangeImage();
+    runDetached(logChangeImage());
     setImage(std::nullopt);
 }
 
@@ -268,7 +269,7 @@ void ImagePickerViewModel::imagePickerControllerDidFinishPickingMedia(
     const std::optional<QImage> photo = pickedPhoto(info);
     picker->dismiss(true);
     if (photo && !photo->isNull())
-        usePickedPhoto(*photo);
+        runDetached(usePickedPhoto(*photo));
 }
 
 void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

@@ -1,6 +1,7 @@
 #include "ImagePreviewViewModel.h"
 
 #include "AppImageRenderer.h"
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "platform/SpringAnimation.h"
 #include "services/ImageSaveService.h"
@@ -156,7 +157,7 @@ void ImagePreviewViewModel::deliver(AnalyticsEvent event, Delivery delivery)
     if (m_isRendering)
         return;
     logPreviewAction(event);
-    deliverOutput(delivery);
+    runDetached(deliverOutput(delivery));
 }
 
 QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)

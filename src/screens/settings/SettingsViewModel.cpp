@@ -2,6 +2,7 @@
 
 #include "models/Links.h"
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "services/KeychainStorage.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ SettingsViewModel::SettingsViewModel(QObject* parent)
         for (SettingRowListModel* card : m_cards)
             card->setShown(SettingItem::rate, !m_showRateBanner);
     });
-    readRatePresented();
+    runDetached(readRatePresented());
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             emit objectWillChange();
