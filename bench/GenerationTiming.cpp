@@ -283,10 +283,10 @@ int main(int argc, char* argv[])
     qputenv("QUENDRA_REMOTE_CONFIG_URL", base + "/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", base + "/analytics");
 
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
+    KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
 
     int status = 1;
     {

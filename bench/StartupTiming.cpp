@@ -121,8 +121,8 @@ int measureOnce(int argc, char* argv[], bool onboarding)
     sinceMain.start();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    Storage::shared().storeValue(!onboarding, StorageKey::isOnboardingViewed);
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::shared()->storeValue(!onboarding, StorageKey::isOnboardingViewed);
 
     const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
     if (!mainInterface)

@@ -36,7 +36,7 @@ QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
         co_return GenerationOutcome::ignored;
     generationRunning = true;
     if (run.haptic)
-        Haptics::shared().impactOccurred(Haptics::Impact::medium);
+        Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     setLoading(run, true);
     ImageGenerator generator;
     GenerationOutcome outcome = GenerationOutcome::failed;

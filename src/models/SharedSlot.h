@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,3 +42,11 @@ private:
     std::function<std::shared_ptr<T>()> m_makeDefault;
     std::shared_ptr<T> m_instance;
 };
+
+// Empties the slot when the application object is destroyed, for an instance that must end
+// before it (network access, the session bus, children of the application's objects).
+template <typename T> void releaseWithApplication(SharedSlot<T>& slot)
+{
+    if (auto* application = QCoreApplication::instance())
+        QObject::connect(application, &QObject::destroyed, [&slot] { slot.set(nullptr); });
+}

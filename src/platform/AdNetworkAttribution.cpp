@@ -1,13 +1,10 @@
 #include "platform/AdNetworkAttribution.h"
 
 #include "models/SharedSlot.h"
-
-#include <QLoggingCategory>
+#include "platform/PlatformLogging.h"
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcAdNetwork, "quendra.adnetwork")
 
 SharedSlot<AdNetworkAttribution>& sharedSlot()
 {

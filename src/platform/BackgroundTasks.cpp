@@ -1,16 +1,26 @@
 #include "platform/BackgroundTasks.h"
 
-#include <QLoggingCategory>
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 
 namespace
 {
-Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks", QtInfoMsg)
+SharedSlot<BackgroundTasks>& sharedSlot()
+{
+    static SharedSlot<BackgroundTasks> slot([] { return std::make_shared<BackgroundTasks>(); });
+    return slot;
 }
 
-BackgroundTasks& BackgroundTasks::shared()
+} // namespace
+
+std::shared_ptr<BackgroundTasks> BackgroundTasks::shared()
 {
-    static BackgroundTasks instance;
-    return instance;
+    return sharedSlot().get();
+}
+
+void BackgroundTasks::setShared(std::shared_ptr<BackgroundTasks> instance)
+{
+    sharedSlot().set(std::move(instance));
 }
 
 BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
@@ -18,14 +28,14 @@ BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
 {
     const auto identifier = ++m_lastIdentifier;
     m_tasks.emplace(identifier, Task { name, std::move(expirationHandler) });
-    qCDebug(backgroundTasksLog) << "begin" << identifier << name;
+    qCDebug(lcBackgroundTasks) << "begin" << identifier << name;
     return identifier;
 }
 
 void BackgroundTasks::endBackgroundTask(BackgroundTaskIdentifier identifier)
 {
     if (m_tasks.erase(identifier) > 0)
-        qCDebug(backgroundTasksLog) << "end" << identifier;
+        qCDebug(lcBackgroundTasks) << "end" << identifier;
 }
 
 void BackgroundTasks::expireBackgroundTasks()
@@ -35,7 +45,7 @@ void BackgroundTasks::expireBackgroundTasks()
         const auto it = m_tasks.find(identifier);
         if (it == m_tasks.end())
             continue;
-        qCDebug(backgroundTasksLog) << "expire" << identifier << it->second.name;
+        qCDebug(lcBackgroundTasks) << "expire" << identifier << it->second.name;
         const auto handler = it->second.expirationHandler;
         if (handler)
             handler();
@@ -56,4 +66,9 @@ std::optional<QString> BackgroundTasks::name(BackgroundTaskIdentifier identifier
     if (it == m_tasks.end())
         return std::nullopt;
     return it->second.name;
+}
+SharedSlot<BackgroundTasks>& sharedSlot()
+{
+    static SharedSlot<BackgroundTasks> slot([] { return std::make_shared<BackgroundTasks>(); });
+    return slot;
 }

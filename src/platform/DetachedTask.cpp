@@ -1,6 +1,6 @@
 #include "platform/DetachedTask.h"
 
-Q_LOGGING_CATEGORY(lcDetachedTask, "quendra.platform.tasks")
+#include "platform/PlatformLogging.h"
 
 void detached_task::logEscaped(std::exception_ptr escaped)
 {

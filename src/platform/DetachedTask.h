@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QLoggingCategory>
-
 #include <QCoroTask>
 
 #include <exception>
 #include <utility>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDetachedTask)
 
 namespace detached_task
 {

@@ -1,15 +1,13 @@
 #include "platform/FatalMessage.h"
 
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QWindow>
-
-#include <mutex>
-
-Q_LOGGING_CATEGORY(lcFatalMessage, "quendra.fatalmessage")
 
 namespace
 {
@@ -40,24 +38,20 @@ public:
     }
 };
 
-std::mutex slotMutex;
-
-std::shared_ptr<FatalMessage>& slot()
+SharedSlot<FatalMessage>& sharedSlot()
 {
-    static std::shared_ptr<FatalMessage> instance = std::make_shared<WindowFatalMessage>();
-    return instance;
+    static SharedSlot<FatalMessage> slot([] { return std::make_shared<WindowFatalMessage>(); });
+    return slot;
 }
 
 } // namespace
 
-FatalMessage& FatalMessage::shared()
+std::shared_ptr<FatalMessage> FatalMessage::shared()
 {
-    const std::lock_guard lock(slotMutex);
-    return *slot();
+    return sharedSlot().get();
 }
 
 void FatalMessage::setShared(std::shared_ptr<FatalMessage> message)
 {
-    const std::lock_guard lock(slotMutex);
-    slot() = std::move(message);
+    sharedSlot().set(std::move(message));
 }

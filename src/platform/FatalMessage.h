@@ -13,6 +13,6 @@ public:
     virtual void show(const QString& title, const QString& text) = 0;
 
     // A window of its own (nothing without a graphical application).
-    static FatalMessage& shared();
+    static std::shared_ptr<FatalMessage> shared();
     static void setShared(std::shared_ptr<FatalMessage> message);
 };

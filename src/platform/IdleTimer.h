@@ -29,7 +29,8 @@ public:
     explicit IdleTimer(std::unique_ptr<ScreenSaverInhibitor> inhibitor, QObject* parent = nullptr);
     ~IdleTimer() override;
 
-    static IdleTimer& shared();
+    static std::shared_ptr<IdleTimer> shared();
+    static void setShared(std::shared_ptr<IdleTimer> instance);
 
     bool isIdleTimerDisabled() const { return m_disabled; }
     void setIdleTimerDisabled(bool disabled);

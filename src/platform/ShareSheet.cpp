@@ -83,7 +83,7 @@ void ShareSheetController::saveTo(const QUrl& file)
 void ShareSheetController::openWithDefault()
 {
     if (!sharesImage()) {
-        Application::shared().open(m_item.toUrl());
+        Application::shared()->open(m_item.toUrl());
         finish(Activity::openWithDefault, true);
         return;
     }
@@ -97,7 +97,7 @@ void ShareSheetController::openWithDefault()
         QCoro::Task<bool> writing = writeImage(image, path);
         const bool saved = co_await writing;
         if (saved)
-            Application::shared().open(QUrl::fromLocalFile(path));
+            Application::shared()->open(QUrl::fromLocalFile(path));
         if (self)
             self->finish(Activity::openWithDefault, saved);
     }(self, m_item.value<QImage>(), path));

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 // Opens URLs outside the application.
 class URLHandler
 {
@@ -11,6 +13,10 @@ public:
     // True when something on this machine handles the URL's scheme.
     virtual bool canOpen(const QUrl& url) const = 0;
     virtual bool open(const QUrl& url) = 0;
+
+    // The desktop's handlers unless replaced (tests install a RecordingURLHandler).
+    static std::shared_ptr<URLHandler> shared();
+    static void setShared(std::shared_ptr<URLHandler> handler);
 };
 
 // The desktop's own handlers: a scheme can be opened when a mimeapps list or the desktop

@@ -80,9 +80,9 @@ AnalyticsService::AnalyticsService(
 {
 }
 
-AnalyticsService& AnalyticsService::shared()
+std::shared_ptr<AnalyticsService> AnalyticsService::shared()
 {
-    return *sharedSlot().get();
+    return sharedSlot().get();
 }
 
 void AnalyticsService::setShared(std::shared_ptr<AnalyticsService> service)
@@ -92,9 +92,9 @@ void AnalyticsService::setShared(std::shared_ptr<AnalyticsService> service)
 
 ProductAnalyticsConfiguration AnalyticsService::productAnalyticsConfiguration()
 {
-    const auto& settings = AppConfig::shared();
-    ProductAnalyticsConfiguration configuration(settings.string("analyticsApiKey"));
-    configuration.serverUrl = settings.endpoint("analyticsURL");
+    const auto settings = AppConfig::shared();
+    ProductAnalyticsConfiguration configuration(settings->string("analyticsApiKey"));
+    configuration.serverUrl = settings->endpoint("analyticsURL");
     configuration.storageDirectory
         = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/analytics");
     configuration.flushQueueSize = 30;

@@ -38,7 +38,7 @@ public:
     AnalyticsService(
         std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics);
 
-    static AnalyticsService& shared();
+    static std::shared_ptr<AnalyticsService> shared();
     // Replaces the shared instance (tests use recording clients).
     static void setShared(std::shared_ptr<AnalyticsService> service);
     // The product-analytics client's settings, from the application's configuration.

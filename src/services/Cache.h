@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // Images downloaded from URLs, kept until the process ends. Main thread only.
@@ -13,7 +14,8 @@ class Cache : public QObject
     Q_OBJECT
 
 public:
-    static Cache& shared();
+    static std::shared_ptr<Cache> shared();
+    static void setShared(std::shared_ptr<Cache> instance);
 
     std::optional<QImage> image(const QUrl& url) const;
 

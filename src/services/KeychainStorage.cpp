@@ -1,6 +1,7 @@
 #include "services/KeychainStorage.h"
 
 #include "models/AppConfig.h"
+#include "models/SharedSlot.h"
 #include "platform/SecretServiceKeychain.h"
 
 #include <QFutureWatcher>
@@ -93,6 +94,13 @@ namespace
 
 const QString unansweredMessage = QStringLiteral("The keychain did not answer in time");
 
+SharedSlot<KeychainStorage>& sharedSlot()
+{
+    static SharedSlot<KeychainStorage> slot(
+        [] { return std::make_shared<KeychainStorage>(std::make_shared<SecretServiceKeychain>()); });
+    return slot;
+}
+
 } // namespace
 
 KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain, QString service)
@@ -102,21 +110,24 @@ KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain, QString ser
 {
 }
 
+KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain)
+    : KeychainStorage(std::move(keychain), AppConfig::shared()->string("keychainService"))
+{
+}
+
 KeychainStorage::~KeychainStorage()
 {
     m_calls->close();
 }
 
-KeychainStorage& KeychainStorage::shared()
+std::shared_ptr<KeychainStorage> KeychainStorage::shared()
 {
-    static KeychainStorage instance(
-        std::make_shared<SecretServiceKeychain>(), AppConfig::shared().string("keychainService"));
-    return instance;
+    return sharedSlot().get();
 }
 
-void KeychainStorage::setKeychain(std::shared_ptr<Keychain> keychain)
+void KeychainStorage::setShared(std::shared_ptr<KeychainStorage> instance)
 {
-    m_keychain = std::move(keychain);
+    sharedSlot().set(std::move(instance));
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainStorage::storedData(QString key) const

@@ -23,14 +23,15 @@ public:
     static constexpr std::chrono::milliseconds answerTimeout { 2000 };
 
     KeychainStorage(std::shared_ptr<Keychain> keychain, QString service);
+    // Under the configured service name.
+    explicit KeychainStorage(std::shared_ptr<Keychain> keychain);
     ~KeychainStorage();
     KeychainStorage(const KeychainStorage&) = delete;
     KeychainStorage& operator=(const KeychainStorage&) = delete;
 
     // On the system's Secret Service, under the configured service name.
-    static KeychainStorage& shared();
-    // Points the store at another keychain (tests).
-    void setKeychain(std::shared_ptr<Keychain> keychain);
+    static std::shared_ptr<KeychainStorage> shared();
+    static void setShared(std::shared_ptr<KeychainStorage> instance);
 
     const QString& service() const { return m_service; }
 

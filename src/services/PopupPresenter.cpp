@@ -5,10 +5,10 @@
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
 #include "platform/Window.h"
+#include "services/ServicesLogging.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,8 +19,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcPopup, "quendra.popup")
 
 // Toasts lie above every other layer of the window.
 constexpr qreal popupLayer = 1000;
@@ -63,7 +61,7 @@ void onMainThread(std::function<void()> work)
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
     emit PopupPresenter::events().installed(text, icon, duration);
-    if (!Application::shared().qmlEngine()) {
+    if (!Application::shared()->qmlEngine()) {
         // No views to show (a program without a window): the toast's time still passes.
         qCInfo(lcPopup).noquote() << "Popup:" << text;
         QTimer::singleShot(
@@ -74,8 +72,9 @@ void install(const QString& text, const std::optional<QString>& icon, double dur
     if (icon)
         properties.insert(QStringLiteral("icon"), *icon);
     QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);
-    popup->setProperty("onComplete", QVariant::fromValue(completionFunction(Application::shared().qmlEngine(), popup)));
-    if (Window* key = Application::shared().keyWindow()) {
+    popup->setProperty(
+        "onComplete", QVariant::fromValue(completionFunction(Application::shared()->qmlEngine(), popup)));
+    if (Window* key = Application::shared()->keyWindow()) {
         popup->setParentItem(key->contentItem());
         popup->setSize(key->contentItem()->size());
         if (PlatformViewController* root = key->rootViewController())

@@ -2,6 +2,7 @@
 
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
@@ -35,6 +36,16 @@ QString describeValue(const QVariant& value)
         return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
     return value.toString();
+}
+
+SharedSlot<PushService>& sharedSlot()
+{
+    static SharedSlot<PushService> slot([] {
+        releaseWithApplication(sharedSlot());
+        return std::make_shared<PushService>(*NotificationCenter::current(), *Messaging::messaging(),
+            [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); });
+    });
+    return slot;
 }
 
 } // namespace
@@ -72,7 +83,7 @@ PushService::PushService(NotificationCenter& center, Messaging& messaging, Image
     , m_messaging(messaging)
     , m_saveImage(std::move(saveImage))
     , m_network(new GuardedNetworkAccess(this))
-    , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
+    , m_pushToken(Storage::shared()->storedValue<QString>(StorageKey::pushToken))
 {
     m_center->setDelegate(this);
     m_messaging.setDelegate(this);
@@ -86,18 +97,20 @@ PushService::~PushService()
         m_messaging.setDelegate(nullptr);
 }
 
-PushService& PushService::shared()
+std::shared_ptr<PushService> PushService::shared()
 {
-    static auto* instance = new PushService(
-        NotificationCenter::current(), Messaging::messaging(),
-        [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); }, QCoreApplication::instance());
-    return *instance;
+    return sharedSlot().get();
+}
+
+void PushService::setShared(std::shared_ptr<PushService> instance)
+{
+    sharedSlot().set(std::move(instance));
 }
 
 void PushService::setDeviceToken(const QByteArray& deviceToken)
 {
     m_pushToken = QString::fromLatin1(deviceToken.toHex());
-    Storage::shared().storeValue(*m_pushToken, StorageKey::pushToken);
+    Storage::shared()->storeValue(*m_pushToken, StorageKey::pushToken);
     m_messaging.setApnsToken(deviceToken);
 }
 
@@ -105,7 +118,7 @@ void PushService::handleAuthorization(bool granted)
 {
     if (!granted)
         return;
-    QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared().registerForRemoteNotifications(); });
+    QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared()->registerForRemoteNotifications(); });
 }
 
 void PushService::userNotificationCenter(

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -27,7 +28,8 @@ public:
     PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent = nullptr);
     ~PushService() override;
 
-    static PushService& shared();
+    static std::shared_ptr<PushService> shared();
+    static void setShared(std::shared_ptr<PushService> instance);
 
     std::optional<QString> pushToken() const { return m_pushToken; }
 

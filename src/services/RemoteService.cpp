@@ -4,7 +4,6 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/HttpRemoteConfig.h"
 
-#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 
@@ -28,8 +27,7 @@ SharedSlot<RemoteService>& sharedSlot()
 std::shared_ptr<RemoteService> makeDefault()
 {
     // Its network access must end before the application object does.
-    if (auto* application = QCoreApplication::instance())
-        QObject::connect(application, &QObject::destroyed, [] { sharedSlot().set(nullptr); });
+    releaseWithApplication(sharedSlot());
     return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault());
 }
 
@@ -62,9 +60,9 @@ RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
     m_remoteConfig->setDefaults(QStringLiteral(":/RemoteConfigDefaults.json"));
 }
 
-RemoteService& RemoteService::shared()
+std::shared_ptr<RemoteService> RemoteService::shared()
 {
-    return *sharedSlot().get();
+    return sharedSlot().get();
 }
 
 void RemoteService::setShared(std::shared_ptr<RemoteConfigSource> remoteConfig)

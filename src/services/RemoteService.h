@@ -16,7 +16,7 @@ class RemoteService
 public:
     explicit RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig);
 
-    static RemoteService& shared();
+    static std::shared_ptr<RemoteService> shared();
     // Points the shared instance at another source (tests, other configurations).
     static void setShared(std::shared_ptr<RemoteConfigSource> remoteConfig);
 

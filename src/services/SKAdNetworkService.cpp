@@ -32,7 +32,7 @@ QString SKAdNetworkService::caseName(ConversionEvent event)
 void SKAdNetworkService::update(ConversionEvent event)
 {
     printLine(QStringLiteral("SKAD ATTRIBUTION ") + caseName(event));
-    if (Storage::shared().skanAttributionDisabled()) {
+    if (Storage::shared()->skanAttributionDisabled()) {
         printLine(QStringLiteral("[SKAN] Attribution is disabled"));
         return;
     }

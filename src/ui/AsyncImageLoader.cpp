@@ -65,7 +65,7 @@ QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void
         picture = co_await decoding;
     }
     if (!picture.isNull())
-        Cache::shared().cache.insert(url, picture);
+        Cache::shared()->cache.insert(url, picture);
     if (view)
         done(picture);
 }
@@ -118,7 +118,7 @@ std::optional<QUrl> AsyncImageLoader::parsedUrl() const
 void AsyncImageLoader::componentComplete()
 {
     if (const auto url = parsedUrl()) {
-        if (auto cached = Cache::shared().image(*url))
+        if (auto cached = Cache::shared()->image(*url))
             setState(ImageState::image, *cached);
     }
 }
@@ -137,7 +137,7 @@ void AsyncImageLoader::loadImage()
         setState(ImageState::failed);
         return;
     }
-    if (auto cached = Cache::shared().image(*url)) {
+    if (auto cached = Cache::shared()->image(*url)) {
         setState(ImageState::image, *cached);
         return;
     }

@@ -2,17 +2,15 @@
 
 #include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
+#include "screens/filter/FilterScreenLogging.h"
 
 #include <QCoroFuture>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QtConcurrent>
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcFilters, "quendra.filters")
 
 bool sameImage(const std::optional<QImage>& a, const std::optional<QImage>& b)
 {

@@ -77,7 +77,7 @@ void HistoryViewModel::deleteItem(const HistoryObject& object)
         return;
     }
     if (m_items->remove(object))
-        Storage::shared().deleteImage(object.fileName);
+        Storage::shared()->deleteImage(object.fileName);
 }
 
 void HistoryViewModel::deleteItem(const QString& id)
@@ -88,7 +88,7 @@ void HistoryViewModel::deleteItem(const QString& id)
 
 QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
     const QImage image = co_await reading;
@@ -117,6 +117,6 @@ void HistoryViewModel::close()
 
 void HistoryViewModel::generateTapped()
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     close();
 }

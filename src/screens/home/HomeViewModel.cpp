@@ -38,9 +38,9 @@ void requestNotificationPermission()
 {
     // The push service must exist first: it is the notification centre's delegate.
     PushService::shared();
-    NotificationCenter::current().requestAuthorization(
+    NotificationCenter::current()->requestAuthorization(
         NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
-        [](bool granted, const std::optional<QString>&) { PushService::shared().handleAuthorization(granted); });
+        [](bool granted, const std::optional<QString>&) { PushService::shared()->handleAuthorization(granted); });
 }
 
 } // namespace

@@ -22,13 +22,13 @@ constexpr double failureToastSeconds = 3;
 
 QCoro::Task<int> storedGenerationCount()
 {
-    auto reading = KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey);
+    auto reading = KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey);
     co_return (co_await reading).value_or(0);
 }
 
 void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
 {
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
 }
 
@@ -36,18 +36,18 @@ QCoro::Task<> logChangeImage()
 {
     auto counting = storedGenerationCount();
     const int count = co_await counting;
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
 }
 
 void beginGenerationTask()
 {
-    API::backgroundTask = Application::shared().beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
+    API::backgroundTask = Application::shared()->beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
 }
 
 void endGenerationTask()
 {
-    Application::shared().endBackgroundTask(API::backgroundTask);
+    Application::shared()->endBackgroundTask(API::backgroundTask);
     API::backgroundTask = invalidBackgroundTask;
 }
 
@@ -61,7 +61,7 @@ QCoro::Task<QImage> countedGeneration(
     payload->number_of_gens = count;
     logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
     *countWithThis = count + 1;
-    KeychainStorage::shared().storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
+    KeychainStorage::shared()->storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QCoro::Task<QImage> generating = generator.generate(payload);
     co_return co_await generating;
@@ -77,7 +77,7 @@ ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> pay
     , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
 {
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
     // The timer belongs to the model, so it stops when the screen is released.
     m_activityTimer.setInterval(activityTitleIntervalMs);
@@ -128,7 +128,7 @@ int ImagePickerViewModel::initialStyleIndex() const
 
 void ImagePickerViewModel::selectStyle(const Style& style)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     if (!(style == m_style)) {
         m_style = style;
         emit styleChanged();
@@ -190,7 +190,7 @@ QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
             [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
                 payload->image = photo;
                 payload->style = style;
-                payload->pushToken = PushService::shared().pushToken();
+                payload->pushToken = PushService::shared()->pushToken();
                 return countedGeneration(generator, payload, countWithThis);
             },
         // A result is kept in the history even when the screen has gone meanwhile.

@@ -25,7 +25,7 @@ constexpr double expandSpringDamping = 1.0;
 
 bool remoteConfigShowsWatermark()
 {
-    const std::optional<RemoteConfig> config = RemoteService::shared().remoteAppConfig();
+    const std::optional<RemoteConfig> config = RemoteService::shared()->remoteAppConfig();
     return config && config->showWaterMark.value_or(false);
 }
 
@@ -64,7 +64,7 @@ ImagePreviewViewModel::~ImagePreviewViewModel() = default;
 
 void ImagePreviewViewModel::opened()
 {
-    AnalyticsService::shared().log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
+    AnalyticsService::shared()->log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
     QTimer::singleShot(afterOpenDelayMs, this, &ImagePreviewViewModel::afterOpen);
 }
 
@@ -186,14 +186,14 @@ QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)
 
 void ImagePreviewViewModel::onSaveFinished(std::optional<QString> error)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     PopupPresenter::show(
         error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), std::nullopt, 2);
 }
 
 void ImagePreviewViewModel::logPreviewAction(AnalyticsEvent event) const
 {
-    AnalyticsService::shared().log(event,
+    AnalyticsService::shared()->log(event,
         { { AnalyticsParam::screen_name, screenName },
             { AnalyticsParam::watermark, m_watermark ? QStringLiteral("true") : QStringLiteral("false") } });
 }

@@ -31,7 +31,7 @@ QCoro::Task<> SettingsViewModel::readRatePresented()
 {
     QPointer<SettingsViewModel> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    auto reading = KeychainStorage::shared().storedValue<bool>(ratePresentedKey);
+    auto reading = KeychainStorage::shared()->storedValue<bool>(ratePresentedKey);
     const auto presented = co_await reading;
     if (self)
         self->setShowRateBanner(!presented.value_or(false));
@@ -94,12 +94,12 @@ void SettingsViewModel::performSettingAction(const QString& rawValue)
 
 void SettingsViewModel::rateBannerTapped()
 {
-    KeychainStorage::shared().storeValue(true, ratePresentedKey);
+    KeychainStorage::shared()->storeValue(true, ratePresentedKey);
     openReviewPage();
     setShowRateBanner(false);
 }
 
 void SettingsViewModel::campaignBannerTapped()
 {
-    Application::shared().open(campaignURL());
+    Application::shared()->open(campaignURL());
 }

@@ -36,7 +36,7 @@ class PushServiceTest : public ::testing::Test
 protected:
     PushServiceTest()
     {
-        Storage::shared().setUserDefaults(defaults);
+        Storage::setShared(std::make_shared<Storage>(defaults));
         server.server().Get("/image.png", [](const httplib::Request&, httplib::Response& response) {
             const auto bytes = pngBytes();
             response.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
@@ -51,7 +51,7 @@ protected:
         });
         server.start();
     }
-    ~PushServiceTest() override { Storage::shared().setUserDefaults(UserDefaults::standard()); }
+    ~PushServiceTest() override { Storage::setShared(nullptr); }
 
     std::unique_ptr<PushService> makeService()
     {
@@ -82,14 +82,14 @@ TEST_F(PushServiceTest, DeviceTokenIsLowerCaseHexAndSurvivesARestart)
     ConsoleCapture console;
     service->setDeviceToken(QByteArray::fromHex("0aff"));
     EXPECT_EQ(service->pushToken(), QStringLiteral("0aff"));
-    EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0aff"));
+    EXPECT_EQ(Storage::shared()->storedValue<QString>(StorageKey::pushToken), QStringLiteral("0aff"));
     EXPECT_EQ(makeService()->pushToken(), QStringLiteral("0aff"));
 
     QByteArray token(32, '\0');
     for (int index = 0; index < token.size(); ++index)
         token[index] = char(0xA0 + index);
     makeService()->setDeviceToken(token);
-    const auto hex = Storage::shared().storedValue<QString>(StorageKey::pushToken).value_or(QString());
+    const auto hex = Storage::shared()->storedValue<QString>(StorageKey::pushToken).value_or(QString());
     EXPECT_EQ(hex.size(), 64);
     EXPECT_EQ(hex, hex.toLower());
     EXPECT_TRUE(hex.startsWith(QStringLiteral("a0a1a2")));
@@ -177,9 +177,9 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
 {
     auto service = makeService();
-    auto& registration = RemoteNotificationRegistration::shared();
-    registration.setTokenSource([] { return std::optional(QByteArray::fromHex("beef")); });
-    QSignalSpy registered(&registration, &RemoteNotificationRegistration::didRegisterForRemoteNotifications);
+    const auto registration = RemoteNotificationRegistration::shared();
+    registration->setTokenSource([] { return std::optional(QByteArray::fromHex("beef")); });
+    QSignalSpy registered(registration.get(), &RemoteNotificationRegistration::didRegisterForRemoteNotifications);
 
     service->handleAuthorization(false);
     QTest::qWait(50);
