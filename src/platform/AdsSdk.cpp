@@ -24,11 +24,6 @@ std::shared_ptr<AdsSdk> AdsSdk::shared()
     return sharedSlot().get();
 }
 
-void AdsSdk::setShared(std::shared_ptr<AdsSdk> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void AdsSdk::initialize(const AdsConfig& config)
 {
     // The identifiers are the application's credentials with the ads service: only their

@@ -17,7 +17,6 @@ public:
     AdsSdk();
 
     static std::shared_ptr<AdsSdk> shared();
-    static void setShared(std::shared_ptr<AdsSdk> instance);
 
     void initialize(const AdsConfig& config);
 

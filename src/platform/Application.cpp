@@ -24,11 +24,6 @@ std::shared_ptr<Application> Application::shared()
     return sharedSlot().get();
 }
 
-void Application::setShared(std::shared_ptr<Application> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 Application::Application() = default;
 
 Application::~Application() = default;

@@ -25,7 +25,6 @@ public:
     ~Application() override;
 
     static std::shared_ptr<Application> shared();
-    static void setShared(std::shared_ptr<Application> instance);
 
     QList<Window*> windows() const;
     Window* keyWindow() const;

@@ -18,11 +18,6 @@ std::shared_ptr<BackgroundTasks> BackgroundTasks::shared()
     return sharedSlot().get();
 }
 
-void BackgroundTasks::setShared(std::shared_ptr<BackgroundTasks> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
     const QString& name, std::function<void()> expirationHandler)
 {

@@ -18,7 +18,6 @@ class BackgroundTasks
 {
 public:
     static std::shared_ptr<BackgroundTasks> shared();
-    static void setShared(std::shared_ptr<BackgroundTasks> instance);
 
     BackgroundTaskIdentifier beginBackgroundTask(const QString& name, std::function<void()> expirationHandler);
     // Ending an unknown or already ended identifier does nothing.

@@ -37,11 +37,6 @@ std::shared_ptr<Haptics> Haptics::shared()
     return sharedSlot().get();
 }
 
-void Haptics::setShared(std::shared_ptr<Haptics> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void Haptics::impactOccurred(Impact style)
 {
     m_recorded.record(QStringLiteral("impact ") + name(style), QStringLiteral("Haptic impact: ") + name(style));

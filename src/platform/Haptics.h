@@ -14,7 +14,6 @@ public:
     enum class Impact { light, medium, heavy };
 
     static std::shared_ptr<Haptics> shared();
-    static void setShared(std::shared_ptr<Haptics> instance);
 
     void impactOccurred(Impact style);
 

@@ -24,11 +24,6 @@ std::shared_ptr<InstallAttribution> InstallAttribution::shared()
     return sharedSlot().get();
 }
 
-void InstallAttribution::setShared(std::shared_ptr<InstallAttribution> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void InstallAttribution::setDeveloperKey(const QString& key)
 {
     m_developerKey = key;

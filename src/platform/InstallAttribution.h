@@ -11,7 +11,6 @@ public:
     InstallAttribution();
 
     static std::shared_ptr<InstallAttribution> shared();
-    static void setShared(std::shared_ptr<InstallAttribution> instance);
 
     void setDeveloperKey(const QString& key);
     void setAppStoreIdentifier(const QString& identifier);

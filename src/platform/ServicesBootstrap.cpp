@@ -24,11 +24,6 @@ std::shared_ptr<ServicesBootstrap> ServicesBootstrap::shared()
     return sharedSlot().get();
 }
 
-void ServicesBootstrap::setShared(std::shared_ptr<ServicesBootstrap> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void ServicesBootstrap::configure(const QString& projectIdentifier)
 {
     m_recorded.record(QStringLiteral("configure %1").arg(projectIdentifier),

@@ -13,7 +13,6 @@ public:
     ServicesBootstrap();
 
     static std::shared_ptr<ServicesBootstrap> shared();
-    static void setShared(std::shared_ptr<ServicesBootstrap> instance);
 
     void configure(const QString& projectIdentifier);
 

@@ -24,11 +24,6 @@ std::shared_ptr<SocialSdk> SocialSdk::shared()
     return sharedSlot().get();
 }
 
-void SocialSdk::setShared(std::shared_ptr<SocialSdk> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)
 {
     m_recorded.record(QStringLiteral("didFinishLaunching"),

@@ -14,7 +14,6 @@ public:
     SocialSdk();
 
     static std::shared_ptr<SocialSdk> shared();
-    static void setShared(std::shared_ptr<SocialSdk> instance);
 
     // Finished launching with the launch options.
     bool didFinishLaunching(const QVariantMap& launchOptions);

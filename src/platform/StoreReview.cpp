@@ -24,11 +24,6 @@ std::shared_ptr<StoreReview> StoreReview::shared()
     return sharedSlot().get();
 }
 
-void StoreReview::setShared(std::shared_ptr<StoreReview> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void StoreReview::requestReview()
 {
     m_recorded.record(QStringLiteral("requestReview"), QStringLiteral("Store review requested"));

@@ -12,7 +12,6 @@ public:
     StoreReview();
 
     static std::shared_ptr<StoreReview> shared();
-    static void setShared(std::shared_ptr<StoreReview> instance);
 
     void requestReview();
 

@@ -27,11 +27,6 @@ std::shared_ptr<TrackingAuthorization> TrackingAuthorization::shared()
     return sharedSlot().get();
 }
 
-void TrackingAuthorization::setShared(std::shared_ptr<TrackingAuthorization> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void TrackingAuthorization::requestTrackingAuthorization(std::function<void(TrackingAuthorizationStatus)> completion)
 {
     m_status = TrackingAuthorizationStatus::denied;

@@ -15,7 +15,6 @@ public:
     TrackingAuthorization();
 
     static std::shared_ptr<TrackingAuthorization> shared();
-    static void setShared(std::shared_ptr<TrackingAuthorization> instance);
 
     // The completion runs later from the event loop, like the system's prompt.
     void requestTrackingAuthorization(std::function<void(TrackingAuthorizationStatus)> completion);

@@ -6,7 +6,7 @@
 
 #include <QCoroFuture>
 
-QNetworkAccessManager& API::session()
+std::shared_ptr<QNetworkAccessManager> API::session()
 {
     return BackendRequests::session();
 }

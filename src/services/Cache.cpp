@@ -21,11 +21,6 @@ std::shared_ptr<Cache> Cache::shared()
     return sharedSlot().get();
 }
 
-void Cache::setShared(std::shared_ptr<Cache> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 std::optional<QImage> Cache::image(const QUrl& url) const
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());

@@ -15,7 +15,6 @@ class Cache : public QObject
 
 public:
     static std::shared_ptr<Cache> shared();
-    static void setShared(std::shared_ptr<Cache> instance);
 
     std::optional<QImage> image(const QUrl& url) const;
 

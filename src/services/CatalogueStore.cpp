@@ -46,11 +46,6 @@ std::shared_ptr<CatalogueStore> CatalogueStore::shared()
     return sharedSlot().get();
 }
 
-void CatalogueStore::setShared(std::shared_ptr<CatalogueStore> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void CatalogueStore::loadDefaultStyles()
 {
     const std::lock_guard lock(m_mutex);

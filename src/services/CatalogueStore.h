@@ -23,7 +23,6 @@ class CatalogueStore
 {
 public:
     static std::shared_ptr<CatalogueStore> shared();
-    static void setShared(std::shared_ptr<CatalogueStore> instance);
 
     // Falls back to the catalogue file when nothing is cached.
     void loadDefaultStyles();

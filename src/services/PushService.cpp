@@ -102,11 +102,6 @@ std::shared_ptr<PushService> PushService::shared()
     return sharedSlot().get();
 }
 
-void PushService::setShared(std::shared_ptr<PushService> instance)
-{
-    sharedSlot().set(std::move(instance));
-}
-
 void PushService::setDeviceToken(const QByteArray& deviceToken)
 {
     m_pushToken = QString::fromLatin1(deviceToken.toHex());

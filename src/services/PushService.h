@@ -29,7 +29,6 @@ public:
     ~PushService() override;
 
     static std::shared_ptr<PushService> shared();
-    static void setShared(std::shared_ptr<PushService> instance);
 
     std::optional<QString> pushToken() const { return m_pushToken; }
 
