@@ -2,11 +2,20 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+// How long a slot's instance may live.
+enum class SlotLifetime {
+    process,
+    // Ends before the application object does (network access, the session bus, children of
+    // the application's objects): the slot empties when the application object is destroyed.
+    application,
+};
 
 // Holds one process-wide instance that start-up or a test can replace. The first read without
 // an instance makes the default; setting null brings the default back at the next read. Safe
@@ -15,16 +24,19 @@
 template <typename T> class SharedSlot
 {
 public:
-    explicit SharedSlot(std::function<std::shared_ptr<T>()> makeDefault)
+    explicit SharedSlot(std::function<std::shared_ptr<T>()> makeDefault, SlotLifetime lifetime = SlotLifetime::process)
         : m_makeDefault(std::move(makeDefault))
+        , m_lifetime(lifetime)
     {
     }
 
     std::shared_ptr<T> get()
     {
         std::lock_guard lock(m_mutex);
-        if (!m_instance)
+        if (!m_instance) {
             m_instance = m_makeDefault();
+            releaseWithApplication();
+        }
         return m_instance;
     }
 
@@ -33,20 +45,26 @@ public:
         {
             std::lock_guard lock(m_mutex);
             std::swap(m_instance, instance);
+            if (m_instance)
+                releaseWithApplication();
         }
         // `instance` now holds the previous one, released here.
     }
 
 private:
+    // Called with the lock held; connects once per application object.
+    void releaseWithApplication()
+    {
+        if (m_lifetime != SlotLifetime::application || m_application)
+            return;
+        m_application = QCoreApplication::instance();
+        if (m_application)
+            QObject::connect(m_application, &QObject::destroyed, [this] { set(nullptr); });
+    }
+
     std::mutex m_mutex;
     std::function<std::shared_ptr<T>()> m_makeDefault;
+    SlotLifetime m_lifetime;
+    QPointer<QCoreApplication> m_application;
     std::shared_ptr<T> m_instance;
 };
-
-// Empties the slot when the application object is destroyed, for an instance that must end
-// before it (network access, the session bus, children of the application's objects).
-template <typename T> void releaseWithApplication(SharedSlot<T>& slot)
-{
-    if (auto* application = QCoreApplication::instance())
-        QObject::connect(application, &QObject::destroyed, [&slot] { slot.set(nullptr); });
-}

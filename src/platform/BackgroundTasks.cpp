@@ -62,8 +62,3 @@ std::optional<QString> BackgroundTasks::name(BackgroundTaskIdentifier identifier
         return std::nullopt;
     return it->second.name;
 }
-SharedSlot<BackgroundTasks>& sharedSlot()
-{
-    static SharedSlot<BackgroundTasks> slot([] { return std::make_shared<BackgroundTasks>(); });
-    return slot;
-}

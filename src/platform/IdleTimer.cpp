@@ -118,12 +118,3 @@ void IdleTimer::setIdleTimerDisabled(bool disabled)
     }
     emit idleTimerDisabledChanged();
 }
-
-void IdleTimer::setInhibitor(std::unique_ptr<ScreenSaverInhibitor> inhibitor)
-{
-    if (m_inhibitor && m_disabled)
-        m_inhibitor->release();
-    m_inhibitor = std::move(inhibitor);
-    if (m_inhibitor && m_disabled)
-        m_inhibitor->inhibit();
-}

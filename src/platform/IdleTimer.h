@@ -35,9 +35,6 @@ public:
     bool isIdleTimerDisabled() const { return m_disabled; }
     void setIdleTimerDisabled(bool disabled);
 
-    // Replaces where the inhibit goes (tests); a held inhibit moves to the new one.
-    void setInhibitor(std::unique_ptr<ScreenSaverInhibitor> inhibitor);
-
 signals:
     void idleTimerDisabledChanged();
 

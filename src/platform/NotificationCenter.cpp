@@ -20,11 +20,9 @@ constexpr int busTimeoutMillis = 3000;
 
 SharedSlot<NotificationCenter>& sharedSlot()
 {
-    static SharedSlot<NotificationCenter> slot([] {
-        // Its bus connection must end before the application object does.
-        releaseWithApplication(sharedSlot());
-        return std::make_shared<NotificationCenter>(SessionBus::connection());
-    });
+    // Its bus connection must end before the application object does.
+    static SharedSlot<NotificationCenter> slot(
+        [] { return std::make_shared<NotificationCenter>(SessionBus::connection()); }, SlotLifetime::application);
     return slot;
 }
 

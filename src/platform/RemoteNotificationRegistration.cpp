@@ -22,10 +22,8 @@ std::optional<QByteArray> configuredToken()
 
 SharedSlot<RemoteNotificationRegistration>& sharedSlot()
 {
-    static SharedSlot<RemoteNotificationRegistration> slot([] {
-        releaseWithApplication(sharedSlot());
-        return std::make_shared<RemoteNotificationRegistration>(configuredToken);
-    });
+    static SharedSlot<RemoteNotificationRegistration> slot(
+        [] { return std::make_shared<RemoteNotificationRegistration>(configuredToken); }, SlotLifetime::application);
     return slot;
 }
 

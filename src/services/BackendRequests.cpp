@@ -96,13 +96,14 @@ EncodedRequest encodedRequest(const AppAPI& endpoint)
 
 std::shared_ptr<QNetworkAccessManager> BackendRequests::session()
 {
-    static SharedSlot<QNetworkAccessManager> slot([] {
-        // Its replies must end before the application object does.
-        releaseWithApplication(slot);
-        auto created = std::make_shared<GuardedNetworkAccess>();
-        created->setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
-        return created;
-    });
+    // Its replies must end before the application object does.
+    static SharedSlot<QNetworkAccessManager> slot(
+        [] {
+            auto created = std::make_shared<GuardedNetworkAccess>();
+            created->setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
+            return created;
+        },
+        SlotLifetime::application);
     return slot.get();
 }
 

@@ -40,11 +40,12 @@ QString describeValue(const QVariant& value)
 
 SharedSlot<PushService>& sharedSlot()
 {
-    static SharedSlot<PushService> slot([] {
-        releaseWithApplication(sharedSlot());
-        return std::make_shared<PushService>(*NotificationCenter::current(), *Messaging::messaging(),
-            [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); });
-    });
+    static SharedSlot<PushService> slot(
+        [] {
+            return std::make_shared<PushService>(NotificationCenter::current(), Messaging::messaging(),
+                [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); });
+        },
+        SlotLifetime::application);
     return slot;
 }
 
@@ -77,24 +78,25 @@ QString shortenedToken(const QString& token)
     return token.size() <= 2 * shown ? QStringLiteral("…") : token.left(shown) + QStringLiteral("…");
 }
 
-PushService::PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent)
+PushService::PushService(std::shared_ptr<NotificationCenter> center, std::shared_ptr<Messaging> messaging,
+    ImageSaver saveImage, QObject* parent)
     : QObject(parent)
-    , m_center(&center)
-    , m_messaging(messaging)
+    , m_center(std::move(center))
+    , m_messaging(std::move(messaging))
     , m_saveImage(std::move(saveImage))
     , m_network(new GuardedNetworkAccess(this))
     , m_pushToken(Storage::shared()->storedValue<QString>(StorageKey::pushToken))
 {
     m_center->setDelegate(this);
-    m_messaging.setDelegate(this);
+    m_messaging->setDelegate(this);
 }
 
 PushService::~PushService()
 {
-    if (m_center && m_center->delegate() == this)
+    if (m_center->delegate() == this)
         m_center->setDelegate(nullptr);
-    if (m_messaging.delegate() == this)
-        m_messaging.setDelegate(nullptr);
+    if (m_messaging->delegate() == this)
+        m_messaging->setDelegate(nullptr);
 }
 
 std::shared_ptr<PushService> PushService::shared()
@@ -106,7 +108,7 @@ void PushService::setDeviceToken(const QByteArray& deviceToken)
 {
     m_pushToken = QString::fromLatin1(deviceToken.toHex());
     Storage::shared()->storeValue(*m_pushToken, StorageKey::pushToken);
-    m_messaging.setApnsToken(deviceToken);
+    m_messaging->setApnsToken(deviceToken);
 }
 
 void PushService::handleAuthorization(bool granted)

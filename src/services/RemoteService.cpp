@@ -16,19 +16,12 @@ namespace
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<RemoteService> makeDefault();
-
 SharedSlot<RemoteService>& sharedSlot()
 {
-    static SharedSlot<RemoteService> slot(makeDefault);
-    return slot;
-}
-
-std::shared_ptr<RemoteService> makeDefault()
-{
     // Its network access must end before the application object does.
-    releaseWithApplication(sharedSlot());
-    return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault());
+    static SharedSlot<RemoteService> slot(
+        [] { return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault()); }, SlotLifetime::application);
+    return slot;
 }
 
 void printStatus(RemoteConfigFetchStatus status, const std::optional<QString>& error)
