@@ -6,6 +6,7 @@
 // resident memory. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
+#include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "navigation/HostingController.h"
 #include "platform/ImagePickerController.h"
@@ -266,6 +267,7 @@ int main(int argc, char* argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
+    installServices();
     QTemporaryDir data;
     setApplicationDataFolder(data.path());
 

@@ -5,6 +5,7 @@
 // medians beside the targets.
 
 #include "app/AppDelegate.h"
+#include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "navigation/HostingController.h"
 #include "platform/UserDefaults.h"
@@ -121,6 +122,7 @@ int measureOnce(int argc, char* argv[], bool onboarding)
     sinceMain.start();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
+    installServices();
     Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     Storage::shared()->storeValue(!onboarding, StorageKey::isOnboardingViewed);
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 
 // How long a slot's instance may live.
@@ -30,14 +31,30 @@ public:
     {
     }
 
+    // A slot for a service with more than one implementation: start-up installs how its default
+    // is made (installServices), and reading it before that is a programming error.
+    explicit SharedSlot(SlotLifetime lifetime = SlotLifetime::process)
+        : m_lifetime(lifetime)
+    {
+    }
+
     std::shared_ptr<T> get()
     {
         std::lock_guard lock(m_mutex);
         if (!m_instance) {
+            if (!m_makeDefault)
+                qFatal("The shared %s was read before start-up installed it", typeid(T).name());
             m_instance = m_makeDefault();
             releaseWithApplication();
         }
         return m_instance;
+    }
+
+    // Replaces how the default is made; an instance already in the slot stays.
+    void installDefault(std::function<std::shared_ptr<T>()> makeDefault)
+    {
+        std::lock_guard lock(m_mutex);
+        m_makeDefault = std::move(makeDefault);
     }
 
     void set(std::shared_ptr<T> instance)

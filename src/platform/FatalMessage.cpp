@@ -12,39 +12,35 @@
 namespace
 {
 
-class WindowFatalMessage : public FatalMessage
-{
-public:
-    void show(const QString& title, const QString& text) override
-    {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return;
-        QQmlEngine engine;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Platform/FatalMessage.qml")));
-        const std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            { { QStringLiteral("heading"), title }, { QStringLiteral("message"), text } }));
-        auto* window = qobject_cast<QWindow*>(object.get());
-        if (!window) {
-            qCWarning(lcFatalMessage) << "Cannot show the message:" << component.errorString();
-            return;
-        }
-        QEventLoop loop;
-        QObject::connect(window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
-            if (!visible)
-                loop.quit();
-        });
-        window->show();
-        loop.exec();
-    }
-};
-
 SharedSlot<FatalMessage>& sharedSlot()
 {
-    static SharedSlot<FatalMessage> slot([] { return std::make_shared<WindowFatalMessage>(); });
+    static SharedSlot<FatalMessage> slot;
     return slot;
 }
 
 } // namespace
+
+void WindowFatalMessage::show(const QString& title, const QString& text)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Platform/FatalMessage.qml")));
+    const std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        { { QStringLiteral("heading"), title }, { QStringLiteral("message"), text } }));
+    auto* window = qobject_cast<QWindow*>(object.get());
+    if (!window) {
+        qCWarning(lcFatalMessage) << "Cannot show the message:" << component.errorString();
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
+        if (!visible)
+            loop.quit();
+    });
+    window->show();
+    loop.exec();
+}
 
 std::shared_ptr<FatalMessage> FatalMessage::shared()
 {
@@ -54,4 +50,9 @@ std::shared_ptr<FatalMessage> FatalMessage::shared()
 void FatalMessage::setShared(std::shared_ptr<FatalMessage> message)
 {
     sharedSlot().set(std::move(message));
+}
+
+void FatalMessage::installDefault(std::function<std::shared_ptr<FatalMessage>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

@@ -75,7 +75,7 @@ private:
 
 SharedSlot<IdleTimer>& sharedSlot()
 {
-    static SharedSlot<IdleTimer> slot([] { return std::make_shared<IdleTimer>(makeSessionBusScreenSaverInhibitor()); });
+    static SharedSlot<IdleTimer> slot;
     return slot;
 }
 
@@ -117,4 +117,9 @@ void IdleTimer::setIdleTimerDisabled(bool disabled)
             m_inhibitor->release();
     }
     emit idleTimerDisabledChanged();
+}
+
+void IdleTimer::installDefault(std::function<std::shared_ptr<IdleTimer>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

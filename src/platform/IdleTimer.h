@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // Keeps the screen saver away while asked to.
@@ -31,6 +32,8 @@ public:
 
     static std::shared_ptr<IdleTimer> shared();
     static void setShared(std::shared_ptr<IdleTimer> instance);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<IdleTimer>()> makeDefault);
 
     bool isIdleTimerDisabled() const { return m_disabled; }
     void setIdleTimerDisabled(bool disabled);

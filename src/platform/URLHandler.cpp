@@ -36,7 +36,7 @@ bool fileNamesSchemeHandler(const QString& path, const QString& mimeType)
 
 SharedSlot<URLHandler>& sharedSlot()
 {
-    static SharedSlot<URLHandler> slot([] { return std::make_shared<DesktopURLHandler>(); });
+    static SharedSlot<URLHandler> slot;
     return slot;
 }
 
@@ -91,4 +91,9 @@ bool DesktopURLHandler::open(const QUrl& url)
     if (!opened)
         qCWarning(lcUrlHandler).noquote() << "Could not open" << url.toString();
     return opened;
+}
+
+void URLHandler::installDefault(std::function<std::shared_ptr<URLHandler>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // Opens URLs outside the application.
@@ -17,6 +18,8 @@ public:
     // The desktop's handlers unless replaced (tests install a RecordingURLHandler).
     static std::shared_ptr<URLHandler> shared();
     static void setShared(std::shared_ptr<URLHandler> handler);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<URLHandler>()> makeDefault);
 };
 
 // The desktop's own handlers: a scheme can be opened when a mimeapps list or the desktop

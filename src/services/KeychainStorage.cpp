@@ -2,7 +2,6 @@
 
 #include "models/AppConfig.h"
 #include "models/SharedSlot.h"
-#include "platform/SecretServiceKeychain.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
@@ -96,8 +95,7 @@ const QString unansweredMessage = QStringLiteral("The keychain did not answer in
 
 SharedSlot<KeychainStorage>& sharedSlot()
 {
-    static SharedSlot<KeychainStorage> slot(
-        [] { return std::make_shared<KeychainStorage>(std::make_shared<SecretServiceKeychain>()); });
+    static SharedSlot<KeychainStorage> slot;
     return slot;
 }
 
@@ -128,6 +126,11 @@ std::shared_ptr<KeychainStorage> KeychainStorage::shared()
 void KeychainStorage::setShared(std::shared_ptr<KeychainStorage> instance)
 {
     sharedSlot().set(std::move(instance));
+}
+
+void KeychainStorage::installDefault(std::function<std::shared_ptr<KeychainStorage>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainStorage::storedData(QString key) const

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +30,10 @@ public:
     KeychainStorage(const KeychainStorage&) = delete;
     KeychainStorage& operator=(const KeychainStorage&) = delete;
 
-    // On the system's Secret Service, under the configured service name.
     static std::shared_ptr<KeychainStorage> shared();
     static void setShared(std::shared_ptr<KeychainStorage> instance);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<KeychainStorage>()> makeDefault);
 
     const QString& service() const { return m_service; }
 

@@ -2,7 +2,6 @@
 
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
-#include "platform/HttpRemoteConfig.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -19,8 +18,7 @@ using namespace std::chrono_literals;
 SharedSlot<RemoteService>& sharedSlot()
 {
     // Its network access must end before the application object does.
-    static SharedSlot<RemoteService> slot(
-        [] { return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault()); }, SlotLifetime::application);
+    static SharedSlot<RemoteService> slot(SlotLifetime::application);
     return slot;
 }
 
@@ -61,6 +59,11 @@ std::shared_ptr<RemoteService> RemoteService::shared()
 void RemoteService::setShared(std::shared_ptr<RemoteConfigSource> remoteConfig)
 {
     sharedSlot().set(std::make_shared<RemoteService>(std::move(remoteConfig)));
+}
+
+void RemoteService::installDefault(std::function<std::shared_ptr<RemoteService>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }
 
 QCoro::Task<std::optional<QString>> RemoteService::fetch()
