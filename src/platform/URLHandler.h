@@ -15,7 +15,6 @@ public:
     virtual bool canOpen(const QUrl& url) const = 0;
     virtual bool open(const QUrl& url) = 0;
 
-    // The desktop's handlers unless replaced (tests install a RecordingURLHandler).
     static std::shared_ptr<URLHandler> shared();
     static void setShared(std::shared_ptr<URLHandler> handler);
     // How the shared instance is made; start-up installs it.

@@ -23,7 +23,7 @@ public:
     // A plain Boolean; false when the key is missing or holds a data object.
     bool boolValue(const QString& key) const;
 
-    // The application-wide defaults (the QSettings file unless a test replaced them).
+    // The application-wide defaults.
     static std::shared_ptr<UserDefaults> standard();
     static void setStandard(std::shared_ptr<UserDefaults> defaults);
     // How the shared instance is made; start-up installs it.
