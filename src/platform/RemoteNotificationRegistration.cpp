@@ -40,6 +40,11 @@ std::shared_ptr<RemoteNotificationRegistration> RemoteNotificationRegistration::
     return sharedSlot().get();
 }
 
+void RemoteNotificationRegistration::setShared(std::shared_ptr<RemoteNotificationRegistration> instance)
+{
+    sharedSlot().set(std::move(instance));
+}
+
 void RemoteNotificationRegistration::registerForRemoteNotifications()
 {
     QTimer::singleShot(0, this, [this] {

@@ -19,8 +19,8 @@ public:
 
     // The application's registration: its token source is the hex setting "pushDeviceToken".
     static std::shared_ptr<RemoteNotificationRegistration> shared();
+    static void setShared(std::shared_ptr<RemoteNotificationRegistration> instance);
 
-    void setTokenSource(TokenSource source) { m_source = std::move(source); }
     // Answers later, from the event loop, with one of the two signals.
     void registerForRemoteNotifications();
 

@@ -178,8 +178,9 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
 {
     auto service = makeService();
-    const auto registration = RemoteNotificationRegistration::shared();
-    registration->setTokenSource([] { return std::optional(QByteArray::fromHex("beef")); });
+    const auto registration
+        = std::make_shared<RemoteNotificationRegistration>([] { return std::optional(QByteArray::fromHex("beef")); });
+    RemoteNotificationRegistration::setShared(registration);
     QSignalSpy registered(registration.get(), &RemoteNotificationRegistration::didRegisterForRemoteNotifications);
 
     service->handleAuthorization(false);
@@ -189,6 +190,7 @@ TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
     std::thread([&service] { service->handleAuthorization(true); }).join();
     ASSERT_TRUE(registered.wait(2000));
     EXPECT_EQ(registered.first().first().toByteArray(), QByteArray::fromHex("beef"));
+    RemoteNotificationRegistration::setShared(nullptr);
 }
 
 // The service holds its centre and messaging client; ending it leaves neither a delegate.
