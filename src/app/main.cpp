@@ -2,6 +2,7 @@
 #include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "platform/FileSizeLimit.h"
+#include "platform/LargeAllocations.h"
 #include "platform/SessionBus.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    returnLargeAllocationsToTheSystem();
     SessionBus::useOnlyWhenThere();
     treatFileSizeLimitAsWriteError();
     QGuiApplication application(argc, argv);
