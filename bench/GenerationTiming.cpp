@@ -7,6 +7,7 @@
 // same program in a process of its own as the floor. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
+#include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "navigation/HostingController.h"
 #include "platform/ImagePickerController.h"
@@ -332,6 +333,7 @@ int main(int argc, char* argv[])
     returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
+    installServices();
     QTemporaryDir data;
     setApplicationDataFolder(data.path());
     QTemporaryDir pictures;
@@ -353,10 +355,10 @@ int main(int argc, char* argv[])
     qputenv("QUENDRA_REMOTE_CONFIG_URL", base + "/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", base + "/analytics");
 
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
+    KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
 
     int status = 1;
     {

@@ -1,5 +1,6 @@
 // The history list over 10 000 records beside Python's sqlite3 building the same objects in
 // the same run, and saving a 12-megapixel result into the history.
+#include "app/InstalledServices.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -139,6 +140,7 @@ int main(int argc, char* argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication application(argc, argv);
+    installServices();
     QTemporaryDir folder;
     setApplicationDataFolder(folder.path());
     fillHistory(recordCount);

@@ -5,6 +5,7 @@
 // turns of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
 // thread itself spent in its longest gap, which a busy machine does not inflate. Run under
 // xvfb-run (an OpenGL scene graph, as users have): xvfb-run -a build/bench/history_grid_bench
+#include "app/InstalledServices.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
@@ -337,6 +338,7 @@ int main(int argc, char* argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
+    installServices();
     QTemporaryDir folder;
     setApplicationDataFolder(folder.path());
     samplePicture = fillHistory();

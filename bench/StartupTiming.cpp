@@ -5,6 +5,7 @@
 // medians beside the targets.
 
 #include "app/AppDelegate.h"
+#include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "navigation/HostingController.h"
 #include "platform/UserDefaults.h"
@@ -121,8 +122,9 @@ int measureOnce(int argc, char* argv[], bool onboarding)
     sinceMain.start();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    Storage::shared().storeValue(!onboarding, StorageKey::isOnboardingViewed);
+    installServices();
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::shared()->storeValue(!onboarding, StorageKey::isOnboardingViewed);
 
     const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
     if (!mainInterface)

@@ -3,6 +3,7 @@
 #include "app/ScreenBindings.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationRegistration.h"
@@ -47,7 +48,7 @@ const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Setting
 // `createPage` with `createViewModel`).
 void installPage(HostingController& frame, const QString& slot, const QUrl& view, QObject* viewModel)
 {
-    QQmlEngine* engine = Application::shared().qmlEngine();
+    QQmlEngine* engine = Application::shared()->qmlEngine();
     if (!engine)
         return;
     QmlHostingController* host = frame.controller();
@@ -61,13 +62,13 @@ AppDelegate::AppDelegate(Window* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
 {
-    Application::shared().setDelegate(this);
+    Application::shared()->setDelegate(this);
     bindScreenRequests();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             didBecomeActive();
     });
-    connect(&RemoteNotificationRegistration::shared(),
+    connect(RemoteNotificationRegistration::shared().get(),
         &RemoteNotificationRegistration::didRegisterForRemoteNotifications, this,
         &AppDelegate::didRegisterForRemoteNotifications);
 }
@@ -76,7 +77,7 @@ AppDelegate::~AppDelegate() = default;
 
 AppDelegate* AppDelegate::shared()
 {
-    return qobject_cast<AppDelegate*>(Application::shared().delegate());
+    return qobject_cast<AppDelegate*>(Application::shared()->delegate());
 }
 
 Window* AppDelegate::window() const
@@ -108,7 +109,7 @@ void AppDelegate::didBecomeActive()
 
 void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken)
 {
-    PushService::shared().setDeviceToken(deviceToken);
+    PushService::shared()->setDeviceToken(deviceToken);
 }
 
 bool AppDelegate::open(const QUrl& url, const QVariantMap& options)
@@ -123,13 +124,13 @@ void AppDelegate::configureServices()
     ImageSaveService::reconcileHistory();
     AnalyticsService::shared();
     OutsideServices::configureServiceBootstrap();
-    Storage::shared().createOutputFolder();
+    Storage::shared()->createOutputFolder();
     OutsideServices::configureAttribution();
     // Creating the push service also makes it the messaging client's delegate.
-    NotificationCenter::current().setDelegate(&PushService::shared());
+    NotificationCenter::current()->setDelegate(PushService::shared().get());
     OutsideServices::initializeAds();
     // The start task runs on the main thread once the launch has been handled.
-    QTimer::singleShot(0, this, [this] { m_startTask = start(); });
+    QTimer::singleShot(0, this, [this] { runDetached(start()); });
 }
 
 QCoro::Task<> AppDelegate::start()
@@ -137,7 +138,7 @@ QCoro::Task<> AppDelegate::start()
     QPointer<AppDelegate> self(this);
     // A returning user sees the stored catalogue and the configuration activated on the last run
     // at once; the fetches below refresh them. Onboarding needs the fetched configuration.
-    const bool returning = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
+    const bool returning = Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
     if (returning)
         setRoot(true);
     // Onboarding waits for the catalogue a few seconds at most; a slow fetch still fills the
@@ -149,17 +150,17 @@ QCoro::Task<> AppDelegate::start()
             catalogueReady->finish();
     };
     QFuture<void> waiting = catalogueReady->future();
-    m_catalogueFetch = API::fetchHomeContent().then([self, stopWaiting] {
+    runDetached(API::fetchHomeContent().then([self, stopWaiting] {
         stopWaiting();
         // A catalogue that came after the first screen reaches the home page it already shows.
         if (self && self->m_viewModel && self->m_viewModel->homeViewModel)
             self->m_viewModel->homeViewModel->reloadContent();
-    });
+    }));
     QTimer::singleShot(catalogueWait, this, stopWaiting);
     co_await waiting;
     if (!self)
         co_return;
-    QCoro::Task<std::optional<QString>> configuration = RemoteService::shared().fetch();
+    QCoro::Task<std::optional<QString>> configuration = RemoteService::shared()->fetch();
     co_await configuration;
     if (!self)
         co_return;
@@ -170,7 +171,7 @@ QCoro::Task<> AppDelegate::start()
 
 void AppDelegate::setRoot(bool animated)
 {
-    const bool onboardingViewed = Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
+    const bool onboardingViewed = Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false);
     PlatformViewController* root = nullptr;
     if (!onboardingViewed)
         root = makeOnboardingController();
@@ -220,7 +221,7 @@ NavigationController* AppDelegate::makeMainController()
 
 HostingController* AppDelegate::makeOnboardingController()
 {
-    const RemoteConfig config = RemoteService::shared().remoteAppConfig().value_or(RemoteConfig::fallback());
+    const RemoteConfig config = RemoteService::shared()->remoteAppConfig().value_or(RemoteConfig::fallback());
     auto* viewModel = new OnboardingViewModel(config);
     // Onboarding is the root itself: no navigation controller around it.
     auto* controller = new HostingController(onboardingViewUrl, viewModel, QString());

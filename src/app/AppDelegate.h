@@ -63,8 +63,6 @@ private:
     // Owned by the main frame's root controller.
     QPointer<RootViewModel> m_viewModel;
     std::unique_ptr<AppRouter> m_appRouter;
-    std::optional<QCoro::Task<>> m_startTask;
-    std::optional<QCoro::Task<>> m_catalogueFetch;
     // Built while the last onboarding page shows; the switch to the main frame takes it.
     std::unique_ptr<NavigationController> m_preparedMain;
 };

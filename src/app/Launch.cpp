@@ -1,6 +1,7 @@
 #include "Launch.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppLogging.h"
 #include "platform/ApplicationAccessibility.h"
 #include "platform/ControlAccessibility.h"
 #include "platform/ModalLayerAccessibility.h"
@@ -10,7 +11,6 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
-#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -22,8 +22,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcLaunch, "quendra.launch")
 
 // The system screens the desktop stands in for take the application's colours and faces.
 PlatformLook applicationLook()

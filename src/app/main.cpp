@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/InstalledServices.h"
 #include "app/Launch.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/LargeAllocations.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+    installServices();
 
     std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
     if (!mainInterface)

@@ -3,6 +3,7 @@
 #include "models/AppError.h"
 #include "navigation/Routers.h"
 #include "navigation/ScreenRequests.h"
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/ImageGenerator.h"
 #include "services/ImageSaveService.h"
@@ -35,7 +36,7 @@ QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
         co_return GenerationOutcome::ignored;
     generationRunning = true;
     if (run.haptic)
-        Haptics::shared().impactOccurred(Haptics::Impact::medium);
+        Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     setLoading(run, true);
     ImageGenerator generator;
     GenerationOutcome outcome = GenerationOutcome::failed;
@@ -44,10 +45,10 @@ QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
         QCoro::Task<QImage> requesting = run.request(generator);
         const QImage image = co_await requesting;
         if (run.history == HistoryRecord::beforePreview)
-            ImageSaveService::saveToHistory(image);
+            runDetached(ImageSaveService::saveToHistory(image));
         showPreview(run, image);
         if (run.history == HistoryRecord::afterPreview)
-            ImageSaveService::saveToHistory(image);
+            runDetached(ImageSaveService::saveToHistory(image));
         outcome = GenerationOutcome::succeeded;
     } catch (const std::exception& error) {
         PopupPresenter::show(localizedDescription(error), std::nullopt, run.failureToastSeconds);

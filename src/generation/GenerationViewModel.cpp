@@ -2,6 +2,7 @@
 
 #include "generation/GenerationPipeline.h"
 #include "generation/UploadConsent.h"
+#include "platform/DetachedTask.h"
 #include "ui/RootViewModel.h"
 
 GenerationViewModel::GenerationViewModel(RootViewModel* rootViewModel, QObject* parent)
@@ -43,7 +44,7 @@ void GenerationViewModel::confirmUpload()
         emit isUserConfirmUploadingChanged();
     }
     UploadConsent::store();
-    submitGeneration();
+    runDetached(submitGeneration());
 }
 
 void GenerationViewModel::setButtonEnabled(bool enabled)

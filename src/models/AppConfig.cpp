@@ -1,17 +1,15 @@
 #include "models/AppConfig.h"
 
 #include "models/JsonFields.h"
+#include "models/ModelsLogging.h"
 #include "models/SharedSlot.h"
 
 #include <QFile>
 #include <QHostAddress>
-#include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcConfig, "quendra.config")
 
 // Settings nest a level or two; a deeper file is refused before it is copied.
 constexpr int maximumConfigurationDepth = 16;
@@ -74,9 +72,9 @@ AppConfig AppConfig::fromEnvironment()
     return AppConfig(std::move(values));
 }
 
-const AppConfig& AppConfig::shared()
+std::shared_ptr<const AppConfig> AppConfig::shared()
 {
-    return *sharedSlot().get();
+    return sharedSlot().get();
 }
 
 void AppConfig::setShared(AppConfig config)

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,7 @@ class AppConfig
 public:
     explicit AppConfig(nlohmann::json values);
 
-    static const AppConfig& shared();
+    static std::shared_ptr<const AppConfig> shared();
     // Points the shared configuration at other values (tests) or re-reads the environment.
     static void setShared(AppConfig config);
     static AppConfig fromEnvironment();

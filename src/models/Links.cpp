@@ -48,7 +48,7 @@ QUrl campaignLink(const AppConfig& config)
 
 const LinkSet& sharedLinks()
 {
-    static const LinkSet links = linksFrom(AppConfig::shared());
+    static const LinkSet links = linksFrom(*AppConfig::shared());
     return links;
 }
 

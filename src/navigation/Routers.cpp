@@ -71,8 +71,8 @@ void URLRouter::openExternal(const std::optional<QUrl>& url) const
 {
     if (!url || !url->isValid() || url->isEmpty())
         return;
-    Application& application = Application::shared();
-    if (!application.canOpenURL(*url))
+    const auto application = Application::shared();
+    if (!application->canOpenURL(*url))
         return;
-    application.open(*url);
+    application->open(*url);
 }

@@ -1,17 +1,14 @@
 #include "platform/AdNetworkAttribution.h"
 
 #include "models/SharedSlot.h"
-
-#include <QLoggingCategory>
+#include "platform/PlatformLogging.h"
 
 namespace
 {
 
-Q_LOGGING_CATEGORY(lcAdNetwork, "quendra.adnetwork")
-
 SharedSlot<AdNetworkAttribution>& sharedSlot()
 {
-    static SharedSlot<AdNetworkAttribution> slot([] { return std::make_shared<DesktopAdNetworkAttribution>(); });
+    static SharedSlot<AdNetworkAttribution> slot;
     return slot;
 }
 
@@ -46,4 +43,9 @@ QCoro::Task<std::optional<QString>> DesktopAdNetworkAttribution::updatePostbackC
         << "Ad-network conversion value recorded: fine=" << update.fineValue
         << " coarse=" << rawValue(update.coarseValue) << " lockWindow=" << update.lockWindow;
     co_return std::nullopt;
+}
+
+void AdNetworkAttribution::installDefault(std::function<std::shared_ptr<AdNetworkAttribution>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
 
     static std::shared_ptr<AdNetworkAttribution> shared();
     static void setShared(std::shared_ptr<AdNetworkAttribution> attribution);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<AdNetworkAttribution>()> makeDefault);
 };
 
 // No ad network on the desktop: each update is logged and reported as done.

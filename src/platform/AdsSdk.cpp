@@ -1,16 +1,27 @@
 #include "platform/AdsSdk.h"
 
-Q_LOGGING_CATEGORY(lcAds, "quendra.ads")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
+namespace
+{
+
+SharedSlot<AdsSdk>& sharedSlot()
+{
+    static SharedSlot<AdsSdk> slot([] { return std::make_shared<AdsSdk>(); });
+    return slot;
+}
+
+} // namespace
 
 AdsSdk::AdsSdk()
     : m_recorded(lcAds())
 {
 }
 
-AdsSdk& AdsSdk::shared()
+std::shared_ptr<AdsSdk> AdsSdk::shared()
 {
-    static AdsSdk instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void AdsSdk::initialize(const AdsConfig& config)

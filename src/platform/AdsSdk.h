@@ -2,6 +2,8 @@
 
 #include "platform/RecordedCalls.h"
 
+#include <memory>
+
 // The ads SDK's start-up configuration.
 struct AdsConfig {
     QString appStoreIdentifier;
@@ -12,14 +14,14 @@ struct AdsConfig {
 class AdsSdk
 {
 public:
-    static AdsSdk& shared();
+    AdsSdk();
+
+    static std::shared_ptr<AdsSdk> shared();
 
     void initialize(const AdsConfig& config);
 
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
-    AdsSdk();
-
     RecordedCalls m_recorded;
 };

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "models/SharedSlot.h"
 #include "platform/IdleTimer.h"
 #include "platform/PlatformViewController.h"
 #include "platform/URLHandler.h"
@@ -7,16 +8,23 @@
 
 #include <QQmlEngine>
 
-Application& Application::shared()
+namespace
 {
-    static Application application;
-    return application;
+
+SharedSlot<Application>& sharedSlot()
+{
+    static SharedSlot<Application> slot([] { return std::make_shared<Application>(); });
+    return slot;
 }
 
-Application::Application()
-    : m_urlHandler(std::make_unique<DesktopURLHandler>())
+} // namespace
+
+std::shared_ptr<Application> Application::shared()
 {
+    return sharedSlot().get();
 }
+
+Application::Application() = default;
 
 Application::~Application() = default;
 
@@ -49,38 +57,32 @@ PlatformViewController* Application::topViewController() const
 
 bool Application::canOpenURL(const QUrl& url) const
 {
-    return m_urlHandler->canOpen(url);
+    return URLHandler::shared()->canOpen(url);
 }
 
 void Application::open(const QUrl& url)
 {
-    m_urlHandler->open(url);
-}
-
-std::unique_ptr<URLHandler> Application::setURLHandler(std::unique_ptr<URLHandler> handler)
-{
-    std::swap(m_urlHandler, handler);
-    return handler;
+    URLHandler::shared()->open(url);
 }
 
 bool Application::isIdleTimerDisabled() const
 {
-    return IdleTimer::shared().isIdleTimerDisabled();
+    return IdleTimer::shared()->isIdleTimerDisabled();
 }
 
 void Application::setIdleTimerDisabled(bool disabled)
 {
-    IdleTimer::shared().setIdleTimerDisabled(disabled);
+    IdleTimer::shared()->setIdleTimerDisabled(disabled);
 }
 
 BackgroundTaskIdentifier Application::beginBackgroundTask(const QString& name, std::function<void()> expirationHandler)
 {
-    return BackgroundTasks::shared().beginBackgroundTask(name, std::move(expirationHandler));
+    return BackgroundTasks::shared()->beginBackgroundTask(name, std::move(expirationHandler));
 }
 
 void Application::endBackgroundTask(BackgroundTaskIdentifier identifier)
 {
-    BackgroundTasks::shared().endBackgroundTask(identifier);
+    BackgroundTasks::shared()->endBackgroundTask(identifier);
 }
 
 QQmlEngine* Application::qmlEngine() const
@@ -125,6 +127,6 @@ void Application::setKeyWindow(Window* window)
 
 QMarginsF windowSafeAreaInsets()
 {
-    const auto windows = Application::shared().windows();
+    const auto windows = Application::shared()->windows();
     return windows.isEmpty() ? QMarginsF() : windows.last()->safeAreaInsets();
 }

@@ -13,7 +13,6 @@
 
 class PlatformViewController;
 class QQmlEngine;
-class URLHandler;
 class Window;
 
 // The shared application object: its windows, the key window, the application delegate and
@@ -22,7 +21,10 @@ class Application : public QObject
 {
     Q_OBJECT
 public:
-    static Application& shared();
+    Application();
+    ~Application() override;
+
+    static std::shared_ptr<Application> shared();
 
     QList<Window*> windows() const;
     Window* keyWindow() const;
@@ -31,8 +33,6 @@ public:
 
     bool canOpenURL(const QUrl& url) const;
     void open(const QUrl& url);
-    // Replaces the handler (tests install a RecordingURLHandler) and returns the previous one.
-    std::unique_ptr<URLHandler> setURLHandler(std::unique_ptr<URLHandler> handler);
 
     // The idle-timer switch: while disabled, the screen neither dims nor locks.
     bool isIdleTimerDisabled() const;
@@ -56,14 +56,10 @@ public:
     void setKeyWindow(Window* window);
 
 private:
-    Application();
-    ~Application() override;
-
     QList<QPointer<Window>> m_windows;
     QPointer<Window> m_keyWindow;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_delegate;
-    std::unique_ptr<URLHandler> m_urlHandler;
 };
 
 // Safe-area insets of the last window of the application; zero without windows.

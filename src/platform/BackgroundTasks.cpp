@@ -1,16 +1,21 @@
 #include "platform/BackgroundTasks.h"
 
-#include <QLoggingCategory>
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 
 namespace
 {
-Q_LOGGING_CATEGORY(backgroundTasksLog, "quendra.platform.backgroundtasks", QtInfoMsg)
+SharedSlot<BackgroundTasks>& sharedSlot()
+{
+    static SharedSlot<BackgroundTasks> slot([] { return std::make_shared<BackgroundTasks>(); });
+    return slot;
 }
 
-BackgroundTasks& BackgroundTasks::shared()
+} // namespace
+
+std::shared_ptr<BackgroundTasks> BackgroundTasks::shared()
 {
-    static BackgroundTasks instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
@@ -18,14 +23,14 @@ BackgroundTaskIdentifier BackgroundTasks::beginBackgroundTask(
 {
     const auto identifier = ++m_lastIdentifier;
     m_tasks.emplace(identifier, Task { name, std::move(expirationHandler) });
-    qCDebug(backgroundTasksLog) << "begin" << identifier << name;
+    qCDebug(lcBackgroundTasks) << "begin" << identifier << name;
     return identifier;
 }
 
 void BackgroundTasks::endBackgroundTask(BackgroundTaskIdentifier identifier)
 {
     if (m_tasks.erase(identifier) > 0)
-        qCDebug(backgroundTasksLog) << "end" << identifier;
+        qCDebug(lcBackgroundTasks) << "end" << identifier;
 }
 
 void BackgroundTasks::expireBackgroundTasks()
@@ -35,7 +40,7 @@ void BackgroundTasks::expireBackgroundTasks()
         const auto it = m_tasks.find(identifier);
         if (it == m_tasks.end())
             continue;
-        qCDebug(backgroundTasksLog) << "expire" << identifier << it->second.name;
+        qCDebug(lcBackgroundTasks) << "expire" << identifier << it->second.name;
         const auto handler = it->second.expirationHandler;
         if (handler)
             handler();

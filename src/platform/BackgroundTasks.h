@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 using BackgroundTaskIdentifier = quint64;
@@ -16,7 +17,7 @@ inline constexpr BackgroundTaskIdentifier invalidBackgroundTask = 0;
 class BackgroundTasks
 {
 public:
-    static BackgroundTasks& shared();
+    static std::shared_ptr<BackgroundTasks> shared();
 
     BackgroundTaskIdentifier beginBackgroundTask(const QString& name, std::function<void()> expirationHandler);
     // Ending an unknown or already ended identifier does nothing.

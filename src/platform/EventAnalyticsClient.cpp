@@ -1,8 +1,6 @@
 #include "platform/EventAnalyticsClient.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcEventAnalytics, "quendra.analytics.events")
+#include "platform/PlatformLogging.h"
 
 void EventAnalyticsClient::track(const QString& eventType, const QMap<QString, QString>& properties)
 {

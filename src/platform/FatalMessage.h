@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Tells the user why the application cannot go on, and returns once the message is closed.
@@ -12,7 +13,15 @@ public:
 
     virtual void show(const QString& title, const QString& text) = 0;
 
-    // A window of its own (nothing without a graphical application).
-    static FatalMessage& shared();
+    static std::shared_ptr<FatalMessage> shared();
     static void setShared(std::shared_ptr<FatalMessage> message);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<FatalMessage>()> makeDefault);
+};
+
+// A window of its own over an event loop of its own; nothing without a graphical application.
+class WindowFatalMessage final : public FatalMessage
+{
+public:
+    void show(const QString& title, const QString& text) override;
 };

@@ -1,13 +1,11 @@
 #include "platform/GuardedNetworkAccess.h"
 
 #include "models/AppConfig.h"
+#include "platform/PlatformLogging.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcEndpointRule, "quendra.network.endpoint")
 
 namespace
 {

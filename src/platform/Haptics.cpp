@@ -1,6 +1,7 @@
 #include "platform/Haptics.h"
 
-Q_LOGGING_CATEGORY(lcHaptics, "quendra.haptics")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 
 namespace
 {
@@ -18,6 +19,12 @@ QString name(Haptics::Impact style)
     Q_UNREACHABLE();
 }
 
+SharedSlot<Haptics>& sharedSlot()
+{
+    static SharedSlot<Haptics> slot([] { return std::make_shared<Haptics>(); });
+    return slot;
+}
+
 } // namespace
 
 Haptics::Haptics()
@@ -25,10 +32,9 @@ Haptics::Haptics()
 {
 }
 
-Haptics& Haptics::shared()
+std::shared_ptr<Haptics> Haptics::shared()
 {
-    static Haptics instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void Haptics::impactOccurred(Impact style)

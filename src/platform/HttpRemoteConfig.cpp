@@ -3,10 +3,10 @@
 #include "models/AppConfig.h"
 #include "models/JsonFields.h"
 #include "platform/GuardedNetworkAccess.h"
+#include "platform/PlatformLogging.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -14,8 +14,6 @@
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
-
-Q_LOGGING_CATEGORY(lcRemoteConfig, "quendra.remoteconfig")
 
 namespace
 {
@@ -81,7 +79,7 @@ std::shared_ptr<HttpRemoteConfig> HttpRemoteConfig::makeDefault()
 {
     const auto folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return std::make_shared<HttpRemoteConfig>(
-        AppConfig::shared().endpoint("remoteConfigURL"), folder + QStringLiteral("/remote-config/activated.json"));
+        AppConfig::shared()->endpoint("remoteConfigURL"), folder + QStringLiteral("/remote-config/activated.json"));
 }
 
 void HttpRemoteConfig::setConfigSettings(const RemoteConfigSettings& settings)

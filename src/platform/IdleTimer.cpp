@@ -1,5 +1,7 @@
 #include "platform/IdleTimer.h"
 
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 #include "platform/SessionBus.h"
 
 #include <QCoreApplication>
@@ -7,13 +9,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(idleTimerLog, "quendra.platform.idletimer", QtInfoMsg)
 
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
@@ -47,7 +46,7 @@ public:
             m_pending = nullptr;
             const QDBusPendingReply<uint> reply = *watcher;
             if (reply.isError()) {
-                qCDebug(idleTimerLog) << "no screen-saver inhibit:" << reply.error().message();
+                qCDebug(lcIdleTimer) << "no screen-saver inhibit:" << reply.error().message();
                 return;
             }
             m_cookie = reply.value();
@@ -74,6 +73,12 @@ private:
     QPointer<QDBusPendingCallWatcher> m_pending;
 };
 
+SharedSlot<IdleTimer>& sharedSlot()
+{
+    static SharedSlot<IdleTimer> slot;
+    return slot;
+}
+
 } // namespace
 
 std::unique_ptr<ScreenSaverInhibitor> makeSessionBusScreenSaverInhibitor()
@@ -89,10 +94,14 @@ IdleTimer::IdleTimer(std::unique_ptr<ScreenSaverInhibitor> inhibitor, QObject* p
 
 IdleTimer::~IdleTimer() = default;
 
-IdleTimer& IdleTimer::shared()
+std::shared_ptr<IdleTimer> IdleTimer::shared()
 {
-    static IdleTimer instance(makeSessionBusScreenSaverInhibitor());
-    return instance;
+    return sharedSlot().get();
+}
+
+void IdleTimer::setShared(std::shared_ptr<IdleTimer> instance)
+{
+    sharedSlot().set(std::move(instance));
 }
 
 void IdleTimer::setIdleTimerDisabled(bool disabled)
@@ -100,7 +109,7 @@ void IdleTimer::setIdleTimerDisabled(bool disabled)
     if (m_disabled == disabled)
         return;
     m_disabled = disabled;
-    qCDebug(idleTimerLog) << "idle timer disabled:" << disabled;
+    qCDebug(lcIdleTimer) << "idle timer disabled:" << disabled;
     if (m_inhibitor) {
         if (disabled)
             m_inhibitor->inhibit();
@@ -110,11 +119,7 @@ void IdleTimer::setIdleTimerDisabled(bool disabled)
     emit idleTimerDisabledChanged();
 }
 
-void IdleTimer::setInhibitor(std::unique_ptr<ScreenSaverInhibitor> inhibitor)
+void IdleTimer::installDefault(std::function<std::shared_ptr<IdleTimer>()> makeDefault)
 {
-    if (m_inhibitor && m_disabled)
-        m_inhibitor->release();
-    m_inhibitor = std::move(inhibitor);
-    if (m_inhibitor && m_disabled)
-        m_inhibitor->inhibit();
+    sharedSlot().installDefault(std::move(makeDefault));
 }

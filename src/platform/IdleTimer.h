@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // Keeps the screen saver away while asked to.
@@ -29,13 +30,13 @@ public:
     explicit IdleTimer(std::unique_ptr<ScreenSaverInhibitor> inhibitor, QObject* parent = nullptr);
     ~IdleTimer() override;
 
-    static IdleTimer& shared();
+    static std::shared_ptr<IdleTimer> shared();
+    static void setShared(std::shared_ptr<IdleTimer> instance);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<IdleTimer>()> makeDefault);
 
     bool isIdleTimerDisabled() const { return m_disabled; }
     void setIdleTimerDisabled(bool disabled);
-
-    // Replaces where the inhibit goes (tests); a held inhibit moves to the new one.
-    void setInhibitor(std::unique_ptr<ScreenSaverInhibitor> inhibitor);
 
 signals:
     void idleTimerDisabledChanged();

@@ -1,6 +1,7 @@
 #include "platform/ImagePickerController.h"
 
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
@@ -142,7 +143,7 @@ void ImagePickerController::pickFile(const QUrl& file)
     if (m_finished)
         return;
     QPointer<ImagePickerController> self(this);
-    [](QPointer<ImagePickerController> self, QString path, PhotoUse use) -> QCoro::Task<> {
+    runDetached([](QPointer<ImagePickerController> self, QString path, PhotoUse use) -> QCoro::Task<> {
         QCoro::Task<QImage> loading = loadImageFile(path, use);
         const QImage image = co_await loading;
         if (!self)
@@ -151,7 +152,7 @@ void ImagePickerController::pickFile(const QUrl& file)
             self->cancel();
         else
             self->pickImage(image);
-    }(self, localFilePath(file), m_photoUse);
+    }(self, localFilePath(file), m_photoUse));
 }
 
 void ImagePickerController::pickImage(const QImage& image)

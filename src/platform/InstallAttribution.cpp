@@ -1,16 +1,27 @@
 #include "platform/InstallAttribution.h"
 
-Q_LOGGING_CATEGORY(lcAttribution, "quendra.attribution")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
+namespace
+{
+
+SharedSlot<InstallAttribution>& sharedSlot()
+{
+    static SharedSlot<InstallAttribution> slot([] { return std::make_shared<InstallAttribution>(); });
+    return slot;
+}
+
+} // namespace
 
 InstallAttribution::InstallAttribution()
     : m_recorded(lcAttribution())
 {
 }
 
-InstallAttribution& InstallAttribution::shared()
+std::shared_ptr<InstallAttribution> InstallAttribution::shared()
 {
-    static InstallAttribution instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void InstallAttribution::setDeveloperKey(const QString& key)

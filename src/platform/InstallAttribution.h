@@ -2,11 +2,15 @@
 
 #include "platform/RecordedCalls.h"
 
+#include <memory>
+
 // The install-attribution client. Nothing to attribute to on the desktop: it records and logs.
 class InstallAttribution
 {
 public:
-    static InstallAttribution& shared();
+    InstallAttribution();
+
+    static std::shared_ptr<InstallAttribution> shared();
 
     void setDeveloperKey(const QString& key);
     void setAppStoreIdentifier(const QString& identifier);
@@ -17,8 +21,6 @@ public:
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
-    InstallAttribution();
-
     QString m_developerKey;
     QString m_appStoreIdentifier;
     RecordedCalls m_recorded;

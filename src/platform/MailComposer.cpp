@@ -13,7 +13,7 @@ MailComposeController::MailComposeController(QObject* parent)
 
 bool MailComposeController::canSendMail()
 {
-    return Application::shared().canOpenURL(QUrl(QStringLiteral("mailto:")));
+    return Application::shared()->canOpenURL(QUrl(QStringLiteral("mailto:")));
 }
 
 void MailComposeController::setToRecipients(const QStringList& recipients)
@@ -67,9 +67,9 @@ void MailComposeController::viewDidAppear(bool animated)
         return;
     m_handedOver = true;
     const QUrl url = mailtoURL();
-    const bool handled = Application::shared().canOpenURL(url);
+    const bool handled = Application::shared()->canOpenURL(url);
     if (handled)
-        Application::shared().open(url);
+        Application::shared()->open(url);
     if (auto* receiver = qobject_cast<MailComposeControllerDelegate*>(m_delegate.data()))
         receiver->mailComposeControllerDidFinish(this, handled ? Result::saved : Result::failed);
 }

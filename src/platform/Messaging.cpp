@@ -1,20 +1,21 @@
 #include "platform/Messaging.h"
 
 #include "models/AppConfig.h"
+#include "models/SharedSlot.h"
 
 #include <QCryptographicHash>
 
-Messaging& Messaging::messaging()
+std::shared_ptr<Messaging> Messaging::messaging()
 {
-    static Messaging instance;
-    return instance;
+    static SharedSlot<Messaging> slot([] { return std::make_shared<Messaging>(); });
+    return slot.get();
 }
 
 void Messaging::setApnsToken(const QByteArray& deviceToken)
 {
     // Stable for one device token and application, and reveals neither.
     const auto digest = QCryptographicHash::hash(
-        AppConfig::shared().string("applicationIdentifier").toUtf8() + ':' + deviceToken, QCryptographicHash::Sha256);
+        AppConfig::shared()->string("applicationIdentifier").toUtf8() + ':' + deviceToken, QCryptographicHash::Sha256);
     const auto token
         = QString::fromLatin1(digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     if (token == m_registrationToken)

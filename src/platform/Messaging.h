@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Messaging;
@@ -20,7 +21,7 @@ public:
 class Messaging
 {
 public:
-    static Messaging& messaging();
+    static std::shared_ptr<Messaging> messaging();
 
     // Not owned, like the notification centre's delegate.
     void setDelegate(MessagingDelegate* delegate) { m_delegate = delegate; }

@@ -1,15 +1,14 @@
 #include "platform/NotificationCenter.h"
 
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 #include "platform/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcNotifications, "quendra.notifications")
 
 namespace
 {
@@ -18,6 +17,14 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int busTimeoutMillis = 3000;
+
+SharedSlot<NotificationCenter>& sharedSlot()
+{
+    // Its bus connection must end before the application object does.
+    static SharedSlot<NotificationCenter> slot(
+        [] { return std::make_shared<NotificationCenter>(SessionBus::connection()); }, SlotLifetime::application);
+    return slot;
+}
 
 } // namespace
 
@@ -33,10 +40,9 @@ NotificationCenter::NotificationCenter(QDBusConnection bus, QObject* parent)
         service, path, interface, QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
 }
 
-NotificationCenter& NotificationCenter::current()
+std::shared_ptr<NotificationCenter> NotificationCenter::current()
 {
-    static auto* instance = new NotificationCenter(SessionBus::connection(), QCoreApplication::instance());
-    return *instance;
+    return sharedSlot().get();
 }
 
 void NotificationCenter::requestAuthorization(int options, AuthorizationCompletion completion)

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct NotificationContent {
@@ -43,7 +44,7 @@ public:
 
     explicit NotificationCenter(QDBusConnection bus, QObject* parent = nullptr);
 
-    static NotificationCenter& current();
+    static std::shared_ptr<NotificationCenter> current();
 
     // Not owned: the delegate outlives the centre's use of it, as the push service does.
     void setDelegate(NotificationCenterDelegate* delegate) { m_delegate = delegate; }

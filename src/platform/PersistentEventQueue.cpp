@@ -1,14 +1,13 @@
 #include "platform/PersistentEventQueue.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcEventQueue, "quendra.analytics.queue")
 
 namespace
 {

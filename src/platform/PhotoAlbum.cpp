@@ -17,7 +17,7 @@ namespace
 
 SharedSlot<PhotoAlbum>& sharedSlot()
 {
-    static SharedSlot<PhotoAlbum> slot([] { return std::make_shared<PicturesFolderPhotoAlbum>(); });
+    static SharedSlot<PhotoAlbum> slot;
     return slot;
 }
 
@@ -82,4 +82,9 @@ void PicturesFolderPhotoAlbum::writeImage(const QImage& image, Completion comple
     [[maybe_unused]] auto future = QtConcurrent::run([image, folder = m_folder, completion = std::move(completion)] {
         completeOnMainThread(completion, writePhoto(image, folder));
     });
+}
+
+void PhotoAlbum::installDefault(std::function<std::shared_ptr<PhotoAlbum>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

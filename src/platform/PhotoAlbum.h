@@ -21,6 +21,8 @@ public:
 
     static std::shared_ptr<PhotoAlbum> shared();
     static void setShared(std::shared_ptr<PhotoAlbum> album);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<PhotoAlbum>()> makeDefault);
 };
 
 // The photo library on the desktop: JPEG files in the user's Pictures folder, subfolder

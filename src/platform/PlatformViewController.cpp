@@ -19,7 +19,7 @@ QQuickItem* presentationHost(QQuickItem* presenterView)
 {
     if (presenterView && presenterView->window())
         return presenterView->window()->contentItem();
-    Window* key = Application::shared().keyWindow();
+    Window* key = Application::shared()->keyWindow();
     return key ? key->contentItem() : nullptr;
 }
 

@@ -1,11 +1,9 @@
 #include "platform/ProductAnalyticsClient.h"
 
+#include "platform/PlatformLogging.h"
 #include "platform/ProductAnalyticsUploader.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcProductAnalytics, "quendra.analytics.product")
 
 ProductAnalyticsClient::ProductAnalyticsClient(ProductAnalyticsConfiguration configuration)
     : m_configuration(std::move(configuration))

@@ -2,10 +2,10 @@
 
 #include "platform/AnalyticsAnswers.h"
 #include "platform/GuardedNetworkAccess.h"
+#include "platform/PlatformLogging.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -13,8 +13,6 @@
 #include <QUuid>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcUploader, "quendra.analytics.upload")
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 QQuickItem* createQmlItem(const QUrl& url, const QVariantMap& properties)
 {
-    QQmlEngine* engine = Application::shared().qmlEngine();
+    QQmlEngine* engine = Application::shared()->qmlEngine();
     if (!engine)
         qFatal("No QML engine to build %s", qPrintable(url.toString()));
     registerPlatformLook();

@@ -1,24 +1,30 @@
 #include "platform/RemoteNotificationRegistration.h"
 
 #include "models/AppConfig.h"
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcRegistration, "quendra.notifications.registration")
 
 namespace
 {
 
 std::optional<QByteArray> configuredToken()
 {
-    const auto hex = AppConfig::shared().string("pushDeviceToken");
+    const auto hex = AppConfig::shared()->string("pushDeviceToken");
     static const QRegularExpression hexDigits(QStringLiteral("^([0-9a-fA-F]{2})+$"));
     if (!hexDigits.match(hex).hasMatch())
         return std::nullopt;
     return QByteArray::fromHex(hex.toLatin1());
+}
+
+SharedSlot<RemoteNotificationRegistration>& sharedSlot()
+{
+    static SharedSlot<RemoteNotificationRegistration> slot(
+        [] { return std::make_shared<RemoteNotificationRegistration>(configuredToken); }, SlotLifetime::application);
+    return slot;
 }
 
 } // namespace
@@ -29,10 +35,14 @@ RemoteNotificationRegistration::RemoteNotificationRegistration(TokenSource sourc
 {
 }
 
-RemoteNotificationRegistration& RemoteNotificationRegistration::shared()
+std::shared_ptr<RemoteNotificationRegistration> RemoteNotificationRegistration::shared()
 {
-    static auto* instance = new RemoteNotificationRegistration(configuredToken, QCoreApplication::instance());
-    return *instance;
+    return sharedSlot().get();
+}
+
+void RemoteNotificationRegistration::setShared(std::shared_ptr<RemoteNotificationRegistration> instance)
+{
+    sharedSlot().set(std::move(instance));
 }
 
 void RemoteNotificationRegistration::registerForRemoteNotifications()

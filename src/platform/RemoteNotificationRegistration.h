@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Registration for remote notifications. The desktop has no push service of its own: a
@@ -17,9 +18,9 @@ public:
     explicit RemoteNotificationRegistration(TokenSource source, QObject* parent = nullptr);
 
     // The application's registration: its token source is the hex setting "pushDeviceToken".
-    static RemoteNotificationRegistration& shared();
+    static std::shared_ptr<RemoteNotificationRegistration> shared();
+    static void setShared(std::shared_ptr<RemoteNotificationRegistration> instance);
 
-    void setTokenSource(TokenSource source) { m_source = std::move(source); }
     // Answers later, from the event loop, with one of the two signals.
     void registerForRemoteNotifications();
 

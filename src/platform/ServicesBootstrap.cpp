@@ -1,16 +1,27 @@
 #include "platform/ServicesBootstrap.h"
 
-Q_LOGGING_CATEGORY(lcServicesBootstrap, "quendra.services")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
+namespace
+{
+
+SharedSlot<ServicesBootstrap>& sharedSlot()
+{
+    static SharedSlot<ServicesBootstrap> slot([] { return std::make_shared<ServicesBootstrap>(); });
+    return slot;
+}
+
+} // namespace
 
 ServicesBootstrap::ServicesBootstrap()
     : m_recorded(lcServicesBootstrap())
 {
 }
 
-ServicesBootstrap& ServicesBootstrap::shared()
+std::shared_ptr<ServicesBootstrap> ServicesBootstrap::shared()
 {
-    static ServicesBootstrap instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void ServicesBootstrap::configure(const QString& projectIdentifier)

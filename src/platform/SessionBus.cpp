@@ -1,10 +1,11 @@
 #include "platform/SessionBus.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QUrl>
 
 #include <poll.h>
@@ -15,8 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcSessionBus, "quendra.sessionbus")
 
 namespace
 {

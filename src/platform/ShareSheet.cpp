@@ -1,6 +1,7 @@
 #include "platform/ShareSheet.h"
 
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
@@ -71,18 +72,18 @@ void ShareSheetController::saveTo(const QUrl& file)
     if (!sharesImage() || m_finished)
         return;
     QPointer<ShareSheetController> self(this);
-    [](QPointer<ShareSheetController> self, QImage image, QString path) -> QCoro::Task<> {
+    runDetached([](QPointer<ShareSheetController> self, QImage image, QString path) -> QCoro::Task<> {
         QCoro::Task<bool> writing = writeImage(image, path);
         const bool saved = co_await writing;
         if (self)
             self->finish(Activity::saveToFile, saved);
-    }(self, m_item.value<QImage>(), localFilePath(file));
+    }(self, m_item.value<QImage>(), localFilePath(file)));
 }
 
 void ShareSheetController::openWithDefault()
 {
     if (!sharesImage()) {
-        Application::shared().open(m_item.toUrl());
+        Application::shared()->open(m_item.toUrl());
         finish(Activity::openWithDefault, true);
         return;
     }
@@ -92,14 +93,14 @@ void ShareSheetController::openWithDefault()
     const QString path
         = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
     QPointer<ShareSheetController> self(this);
-    [](QPointer<ShareSheetController> self, QImage image, QString path) -> QCoro::Task<> {
+    runDetached([](QPointer<ShareSheetController> self, QImage image, QString path) -> QCoro::Task<> {
         QCoro::Task<bool> writing = writeImage(image, path);
         const bool saved = co_await writing;
         if (saved)
-            Application::shared().open(QUrl::fromLocalFile(path));
+            Application::shared()->open(QUrl::fromLocalFile(path));
         if (self)
             self->finish(Activity::openWithDefault, saved);
-    }(self, m_item.value<QImage>(), path);
+    }(self, m_item.value<QImage>(), path));
 }
 
 void ShareSheetController::cancel()

@@ -1,16 +1,27 @@
 #include "platform/SocialSdk.h"
 
-Q_LOGGING_CATEGORY(lcSocial, "quendra.social")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
+namespace
+{
+
+SharedSlot<SocialSdk>& sharedSlot()
+{
+    static SharedSlot<SocialSdk> slot([] { return std::make_shared<SocialSdk>(); });
+    return slot;
+}
+
+} // namespace
 
 SocialSdk::SocialSdk()
     : m_recorded(lcSocial())
 {
 }
 
-SocialSdk& SocialSdk::shared()
+std::shared_ptr<SocialSdk> SocialSdk::shared()
 {
-    static SocialSdk instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 bool SocialSdk::didFinishLaunching(const QVariantMap& launchOptions)

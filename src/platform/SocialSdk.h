@@ -4,13 +4,16 @@
 
 #include <QUrl>
 #include <QVariantMap>
+#include <memory>
 
 // The social-network SDK's application delegate and settings. Nothing to talk to on the
 // desktop: it records and logs, and opens no URL.
 class SocialSdk
 {
 public:
-    static SocialSdk& shared();
+    SocialSdk();
+
+    static std::shared_ptr<SocialSdk> shared();
 
     // Finished launching with the launch options.
     bool didFinishLaunching(const QVariantMap& launchOptions);
@@ -22,7 +25,5 @@ public:
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
-    SocialSdk();
-
     RecordedCalls m_recorded;
 };

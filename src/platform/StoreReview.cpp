@@ -1,16 +1,27 @@
 #include "platform/StoreReview.h"
 
-Q_LOGGING_CATEGORY(lcStoreReview, "quendra.storereview")
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
+namespace
+{
+
+SharedSlot<StoreReview>& sharedSlot()
+{
+    static SharedSlot<StoreReview> slot([] { return std::make_shared<StoreReview>(); });
+    return slot;
+}
+
+} // namespace
 
 StoreReview::StoreReview()
     : m_recorded(lcStoreReview())
 {
 }
 
-StoreReview& StoreReview::shared()
+std::shared_ptr<StoreReview> StoreReview::shared()
 {
-    static StoreReview instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void StoreReview::requestReview()

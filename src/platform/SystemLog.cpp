@@ -11,7 +11,7 @@ namespace
 
 SharedSlot<SystemLog>& sharedSlot()
 {
-    static SharedSlot<SystemLog> slot([] { return std::make_shared<Syslog>(); });
+    static SharedSlot<SystemLog> slot;
     return slot;
 }
 
@@ -54,4 +54,9 @@ void Syslog::write(const SystemLogEntry& entry)
     }
     openlog(syslogIdentifier.constData(), m_options, LOG_USER);
     syslog(priority, "%s", line.constData());
+}
+
+void SystemLog::installDefault(std::function<std::shared_ptr<SystemLog>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 enum class SystemLogLevel { standard, error };
@@ -27,6 +28,8 @@ public:
 
     static std::shared_ptr<SystemLog> shared();
     static void setShared(std::shared_ptr<SystemLog> log);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<SystemLog>()> makeDefault);
 };
 
 // syslog(3) with the subsystem as identifier and "[CATEGORY] message" as text. Private

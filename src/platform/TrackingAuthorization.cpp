@@ -1,19 +1,30 @@
 #include "platform/TrackingAuthorization.h"
 
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcTracking, "quendra.tracking")
+namespace
+{
+
+SharedSlot<TrackingAuthorization>& sharedSlot()
+{
+    static SharedSlot<TrackingAuthorization> slot([] { return std::make_shared<TrackingAuthorization>(); });
+    return slot;
+}
+
+} // namespace
 
 TrackingAuthorization::TrackingAuthorization()
     : m_recorded(lcTracking())
 {
 }
 
-TrackingAuthorization& TrackingAuthorization::shared()
+std::shared_ptr<TrackingAuthorization> TrackingAuthorization::shared()
 {
-    static TrackingAuthorization instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void TrackingAuthorization::requestTrackingAuthorization(std::function<void(TrackingAuthorizationStatus)> completion)

@@ -3,6 +3,7 @@
 #include "platform/RecordedCalls.h"
 
 #include <functional>
+#include <memory>
 
 enum class TrackingAuthorizationStatus { notDetermined, restricted, denied, authorized };
 
@@ -11,7 +12,9 @@ enum class TrackingAuthorizationStatus { notDetermined, restricted, denied, auth
 class TrackingAuthorization
 {
 public:
-    static TrackingAuthorization& shared();
+    TrackingAuthorization();
+
+    static std::shared_ptr<TrackingAuthorization> shared();
 
     // The completion runs later from the event loop, like the system's prompt.
     void requestTrackingAuthorization(std::function<void(TrackingAuthorizationStatus)> completion);
@@ -20,8 +23,6 @@ public:
     RecordedCalls& recorded() { return m_recorded; }
 
 private:
-    TrackingAuthorization();
-
     TrackingAuthorizationStatus m_status = TrackingAuthorizationStatus::notDetermined;
     RecordedCalls m_recorded;
 };

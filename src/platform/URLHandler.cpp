@@ -1,16 +1,16 @@
 #include "platform/URLHandler.h"
 
+#include "models/SharedSlot.h"
+#include "platform/PlatformLogging.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTextStream>
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcUrlHandler, "quendra.urlhandler")
 
 bool fileNamesSchemeHandler(const QString& path, const QString& mimeType)
 {
@@ -34,7 +34,23 @@ bool fileNamesSchemeHandler(const QString& path, const QString& mimeType)
     return false;
 }
 
+SharedSlot<URLHandler>& sharedSlot()
+{
+    static SharedSlot<URLHandler> slot;
+    return slot;
+}
+
 } // namespace
+
+std::shared_ptr<URLHandler> URLHandler::shared()
+{
+    return sharedSlot().get();
+}
+
+void URLHandler::setShared(std::shared_ptr<URLHandler> handler)
+{
+    sharedSlot().set(std::move(handler));
+}
 
 DesktopURLHandler::DesktopURLHandler()
     : m_associationFiles(standardAssociationFiles())
@@ -75,4 +91,9 @@ bool DesktopURLHandler::open(const QUrl& url)
     if (!opened)
         qCWarning(lcUrlHandler).noquote() << "Could not open" << url.toString();
     return opened;
+}
+
+void URLHandler::installDefault(std::function<std::shared_ptr<URLHandler>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }

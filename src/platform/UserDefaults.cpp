@@ -9,7 +9,7 @@ namespace
 
 SharedSlot<UserDefaults>& standardSlot()
 {
-    static SharedSlot<UserDefaults> slot([] { return std::make_shared<SettingsUserDefaults>(); });
+    static SharedSlot<UserDefaults> slot;
     return slot;
 }
 
@@ -76,4 +76,9 @@ void SettingsUserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+}
+
+void UserDefaults::installDefault(std::function<std::shared_ptr<UserDefaults>()> makeDefault)
+{
+    standardSlot().installDefault(std::move(makeDefault));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // The application's key-value preferences, kept across launches.
@@ -22,9 +23,11 @@ public:
     // A plain Boolean; false when the key is missing or holds a data object.
     bool boolValue(const QString& key) const;
 
-    // The application-wide defaults (the QSettings file unless a test replaced them).
+    // The application-wide defaults.
     static std::shared_ptr<UserDefaults> standard();
     static void setStandard(std::shared_ptr<UserDefaults> defaults);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<UserDefaults>()> makeDefault);
 };
 
 // The standard defaults: the QSettings file of the organisation and application.

@@ -55,15 +55,15 @@ Window::Window(QQuickWindow* window, QObject* parent)
         if (!item->property("staysAboveRoot").toBool())
             m_launchContent.append(item);
     }
-    if (!Application::shared().qmlEngine())
-        Application::shared().setQmlEngine(qmlEngine(window));
-    Application::shared().addWindow(this);
+    if (!Application::shared()->qmlEngine())
+        Application::shared()->setQmlEngine(qmlEngine(window));
+    Application::shared()->addWindow(this);
     m_window->installEventFilter(this);
 }
 
 Window::~Window()
 {
-    Application::shared().removeWindow(this);
+    Application::shared()->removeWindow(this);
 }
 
 QQuickWindow* Window::quickWindow() const
@@ -114,7 +114,7 @@ void Window::setRootViewController(PlatformViewController* controller)
 
 void Window::makeKeyAndVisible()
 {
-    Application::shared().setKeyWindow(this);
+    Application::shared()->setKeyWindow(this);
     // A root installed after the user closed the window (a start task finishing late) must not
     // bring it back.
     if (!m_closed)
@@ -132,7 +132,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
 
 bool Window::isKeyWindow() const
 {
-    return Application::shared().keyWindow() == this;
+    return Application::shared()->keyWindow() == this;
 }
 
 QImage Window::takeSnapshot() const

@@ -6,7 +6,7 @@
 
 #include <QCoroFuture>
 
-QNetworkAccessManager& API::session()
+std::shared_ptr<QNetworkAccessManager> API::session()
 {
     return BackendRequests::session();
 }
@@ -34,25 +34,25 @@ QCoro::Task<> API::fetchHomeContent()
         co_return; // already printed; the cached catalogue stays
     }
     if (answer && *answer)
-        CatalogueStore::shared().store(**answer);
+        CatalogueStore::shared()->store(**answer);
 }
 
 void API::loadDefaultStyles()
 {
-    CatalogueStore::shared().loadDefaultStyles();
+    CatalogueStore::shared()->loadDefaultStyles();
 }
 
 std::optional<HomeContent> API::homeContent()
 {
-    return CatalogueStore::shared().homeContent();
+    return CatalogueStore::shared()->homeContent();
 }
 
 std::vector<StyleSection> API::sections()
 {
-    return CatalogueStore::shared().sections();
+    return CatalogueStore::shared()->sections();
 }
 
 void API::resetCaches(const QString& catalogueFile)
 {
-    CatalogueStore::shared().reset(catalogueFile);
+    CatalogueStore::shared()->reset(catalogueFile);
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     API() = delete;
 
     // The one HTTP session of all requests, created on first use.
-    static QNetworkAccessManager& session();
+    static std::shared_ptr<QNetworkAccessManager> session();
 
     // Sends the request and decodes its JSON answer whatever the HTTP status. Throws
     // AppError::general for an answer that does not decode and NetworkError when there is none.

@@ -42,7 +42,7 @@ void fade(QQuickItem* overlay, double to, std::function<void()> completed = {})
 void ActivityPresenter::show()
 {
     onMainThread([] {
-        Window* key = Application::shared().keyWindow();
+        Window* key = Application::shared()->keyWindow();
         if (!key)
             return;
         // A second overlay replaces the first instead of leaving it on the window for good.

@@ -3,10 +3,7 @@
 #include "models/AppConfig.h"
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
-#include "platform/EventAnalyticsClient.h"
-#include "platform/ProductAnalyticsClient.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -44,20 +41,9 @@ QString describe(const QMap<QString, QString>& parameters)
     return QLatin1Char('[') + pairs.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-std::shared_ptr<AnalyticsService> makeDefault()
-{
-    auto product = std::make_shared<ProductAnalyticsClient>(AnalyticsService::productAnalyticsConfiguration());
-    // Stop the uploader thread with the application, after the last events are on disk.
-    if (auto* application = QCoreApplication::instance()) {
-        QObject::connect(application, &QCoreApplication::aboutToQuit, [product] { product->shutdown(); });
-        QObject::connect(application, &QObject::destroyed, [product] { product->shutdown(); });
-    }
-    return std::make_shared<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
-}
-
 SharedSlot<AnalyticsService>& sharedSlot()
 {
-    static SharedSlot<AnalyticsService> slot(makeDefault);
+    static SharedSlot<AnalyticsService> slot;
     return slot;
 }
 
@@ -80,9 +66,9 @@ AnalyticsService::AnalyticsService(
 {
 }
 
-AnalyticsService& AnalyticsService::shared()
+std::shared_ptr<AnalyticsService> AnalyticsService::shared()
 {
-    return *sharedSlot().get();
+    return sharedSlot().get();
 }
 
 void AnalyticsService::setShared(std::shared_ptr<AnalyticsService> service)
@@ -90,11 +76,16 @@ void AnalyticsService::setShared(std::shared_ptr<AnalyticsService> service)
     sharedSlot().set(std::move(service));
 }
 
+void AnalyticsService::installDefault(std::function<std::shared_ptr<AnalyticsService>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
+}
+
 ProductAnalyticsConfiguration AnalyticsService::productAnalyticsConfiguration()
 {
-    const auto& settings = AppConfig::shared();
-    ProductAnalyticsConfiguration configuration(settings.string("analyticsApiKey"));
-    configuration.serverUrl = settings.endpoint("analyticsURL");
+    const auto settings = AppConfig::shared();
+    ProductAnalyticsConfiguration configuration(settings->string("analyticsApiKey"));
+    configuration.serverUrl = settings->endpoint("analyticsURL");
     configuration.storageDirectory
         = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/analytics");
     configuration.flushQueueSize = 30;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -38,9 +39,11 @@ public:
     AnalyticsService(
         std::shared_ptr<AnalyticsClient> eventAnalytics, std::shared_ptr<AnalyticsClient> productAnalytics);
 
-    static AnalyticsService& shared();
+    static std::shared_ptr<AnalyticsService> shared();
     // Replaces the shared instance (tests use recording clients).
     static void setShared(std::shared_ptr<AnalyticsService> service);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<AnalyticsService>()> makeDefault);
     // The product-analytics client's settings, from the application's configuration.
     static ProductAnalyticsConfiguration productAnalyticsConfiguration();
 

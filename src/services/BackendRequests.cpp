@@ -1,5 +1,6 @@
 #include "services/BackendRequests.h"
 
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "services/FormEncoding.h"
@@ -93,21 +94,24 @@ EncodedRequest encodedRequest(const AppAPI& endpoint)
     return { endpoint.url(), endpoint.method(), fields ? std::optional(formEncodedBody(*fields)) : std::nullopt };
 }
 
-QNetworkAccessManager& BackendRequests::session()
+std::shared_ptr<QNetworkAccessManager> BackendRequests::session()
 {
-    static QNetworkAccessManager* manager = [] {
-        auto* created = new GuardedNetworkAccess(QCoreApplication::instance());
-        created->setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
-        return created;
-    }();
-    return *manager;
+    // Its replies must end before the application object does.
+    static SharedSlot<QNetworkAccessManager> slot(
+        [] {
+            auto created = std::make_shared<GuardedNetworkAccess>();
+            created->setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
+            return created;
+        },
+        SlotLifetime::application);
+    return slot.get();
 }
 
 QCoro::Task<QByteArray> BackendRequests::send(EncodedRequest request, qint64 maxBytes)
 {
     const auto networkRequest = ::networkRequest(request.url);
-    QNetworkReply* reply = request.body ? session().sendCustomRequest(networkRequest, request.method, *request.body)
-                                        : session().get(networkRequest);
+    QNetworkReply* reply = request.body ? session()->sendCustomRequest(networkRequest, request.method, *request.body)
+                                        : session()->get(networkRequest);
     QByteArray answer;
     try {
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 // A request with its body already encoded, ready to go on the wire.
@@ -30,7 +31,7 @@ public:
     BackendRequests() = delete;
 
     // Created on first use; redirects obey the endpoint rule.
-    static QNetworkAccessManager& session();
+    static std::shared_ptr<QNetworkAccessManager> session();
 
     // Sends the request and returns the answer's body whatever the HTTP status, printing the
     // answer line; throws NetworkError when there is no answer or it is longer than maxBytes.

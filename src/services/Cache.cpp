@@ -1,12 +1,24 @@
 #include "services/Cache.h"
 
+#include "models/SharedSlot.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
-Cache& Cache::shared()
+namespace
 {
-    static Cache instance;
-    return instance;
+
+SharedSlot<Cache>& sharedSlot()
+{
+    static SharedSlot<Cache> slot([] { return std::make_shared<Cache>(); });
+    return slot;
+}
+
+} // namespace
+
+std::shared_ptr<Cache> Cache::shared()
+{
+    return sharedSlot().get();
 }
 
 std::optional<QImage> Cache::image(const QUrl& url) const

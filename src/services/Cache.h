@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // Images downloaded from URLs, kept until the process ends. Main thread only.
@@ -13,7 +14,7 @@ class Cache : public QObject
     Q_OBJECT
 
 public:
-    static Cache& shared();
+    static std::shared_ptr<Cache> shared();
 
     std::optional<QImage> image(const QUrl& url) const;
 

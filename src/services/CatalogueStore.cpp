@@ -1,5 +1,6 @@
 #include "services/CatalogueStore.h"
 
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "services/Storage.h"
 
@@ -14,6 +15,12 @@ std::optional<HomeContent> readCatalogueFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return decodedCatalogue(file.read(maximumCatalogueBytes + 1));
+}
+
+SharedSlot<CatalogueStore>& sharedSlot()
+{
+    static SharedSlot<CatalogueStore> slot([] { return std::make_shared<CatalogueStore>(); });
+    return slot;
 }
 
 } // namespace
@@ -34,10 +41,9 @@ std::optional<HomeContent> decodedCatalogue(const QByteArray& bytes, QString* er
     return content;
 }
 
-CatalogueStore& CatalogueStore::shared()
+std::shared_ptr<CatalogueStore> CatalogueStore::shared()
 {
-    static CatalogueStore instance;
-    return instance;
+    return sharedSlot().get();
 }
 
 void CatalogueStore::loadDefaultStyles()
@@ -63,7 +69,7 @@ void CatalogueStore::store(const HomeContent& content)
         printLine(QStringLiteral("Catalogue not stored: larger than %1 bytes").arg(maximumCatalogueBytes));
         return;
     }
-    Storage::shared().storeValue(content, StorageKey::homeContent);
+    Storage::shared()->storeValue(content, StorageKey::homeContent);
 }
 
 std::optional<HomeContent> CatalogueStore::homeContent()
@@ -91,7 +97,7 @@ std::optional<HomeContent>& CatalogueStore::cachedHomeContent()
 {
     if (!m_storedCopyRead) {
         m_storedCopyRead = true;
-        m_homeContent = Storage::shared().storedValue<HomeContent>(StorageKey::homeContent);
+        m_homeContent = Storage::shared()->storedValue<HomeContent>(StorageKey::homeContent);
     }
     return m_homeContent;
 }

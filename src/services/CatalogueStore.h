@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -21,7 +22,7 @@ std::optional<HomeContent> decodedCatalogue(const QByteArray& bytes, QString* er
 class CatalogueStore
 {
 public:
-    static CatalogueStore& shared();
+    static std::shared_ptr<CatalogueStore> shared();
 
     // Falls back to the catalogue file when nothing is cached.
     void loadDefaultStyles();

@@ -4,6 +4,7 @@
 #include "platform/FatalMessage.h"
 #include "platform/UserDefaults.h"
 #include "services/DocumentsFolder.h"
+#include "services/ServicesLogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,9 +91,8 @@ void DataBase::endProcess(const DatabaseError& error)
             application, [error] { endProcess(error); }, Qt::BlockingQueuedConnection);
         std::abort();
     }
-    std::fprintf(stderr, "No db config: %s\n", error.what());
-    std::fflush(stderr);
-    FatalMessage::shared().show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
+    qCCritical(lcDataBase).noquote() << "No db config:" << error.what();
+    FatalMessage::shared()->show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
         QCoreApplication::translate("DataBase", "%1\n\nThe history file is %2. It has not been changed.")
             .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(DataBase::makeConfiguration().filePath)));
     UserDefaults::standard()->synchronize();

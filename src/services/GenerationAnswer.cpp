@@ -47,7 +47,7 @@ QCoro::Task<QImage> imageFromURL(QString text)
     QNetworkRequest request(*url);
     request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    auto answering = answerBody(API::session().get(request));
+    auto answering = answerBody(API::session()->get(request));
     const QByteArray bytes = co_await answering;
     auto decoding = QtConcurrent::run(decodedImage, bytes);
     QImage image = co_await decoding;

@@ -25,7 +25,7 @@ struct ImageGenerator::State {
     {
         if (taskId == invalidBackgroundTask)
             return;
-        BackgroundTasks::shared().endBackgroundTask(taskId);
+        BackgroundTasks::shared()->endBackgroundTask(taskId);
         taskId = invalidBackgroundTask;
     }
 };
@@ -42,8 +42,8 @@ void startStep(const std::shared_ptr<State>& state)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state] {
-            IdleTimer::shared().setIdleTimerDisabled(true);
-            state->taskId = BackgroundTasks::shared().beginBackgroundTask(
+            IdleTimer::shared()->setIdleTimerDisabled(true);
+            state->taskId = BackgroundTasks::shared()->beginBackgroundTask(
                 QStringLiteral("network-request"), [state] { state->endBackgroundTask(); });
         },
         Qt::QueuedConnection);
@@ -52,14 +52,14 @@ void startStep(const std::shared_ptr<State>& state)
 void endStep(const std::shared_ptr<State>& state)
 {
     QTimer::singleShot(state->endStepDelay, QCoreApplication::instance(), [state] {
-        IdleTimer::shared().setIdleTimerDisabled(false);
+        IdleTimer::shared()->setIdleTimerDisabled(false);
         state->endBackgroundTask();
     });
 }
 
 QCoro::Task<QImage> answeredImage(RequestBuilder build)
 {
-    auto reading = KeychainStorage::shared().storedValue<int>(QStringLiteral("generationCount"));
+    auto reading = KeychainStorage::shared()->storedValue<int>(QStringLiteral("generationCount"));
     const int count = (co_await reading).value_or(0);
     // One trip off the main thread builds the request and encodes its body.
     const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {

@@ -1,7 +1,7 @@
 #include "services/KeychainStorage.h"
 
 #include "models/AppConfig.h"
-#include "platform/SecretServiceKeychain.h"
+#include "models/SharedSlot.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
@@ -93,6 +93,12 @@ namespace
 
 const QString unansweredMessage = QStringLiteral("The keychain did not answer in time");
 
+SharedSlot<KeychainStorage>& sharedSlot()
+{
+    static SharedSlot<KeychainStorage> slot;
+    return slot;
+}
+
 } // namespace
 
 KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain, QString service)
@@ -102,21 +108,29 @@ KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain, QString ser
 {
 }
 
+KeychainStorage::KeychainStorage(std::shared_ptr<Keychain> keychain)
+    : KeychainStorage(std::move(keychain), AppConfig::shared()->string("keychainService"))
+{
+}
+
 KeychainStorage::~KeychainStorage()
 {
     m_calls->close();
 }
 
-KeychainStorage& KeychainStorage::shared()
+std::shared_ptr<KeychainStorage> KeychainStorage::shared()
 {
-    static KeychainStorage instance(
-        std::make_shared<SecretServiceKeychain>(), AppConfig::shared().string("keychainService"));
-    return instance;
+    return sharedSlot().get();
 }
 
-void KeychainStorage::setKeychain(std::shared_ptr<Keychain> keychain)
+void KeychainStorage::setShared(std::shared_ptr<KeychainStorage> instance)
 {
-    m_keychain = std::move(keychain);
+    sharedSlot().set(std::move(instance));
+}
+
+void KeychainStorage::installDefault(std::function<std::shared_ptr<KeychainStorage>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainStorage::storedData(QString key) const

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,14 +24,16 @@ public:
     static constexpr std::chrono::milliseconds answerTimeout { 2000 };
 
     KeychainStorage(std::shared_ptr<Keychain> keychain, QString service);
+    // Under the configured service name.
+    explicit KeychainStorage(std::shared_ptr<Keychain> keychain);
     ~KeychainStorage();
     KeychainStorage(const KeychainStorage&) = delete;
     KeychainStorage& operator=(const KeychainStorage&) = delete;
 
-    // On the system's Secret Service, under the configured service name.
-    static KeychainStorage& shared();
-    // Points the store at another keychain (tests).
-    void setKeychain(std::shared_ptr<Keychain> keychain);
+    static std::shared_ptr<KeychainStorage> shared();
+    static void setShared(std::shared_ptr<KeychainStorage> instance);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<KeychainStorage>()> makeDefault);
 
     const QString& service() const { return m_service; }
 

@@ -8,7 +8,7 @@ namespace
 
 void write(SystemLogLevel level, const QString& message, bool isPrivate, LogCategory category)
 {
-    SystemLog::shared()->write({ level, AppConfig::shared().string("applicationIdentifier"),
+    SystemLog::shared()->write({ level, AppConfig::shared()->string("applicationIdentifier"),
         rawValue(category).toUpper(), message, isPrivate });
 }
 

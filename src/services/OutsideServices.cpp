@@ -12,44 +12,44 @@ namespace OutsideServices
 
 void configureServiceBootstrap()
 {
-    ServicesBootstrap::shared().configure(AppConfig::shared().string("servicesProjectId"));
+    ServicesBootstrap::shared()->configure(AppConfig::shared()->string("servicesProjectId"));
 }
 
 void configureAttribution()
 {
-    auto& attribution = InstallAttribution::shared();
-    attribution.setDeveloperKey(AppConfig::shared().string("attributionDevKey"));
-    attribution.setAppStoreIdentifier(AppConfig::shared().string("appStoreId"));
+    const auto attribution = InstallAttribution::shared();
+    attribution->setDeveloperKey(AppConfig::shared()->string("attributionDevKey"));
+    attribution->setAppStoreIdentifier(AppConfig::shared()->string("appStoreId"));
 }
 
 void initializeAds()
 {
-    AdsSdk::shared().initialize({ .appStoreIdentifier = AppConfig::shared().string("appStoreId"),
-        .adsAppIdentifier = AppConfig::shared().string("adsAppId") });
+    AdsSdk::shared()->initialize({ .appStoreIdentifier = AppConfig::shared()->string("appStoreId"),
+        .adsAppIdentifier = AppConfig::shared()->string("adsAppId") });
 }
 
 bool finishLaunching(const QVariantMap& launchOptions)
 {
-    auto& social = SocialSdk::shared();
-    social.didFinishLaunching(launchOptions);
-    social.setAppId(AppConfig::shared().string("socialAppId"));
+    const auto social = SocialSdk::shared();
+    social->didFinishLaunching(launchOptions);
+    social->setAppId(AppConfig::shared()->string("socialAppId"));
     return true;
 }
 
 void becameActive()
 {
-    InstallAttribution::shared().start();
-    SocialSdk::shared().activateApp();
+    InstallAttribution::shared()->start();
+    SocialSdk::shared()->activateApp();
 }
 
 bool openUrl(const QUrl& url, const QVariantMap& options)
 {
-    return SocialSdk::shared().openUrl(url, options);
+    return SocialSdk::shared()->openUrl(url, options);
 }
 
 void requestTrackingAuthorization()
 {
-    TrackingAuthorization::shared().requestTrackingAuthorization([](TrackingAuthorizationStatus) {});
+    TrackingAuthorization::shared()->requestTrackingAuthorization([](TrackingAuthorizationStatus) {});
 }
 
 } // namespace OutsideServices

@@ -5,9 +5,9 @@
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
 #include "platform/Window.h"
+#include "services/ServicesLogging.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,8 +18,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcPopup, "quendra.popup")
 
 // Toasts lie above every other layer of the window.
 constexpr qreal popupLayer = 1000;
@@ -55,7 +53,7 @@ void onMainThread(std::function<void()> work)
 void install(const QString& text, const std::optional<QString>& icon, double duration)
 {
     emit PopupPresenter::events().installed(text, icon, duration);
-    if (!Application::shared().qmlEngine()) {
+    if (!Application::shared()->qmlEngine()) {
         // No views to show (a program without a window): the toast's time still passes.
         qCInfo(lcPopup).noquote() << "Popup:" << text;
         QTimer::singleShot(
@@ -67,7 +65,7 @@ void install(const QString& text, const std::optional<QString>& icon, double dur
         properties.insert(QStringLiteral("icon"), *icon);
     QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);
     QObject::connect(popup, SIGNAL(completed()), new PopupCompletion(popup), SLOT(complete()));
-    if (Window* key = Application::shared().keyWindow()) {
+    if (Window* key = Application::shared()->keyWindow()) {
         popup->setParentItem(key->contentItem());
         popup->setSize(key->contentItem()->size());
         if (PlatformViewController* root = key->rootViewController())

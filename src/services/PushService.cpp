@@ -2,7 +2,9 @@
 
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "services/ImageSaveService.h"
@@ -36,6 +38,17 @@ QString describeValue(const QVariant& value)
     return value.toString();
 }
 
+SharedSlot<PushService>& sharedSlot()
+{
+    static SharedSlot<PushService> slot(
+        [] {
+            return std::make_shared<PushService>(NotificationCenter::current(), Messaging::messaging(),
+                [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); });
+        },
+        SlotLifetime::application);
+    return slot;
+}
+
 } // namespace
 
 std::optional<QUrl> notificationImageUrl(const QVariantMap& userInfo)
@@ -65,46 +78,44 @@ QString shortenedToken(const QString& token)
     return token.size() <= 2 * shown ? QStringLiteral("…") : token.left(shown) + QStringLiteral("…");
 }
 
-PushService::PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent)
+PushService::PushService(std::shared_ptr<NotificationCenter> center, std::shared_ptr<Messaging> messaging,
+    ImageSaver saveImage, QObject* parent)
     : QObject(parent)
-    , m_center(&center)
-    , m_messaging(messaging)
+    , m_center(std::move(center))
+    , m_messaging(std::move(messaging))
     , m_saveImage(std::move(saveImage))
     , m_network(new GuardedNetworkAccess(this))
-    , m_pushToken(Storage::shared().storedValue<QString>(StorageKey::pushToken))
+    , m_pushToken(Storage::shared()->storedValue<QString>(StorageKey::pushToken))
 {
     m_center->setDelegate(this);
-    m_messaging.setDelegate(this);
+    m_messaging->setDelegate(this);
 }
 
 PushService::~PushService()
 {
-    if (m_center && m_center->delegate() == this)
+    if (m_center->delegate() == this)
         m_center->setDelegate(nullptr);
-    if (m_messaging.delegate() == this)
-        m_messaging.setDelegate(nullptr);
+    if (m_messaging->delegate() == this)
+        m_messaging->setDelegate(nullptr);
 }
 
-PushService& PushService::shared()
+std::shared_ptr<PushService> PushService::shared()
 {
-    static auto* instance = new PushService(
-        NotificationCenter::current(), Messaging::messaging(),
-        [](const QImage& image) { ImageSaveService::saveToHistory(image); }, QCoreApplication::instance());
-    return *instance;
+    return sharedSlot().get();
 }
 
 void PushService::setDeviceToken(const QByteArray& deviceToken)
 {
     m_pushToken = QString::fromLatin1(deviceToken.toHex());
-    Storage::shared().storeValue(*m_pushToken, StorageKey::pushToken);
-    m_messaging.setApnsToken(deviceToken);
+    Storage::shared()->storeValue(*m_pushToken, StorageKey::pushToken);
+    m_messaging->setApnsToken(deviceToken);
 }
 
 void PushService::handleAuthorization(bool granted)
 {
     if (!granted)
         return;
-    QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared().registerForRemoteNotifications(); });
+    QMetaObject::invokeMethod(this, [] { RemoteNotificationRegistration::shared()->registerForRemoteNotifications(); });
 }
 
 void PushService::userNotificationCenter(
@@ -113,7 +124,7 @@ void PushService::userNotificationCenter(
     const auto userInfo = response.content.userInfo;
     printLine(QStringLiteral("📬 Notification tapped: ") + describeUserInfo(userInfo));
     QMetaObject::invokeMethod(
-        this, [this, userInfo] { saveImageFromNotification(userInfo); }, Qt::QueuedConnection);
+        this, [this, userInfo] { runDetached(saveImageFromNotification(userInfo)); }, Qt::QueuedConnection);
     if (completionHandler)
         completionHandler();
 }

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -24,10 +25,11 @@ public:
     using ImageSaver = std::function<void(const QImage&)>;
 
     // Reads the stored token and becomes the delegate of the notification centre and of messaging.
-    PushService(NotificationCenter& center, Messaging& messaging, ImageSaver saveImage, QObject* parent = nullptr);
+    PushService(std::shared_ptr<NotificationCenter> center, std::shared_ptr<Messaging> messaging, ImageSaver saveImage,
+        QObject* parent = nullptr);
     ~PushService() override;
 
-    static PushService& shared();
+    static std::shared_ptr<PushService> shared();
 
     std::optional<QString> pushToken() const { return m_pushToken; }
 
@@ -51,9 +53,8 @@ private:
     // A null image when the download or the decoding fails.
     QCoro::Task<QImage> downloadImage(QUrl url);
 
-    // Both are children of the application, which may delete the centre first.
-    QPointer<NotificationCenter> m_center;
-    Messaging& m_messaging;
+    std::shared_ptr<NotificationCenter> m_center;
+    std::shared_ptr<Messaging> m_messaging;
     ImageSaver m_saveImage;
     QNetworkAccessManager* m_network;
     std::optional<QString> m_pushToken;

@@ -2,9 +2,7 @@
 
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
-#include "platform/HttpRemoteConfig.h"
 
-#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 
@@ -17,20 +15,11 @@ namespace
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<RemoteService> makeDefault();
-
 SharedSlot<RemoteService>& sharedSlot()
 {
-    static SharedSlot<RemoteService> slot(makeDefault);
-    return slot;
-}
-
-std::shared_ptr<RemoteService> makeDefault()
-{
     // Its network access must end before the application object does.
-    if (auto* application = QCoreApplication::instance())
-        QObject::connect(application, &QObject::destroyed, [] { sharedSlot().set(nullptr); });
-    return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault());
+    static SharedSlot<RemoteService> slot(SlotLifetime::application);
+    return slot;
 }
 
 void printStatus(RemoteConfigFetchStatus status, const std::optional<QString>& error)
@@ -62,14 +51,19 @@ RemoteService::RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig)
     m_remoteConfig->setDefaults(QStringLiteral(":/RemoteConfigDefaults.json"));
 }
 
-RemoteService& RemoteService::shared()
+std::shared_ptr<RemoteService> RemoteService::shared()
 {
-    return *sharedSlot().get();
+    return sharedSlot().get();
 }
 
 void RemoteService::setShared(std::shared_ptr<RemoteConfigSource> remoteConfig)
 {
     sharedSlot().set(std::make_shared<RemoteService>(std::move(remoteConfig)));
+}
+
+void RemoteService::installDefault(std::function<std::shared_ptr<RemoteService>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }
 
 QCoro::Task<std::optional<QString>> RemoteService::fetch()

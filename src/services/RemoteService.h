@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,9 +17,11 @@ class RemoteService
 public:
     explicit RemoteService(std::shared_ptr<RemoteConfigSource> remoteConfig);
 
-    static RemoteService& shared();
+    static std::shared_ptr<RemoteService> shared();
     // Points the shared instance at another source (tests, other configurations).
     static void setShared(std::shared_ptr<RemoteConfigSource> remoteConfig);
+    // How the shared instance is made; start-up installs it.
+    static void installDefault(std::function<std::shared_ptr<RemoteService>()> makeDefault);
 
     // Never throws; the fetch error when the fetch failed, else absent.
     QCoro::Task<std::optional<QString>> fetch();

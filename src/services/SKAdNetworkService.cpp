@@ -1,6 +1,7 @@
 #include "services/SKAdNetworkService.h"
 
 #include "platform/ConsoleOutput.h"
+#include "platform/DetachedTask.h"
 #include "services/Storage.h"
 
 #include <QCoreApplication>
@@ -31,13 +32,13 @@ QString SKAdNetworkService::caseName(ConversionEvent event)
 void SKAdNetworkService::update(ConversionEvent event)
 {
     printLine(QStringLiteral("SKAD ATTRIBUTION ") + caseName(event));
-    if (Storage::shared().skanAttributionDisabled()) {
+    if (Storage::shared()->skanAttributionDisabled()) {
         printLine(QStringLiteral("[SKAN] Attribution is disabled"));
         return;
     }
     // Callers may be on any thread; the task runs where the event loop is.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [event] { updatePostback(event); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [event] { runDetached(updatePostback(event)); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> SKAdNetworkService::updatePostback(ConversionEvent event)

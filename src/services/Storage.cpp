@@ -1,5 +1,6 @@
 #include "services/Storage.h"
 
+#include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "services/DocumentsFolder.h"
 
@@ -7,6 +8,17 @@
 
 #include <filesystem>
 #include <system_error>
+
+namespace
+{
+
+SharedSlot<Storage>& sharedSlot()
+{
+    static SharedSlot<Storage> slot([] { return std::make_shared<Storage>(UserDefaults::standard()); });
+    return slot;
+}
+
+} // namespace
 
 QString rawValue(StorageKey key)
 {
@@ -33,15 +45,14 @@ Storage::Storage(std::shared_ptr<UserDefaults> userDefaults)
     createOutputFolder();
 }
 
-Storage& Storage::shared()
+std::shared_ptr<Storage> Storage::shared()
 {
-    static Storage instance(UserDefaults::standard());
-    return instance;
+    return sharedSlot().get();
 }
 
-void Storage::setUserDefaults(std::shared_ptr<UserDefaults> userDefaults)
+void Storage::setShared(std::shared_ptr<Storage> instance)
 {
-    m_userDefaults = std::move(userDefaults);
+    sharedSlot().set(std::move(instance));
 }
 
 bool Storage::skanAttributionDisabled() const

@@ -27,9 +27,9 @@ public:
     // Creates the "output" folder in the documents folder.
     explicit Storage(std::shared_ptr<UserDefaults> userDefaults);
 
-    static Storage& shared();
-    // Points the store at other user defaults (tests).
-    void setUserDefaults(std::shared_ptr<UserDefaults> userDefaults);
+    // On the standard user defaults unless replaced (tests).
+    static std::shared_ptr<Storage> shared();
+    static void setShared(std::shared_ptr<Storage> instance);
 
     // Stores and writes to disk at once.
     template <class T> void storeValue(const T& value, StorageKey key)

@@ -1,9 +1,10 @@
 #include "AssetCatalogue.h"
 
+#include "ui/UiLogging.h"
+
 #include <QFile>
 #include <QFont>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QSvgRenderer>
@@ -16,8 +17,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcAssets, "quendra.ui.assets")
 
 const QString catalogueFile = QStringLiteral(":/images/catalogue.json");
 const QString imagesFolder = QStringLiteral(":/images/");

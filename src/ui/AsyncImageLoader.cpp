@@ -2,6 +2,7 @@
 
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "services/Cache.h"
 #include "services/NetworkError.h"
@@ -64,7 +65,7 @@ QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void
         picture = co_await decoding;
     }
     if (!picture.isNull())
-        Cache::shared().cache.insert(url, picture);
+        Cache::shared()->cache.insert(url, picture);
     if (view)
         done(picture);
 }
@@ -117,7 +118,7 @@ std::optional<QUrl> AsyncImageLoader::parsedUrl() const
 void AsyncImageLoader::componentComplete()
 {
     if (const auto url = parsedUrl()) {
-        if (auto cached = Cache::shared().image(*url))
+        if (auto cached = Cache::shared()->image(*url))
             setState(ImageState::image, *cached);
     }
 }
@@ -136,14 +137,14 @@ void AsyncImageLoader::loadImage()
         setState(ImageState::failed);
         return;
     }
-    if (auto cached = Cache::shared().image(*url)) {
+    if (auto cached = Cache::shared()->image(*url)) {
         setState(ImageState::image, *cached);
         return;
     }
-    load(QPointer(this), *url, [this](QImage picture) {
+    runDetached(load(QPointer(this), *url, [this](QImage picture) {
         const auto state = picture.isNull() ? ImageState::failed : ImageState::image;
         setState(state, std::move(picture));
-    });
+    }));
 }
 
 void AsyncImageLoader::setState(ImageState state, QImage image)

@@ -1,7 +1,8 @@
 #include "Fonts.h"
 
+#include "ui/UiLogging.h"
+
 #include <QFontDatabase>
-#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <array>
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcFonts, "quendra.ui.fonts")
 
 struct Face {
     const char16_t* name;

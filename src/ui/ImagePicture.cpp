@@ -1,6 +1,7 @@
 #include "ImagePicture.h"
 
 #include "ImageNode.h"
+#include "platform/DetachedTask.h"
 
 #include <QQuickWindow>
 #include <QtConcurrent>
@@ -61,7 +62,7 @@ void ImagePicture::rescaleIfNeeded()
     if (have.width() * 11 >= wanted.width() * 10 && have.height() * 11 >= wanted.height() * 10)
         return;
     m_scalingTo = (QSizeF(wanted) * 1.25).toSize().boundedTo(m_image.size());
-    scale(this, m_image, m_scalingTo, m_generation);
+    runDetached(scale(this, m_image, m_scalingTo, m_generation));
 }
 
 QCoro::Task<> ImagePicture::scale(QPointer<ImagePicture> self, QImage image, QSize pixels, quint64 generation)

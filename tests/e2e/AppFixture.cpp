@@ -86,11 +86,11 @@ void AppFixture::SetUp()
     backend.reset();
     // A fresh installation's settings for every test.
     m_settings = std::make_unique<QTemporaryDir>();
-    Storage::shared().setUserDefaults(
-        std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))));
-    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    Storage::setShared(std::make_shared<Storage>(
+        std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini")))));
+    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     // And a fresh secure store: the generation count and the review banner start anew.
-    KeychainStorage::shared().setKeychain(secureStore());
+    KeychainStorage::setShared(std::make_shared<KeychainStorage>(secureStore()));
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 

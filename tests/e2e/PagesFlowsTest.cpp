@@ -141,7 +141,7 @@ TEST_F(Pages, CreateFromTwoPastedPhotosAndAPromptOpensThePreviewAndKeepsOneRecor
     EXPECT_FALSE(uploadedColour(requests[0], "images[]", 2).isValid());
     EXPECT_EQ(formValue(requests[0], "prompt"), QByteArray("Make me old"));
     EXPECT_TRUE(waitFor([&] { return historyCount() == historyBefore + 1; }));
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
 }
 
 TEST_F(Pages, OutfitSendsThePersonFirstWhenTheGarmentWasPastedFirst)

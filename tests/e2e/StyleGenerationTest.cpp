@@ -52,7 +52,7 @@ using StyleGeneration = AppFixture;
 
 TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
 {
-    PushService::shared().setDeviceToken(QByteArray::fromHex("c0ffee"));
+    PushService::shared()->setDeviceToken(QByteArray::fromHex("c0ffee"));
     const int historyBefore = allHistory().size();
     auto payload = toonPayload();
     openImagePicker(payload);
@@ -96,7 +96,7 @@ TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
 
 TEST_F(StyleGeneration, FailedAnswersShowTheirMessageKeepThePhotoAndAllowAnotherTry)
 {
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
     openImagePicker(toonPayload());
     auto* screen = topScreen<ImagePickerViewModel>();
     ASSERT_NE(screen, nullptr);

@@ -63,5 +63,5 @@ TEST_F(StyleQuestions, CharacterAttributesAndTitleReachTheGenerationForm)
               { "title", "Dog Days" }, { "color", "light-purple" } };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(fields[key], value) << key.toStdString();
-    EXPECT_EQ(Storage::shared().storedValue<Gender>(GenderPickerViewModel::storageKey), Gender::dog);
+    EXPECT_EQ(Storage::shared()->storedValue<Gender>(GenderPickerViewModel::storageKey), Gender::dog);
 }

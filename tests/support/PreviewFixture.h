@@ -22,7 +22,7 @@ protected:
         NavigationFixture::SetUp();
         AnalyticsService::setShared(
             std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         setRemoteConfig(std::nullopt);
     }
 

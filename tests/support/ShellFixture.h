@@ -27,7 +27,7 @@ protected:
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         registerAssetImageProvider(*engine);
-        Application::shared().setQmlEngine(engine.get());
+        Application::shared()->setQmlEngine(engine.get());
         quickWindow = std::make_unique<QQuickWindow>();
         quickWindow->resize(390, 844);
         window = std::make_unique<Window>(quickWindow.get());
@@ -38,7 +38,7 @@ protected:
         window.reset();
         quickWindow.reset();
         flushDeletions();
-        Application::shared().setQmlEngine(nullptr);
+        Application::shared()->setQmlEngine(nullptr);
         engine.reset();
     }
 

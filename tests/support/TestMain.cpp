@@ -1,3 +1,5 @@
+#include "app/InstalledServices.h"
+
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -11,6 +13,8 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("QuendraTests"));
     QGuiApplication::setApplicationName(QStringLiteral("QuendraTests"));
+    // The application's own services; a test replaces what it stands in for.
+    installServices();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

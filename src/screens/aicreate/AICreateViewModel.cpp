@@ -1,6 +1,7 @@
 #include "AICreateViewModel.h"
 
 #include "models/UserCharacters.h"
+#include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
@@ -45,12 +46,12 @@ void AICreateViewModel::selectImage()
 
 void AICreateViewModel::pasteImage()
 {
-    [](QPointer<AICreateViewModel> self) -> QCoro::Task<> {
+    runDetached([](QPointer<AICreateViewModel> self) -> QCoro::Task<> {
         QCoro::Task<std::optional<QImage>> reading = pastedImage();
         const std::optional<QImage> image = co_await reading;
         if (self && image)
             self->appendImage(*image);
-    }(this);
+    }(this));
 }
 
 void AICreateViewModel::removeImage(int index)
@@ -64,7 +65,7 @@ void AICreateViewModel::removeImage(int index)
 
 void AICreateViewModel::submitPromptEdit()
 {
-    submitGeneration();
+    runDetached(submitGeneration());
 }
 
 void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results)
@@ -72,12 +73,12 @@ void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, co
     picker->dismiss(true);
     // Each photo is added when its own load finishes, in whatever order they finish.
     for (const PhotoPickerResult& result : results) {
-        [](QPointer<AICreateViewModel> self, QString path) -> QCoro::Task<> {
+        runDetached([](QPointer<AICreateViewModel> self, QString path) -> QCoro::Task<> {
             QCoro::Task<QImage> loading = loadImageFile(path);
             const QImage image = co_await loading;
             if (self && !image.isNull())
                 self->appendImage(image);
-        }(this, result.file.toLocalFile());
+        }(this, result.file.toLocalFile()));
     }
 }
 
@@ -88,12 +89,12 @@ void AICreateViewModel::imagePickerControllerDidFinishPickingMedia(
     const std::optional<QImage> picked = pickedPhoto(info);
     if (!picked)
         return;
-    [](QPointer<AICreateViewModel> self, QImage image) -> QCoro::Task<> {
+    runDetached([](QPointer<AICreateViewModel> self, QImage image) -> QCoro::Task<> {
         QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->appendImage(downscaled);
-    }(this, *picked);
+    }(this, *picked));
 }
 
 void AICreateViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

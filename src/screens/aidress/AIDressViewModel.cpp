@@ -1,5 +1,6 @@
 #include "AIDressViewModel.h"
 
+#include "platform/DetachedTask.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
@@ -26,17 +27,17 @@ void AIDressViewModel::selectImage(bool personal)
 
 void AIDressViewModel::pasteImage(bool personal)
 {
-    [](QPointer<AIDressViewModel> self, bool personal) -> QCoro::Task<> {
+    runDetached([](QPointer<AIDressViewModel> self, bool personal) -> QCoro::Task<> {
         QCoro::Task<std::optional<QImage>> reading = pastedImage();
         const std::optional<QImage> image = co_await reading;
         if (self && image)
             self->setImage(personal, *image);
-    }(this, personal);
+    }(this, personal));
 }
 
 void AIDressViewModel::submitTryOn()
 {
-    submitGeneration();
+    runDetached(submitGeneration());
 }
 
 void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -47,12 +48,12 @@ void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
     if (!picked)
         return;
     // The slot is the one whose button opened this picker.
-    [](QPointer<AIDressViewModel> self, bool personal, QImage image) -> QCoro::Task<> {
+    runDetached([](QPointer<AIDressViewModel> self, bool personal, QImage image) -> QCoro::Task<> {
         QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->setImage(personal, downscaled);
-    }(this, isPersonalImageSelection, *picked);
+    }(this, isPersonalImageSelection, *picked));
 }
 
 void AIDressViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

@@ -1,6 +1,7 @@
 #include "ExpandImageViewModel.h"
 
 #include "generation/GenerationPipeline.h"
+#include "platform/DetachedTask.h"
 #include "services/ImageGenerator.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
     QPointer<ExpandImageViewModel> self(this);
     // A closed screen shows no preview; the result is not kept anywhere.
-    generateResult({
+    runDetached(generateResult({
         .request = [image = m_image, tool = m_tool, prompt = rawValue(ratio)](
                        ImageGenerator& generator) { return generator.generateTool(image, tool, prompt); },
         .history = HistoryRecord::none,
@@ -63,7 +64,7 @@ void ExpandImageViewModel::expand(ExpandRatio ratio)
                 if (self)
                     self->setIsLoading(loading);
             },
-    });
+    }));
 }
 
 void ExpandImageViewModel::back()

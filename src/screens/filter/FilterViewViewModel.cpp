@@ -1,17 +1,16 @@
 #include "FilterViewViewModel.h"
 
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
+#include "screens/filter/FilterScreenLogging.h"
 
 #include <QCoroFuture>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QtConcurrent>
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcFilters, "quendra.filters")
 
 bool sameImage(const std::optional<QImage>& a, const std::optional<QImage>& b)
 {
@@ -53,7 +52,7 @@ void FilterViewViewModel::loadPreset(int number)
         return;
     setPreset(m_service->parsePreset(*data).first);
     if (m_orgImage)
-        render(*m_preset, *m_orgImage, Show::renderingAsImage);
+        runDetached(render(*m_preset, *m_orgImage, Show::renderingAsImage));
 }
 
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -70,7 +69,7 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     // The rendering of the photo before is no rendering of this one.
     m_filterImage.reset();
     if (m_preset) {
-        render(*m_preset, *picked, Show::renderingOnly);
+        runDetached(render(*m_preset, *picked, Show::renderingOnly));
     } else {
         ++m_latestChange;
         setFilterImage(std::nullopt);

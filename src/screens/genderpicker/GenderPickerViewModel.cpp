@@ -29,7 +29,7 @@ QVariantMap group(const QString& title, std::initializer_list<Gender> genders)
 
 GenderPickerViewModel::GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
     : QObject(parent)
-    , m_gender(Storage::shared().storedValue<Gender>(storageKey))
+    , m_gender(Storage::shared()->storedValue<Gender>(storageKey))
     , m_payload(std::move(payload))
 {
 }
@@ -68,8 +68,8 @@ void GenderPickerViewModel::select(const QString& rawValue)
 
 void GenderPickerViewModel::continueTapped()
 {
-    Storage::shared().storeValue(m_gender, storageKey);
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Storage::shared()->storeValue(m_gender, storageKey);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     m_payload->gender = m_gender.value_or(Gender::other);
     if (m_router)
         m_router->showNextStep(m_payload);

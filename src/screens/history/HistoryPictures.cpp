@@ -1,5 +1,6 @@
 #include "HistoryPictures.h"
 
+#include "platform/DetachedTask.h"
 #include "services/DocumentsFolder.h"
 #include "ui/ImageNode.h"
 
@@ -183,7 +184,7 @@ void HistoryCellPicture::reload()
     if (!hit.isNull())
         return;
     m_wanted = std::make_shared<std::atomic<bool>>(true);
-    show(QPointer<HistoryCellPicture>(this), m_pictures->picture(wanted, m_wanted), m_wanted);
+    runDetached(show(QPointer<HistoryCellPicture>(this), m_pictures->picture(wanted, m_wanted), m_wanted));
 }
 
 QCoro::Task<> HistoryCellPicture::show(

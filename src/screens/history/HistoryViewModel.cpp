@@ -1,5 +1,6 @@
 #include "HistoryViewModel.h"
 
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
@@ -76,7 +77,7 @@ void HistoryViewModel::deleteItem(const HistoryObject& object)
         return;
     }
     if (m_items->remove(object))
-        Storage::shared().deleteImage(object.fileName);
+        Storage::shared()->deleteImage(object.fileName);
 }
 
 void HistoryViewModel::deleteItem(const QString& id)
@@ -87,7 +88,7 @@ void HistoryViewModel::deleteItem(const QString& id)
 
 QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
     const QImage image = co_await reading;
@@ -105,7 +106,7 @@ QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 void HistoryViewModel::saveToPhotos(const QString& id)
 {
     if (const auto object = m_items->find(id))
-        saveToPhotos(*object);
+        runDetached(saveToPhotos(*object));
 }
 
 void HistoryViewModel::close()
@@ -116,6 +117,6 @@ void HistoryViewModel::close()
 
 void HistoryViewModel::generateTapped()
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     close();
 }

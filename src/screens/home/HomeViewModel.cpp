@@ -3,6 +3,7 @@
 #include "generation/ToolGeneration.h"
 #include "generation/UploadConsent.h"
 #include "models/GeneratorPayload.h"
+#include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
 #include "platform/NotificationCenter.h"
 #include "services/API.h"
@@ -28,9 +29,9 @@ void requestNotificationPermission()
 {
     // The push service must exist first: it is the notification centre's delegate.
     PushService::shared();
-    NotificationCenter::current().requestAuthorization(
+    NotificationCenter::current()->requestAuthorization(
         NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
-        [](bool granted, const std::optional<QString>&) { PushService::shared().handleAuthorization(granted); });
+        [](bool granted, const std::optional<QString>&) { PushService::shared()->handleAuthorization(granted); });
 }
 
 } // namespace
@@ -182,7 +183,7 @@ void HomeViewModel::useTool(QImage image, AITool tool)
         return;
     }
     if (UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        generateWithTool(std::move(image), std::move(tool));
+        runDetached(generateWithTool(std::move(image), std::move(tool)));
         return;
     }
     m_preselection = Preselection { std::move(tool), std::move(image) };
@@ -206,7 +207,7 @@ void HomeViewModel::confirmUpload()
     if (!m_preselection)
         return;
     const Preselection waiting = std::exchange(m_preselection, std::nullopt).value();
-    generateWithTool(waiting.image, waiting.tool);
+    runDetached(generateWithTool(waiting.image, waiting.tool));
 }
 
 void HomeViewModel::reloadContent()
@@ -231,7 +232,7 @@ void HomeViewModel::selectStyleAt(int sectionIndex, int styleIndex)
 void HomeViewModel::selectToolAt(int index)
 {
     if (const AITool* tool = elementAt(m_aiTools, index))
-        selectTool(*tool);
+        runDetached(selectTool(*tool));
 }
 
 void HomeViewModel::openShownSlide()
@@ -255,7 +256,7 @@ void HomeViewModel::advanceSlide()
 void HomeViewModel::refresh()
 {
     if (!m_isRefreshing)
-        fetchAndReload();
+        runDetached(fetchAndReload());
 }
 
 QCoro::Task<> HomeViewModel::fetchAndReload()

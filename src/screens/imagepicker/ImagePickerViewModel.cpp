@@ -3,6 +3,7 @@
 #include "generation/GenerationPipeline.h"
 #include "generation/UploadConsent.h"
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/API.h"
 #include "services/ImageGenerator.h"
@@ -21,13 +22,13 @@ constexpr double failureToastSeconds = 3;
 
 QCoro::Task<int> storedGenerationCount()
 {
-    auto reading = KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey);
+    auto reading = KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey);
     co_return (co_await reading).value_or(0);
 }
 
 void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
 {
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
 }
 
@@ -35,18 +36,18 @@ QCoro::Task<> logChangeImage()
 {
     auto counting = storedGenerationCount();
     const int count = co_await counting;
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
 }
 
 void beginGenerationTask()
 {
-    API::backgroundTask = Application::shared().beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
+    API::backgroundTask = Application::shared()->beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
 }
 
 void endGenerationTask()
 {
-    Application::shared().endBackgroundTask(API::backgroundTask);
+    Application::shared()->endBackgroundTask(API::backgroundTask);
     API::backgroundTask = invalidBackgroundTask;
 }
 
@@ -60,7 +61,7 @@ QCoro::Task<QImage> countedGeneration(
     payload->number_of_gens = count;
     logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
     *countWithThis = count + 1;
-    KeychainStorage::shared().storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
+    KeychainStorage::shared()->storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QCoro::Task<QImage> generating = generator.generate(payload);
     co_return co_await generating;
@@ -76,7 +77,7 @@ ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> pay
     , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
 {
-    AnalyticsService::shared().log(
+    AnalyticsService::shared()->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
     // The timer belongs to the model, so it stops when the screen is released.
     m_activityTimer.setInterval(activityTitleIntervalMs);
@@ -127,7 +128,7 @@ int ImagePickerViewModel::initialStyleIndex() const
 
 void ImagePickerViewModel::selectStyle(const Style& style)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     if (!(style == m_style)) {
         m_style = style;
         emit styleChanged();
@@ -149,7 +150,7 @@ void ImagePickerViewModel::generate()
         return;
     }
     if (m_image)
-        runGeneration(*m_image);
+        runDetached(runGeneration(*m_image));
 }
 
 void ImagePickerViewModel::confirmUpload()
@@ -189,7 +190,7 @@ QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
             [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
                 payload->image = photo;
                 payload->style = style;
-                payload->pushToken = PushService::shared().pushToken();
+                payload->pushToken = PushService::shared()->pushToken();
                 return countedGeneration(generator, payload, countWithThis);
             },
         // A result is kept in the history even when the screen has gone meanwhile.
@@ -253,7 +254,7 @@ void ImagePickerViewModel::presentPicker(ImagePickerController::SourceType sourc
 
 void ImagePickerViewModel::removeImage()
 {
-    logChangeImage();
+    runDetached(logChangeImage());
     setImage(std::nullopt);
 }
 
@@ -269,7 +270,7 @@ void ImagePickerViewModel::imagePickerControllerDidFinishPickingMedia(
     const std::optional<QImage> photo = pickedPhoto(info);
     picker->dismiss(true);
     if (photo && !photo->isNull())
-        usePickedPhoto(*photo);
+        runDetached(usePickedPhoto(*photo));
 }
 
 void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

@@ -75,7 +75,7 @@ void OnboardingViewModel::nextPage()
 void OnboardingViewModel::pageChanged(int page)
 {
     if (page == 1 && isRatingMode() && m_router && !m_router->rateRequested) {
-        StoreReview::shared().requestReview();
+        StoreReview::shared()->requestReview();
         m_router->rateRequested = true;
     }
     logOnboardingPage(page);
@@ -83,13 +83,13 @@ void OnboardingViewModel::pageChanged(int page)
 
 void OnboardingViewModel::logOnboardingPage(int page)
 {
-    AnalyticsService::shared().log(AnalyticsEvent::screen_view,
+    AnalyticsService::shared()->log(AnalyticsEvent::screen_view,
         { { AnalyticsParam::screen_name, QStringLiteral("Onboarding_") + QString::number(page + 1) } });
 }
 
 void OnboardingViewModel::continueTapped()
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     if (m_page < static_cast<int>(pages().size()) - 1)
         nextPage();
     else
@@ -98,7 +98,7 @@ void OnboardingViewModel::continueTapped()
 
 void OnboardingViewModel::finishOnboarding()
 {
-    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     // The switch releases this screen, so it is the last thing done here.
     if (const RootSwitch rootSwitch = m_rootSwitch)
         rootSwitch(true);

@@ -34,7 +34,7 @@ void ImagePreviewRouter::closeToRoot() const
 
 void ImagePreviewRouter::shareImage(const QImage& image) const
 {
-    PlatformViewController* top = Application::shared().topViewController();
+    PlatformViewController* top = Application::shared()->topViewController();
     if (!top)
         return;
     top->present(new ShareSheetController({ QVariant::fromValue(image) }), true);
@@ -42,10 +42,10 @@ void ImagePreviewRouter::shareImage(const QImage& image) const
 
 void ImagePreviewRouter::requestReviewIfNeeded() const
 {
-    const std::optional<int> count = Storage::shared().storedValue<int>(StorageKey::rateRequestCount);
+    const std::optional<int> count = Storage::shared()->storedValue<int>(StorageKey::rateRequestCount);
     if (!count || *count % 6 == 0)
-        StoreReview::shared().requestReview();
-    Storage::shared().storeValue(count.value_or(0) + 1, StorageKey::rateRequestCount);
+        StoreReview::shared()->requestReview();
+    Storage::shared()->storeValue(count.value_or(0) + 1, StorageKey::rateRequestCount);
 }
 
 void pushPreview(const Router& from, PreviewRequest request)

@@ -1,6 +1,7 @@
 #include "ImagePreviewViewModel.h"
 
 #include "AppImageRenderer.h"
+#include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "platform/SpringAnimation.h"
 #include "services/ImageSaveService.h"
@@ -24,7 +25,7 @@ constexpr double expandSpringDamping = 1.0;
 
 bool remoteConfigShowsWatermark()
 {
-    const std::optional<RemoteConfig> config = RemoteService::shared().remoteAppConfig();
+    const std::optional<RemoteConfig> config = RemoteService::shared()->remoteAppConfig();
     return config && config->showWaterMark.value_or(false);
 }
 
@@ -63,7 +64,7 @@ ImagePreviewViewModel::~ImagePreviewViewModel() = default;
 
 void ImagePreviewViewModel::opened()
 {
-    AnalyticsService::shared().log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
+    AnalyticsService::shared()->log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
     QTimer::singleShot(afterOpenDelayMs, this, &ImagePreviewViewModel::afterOpen);
 }
 
@@ -156,7 +157,7 @@ void ImagePreviewViewModel::deliver(AnalyticsEvent event, Delivery delivery)
     if (m_isRendering)
         return;
     logPreviewAction(event);
-    deliverOutput(delivery);
+    runDetached(deliverOutput(delivery));
 }
 
 QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)
@@ -185,14 +186,14 @@ QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)
 
 void ImagePreviewViewModel::onSaveFinished(std::optional<QString> error)
 {
-    Haptics::shared().impactOccurred(Haptics::Impact::medium);
+    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     PopupPresenter::show(
         error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), std::nullopt, 2);
 }
 
 void ImagePreviewViewModel::logPreviewAction(AnalyticsEvent event) const
 {
-    AnalyticsService::shared().log(event,
+    AnalyticsService::shared()->log(event,
         { { AnalyticsParam::screen_name, screenName },
             { AnalyticsParam::watermark, m_watermark ? QStringLiteral("true") : QStringLiteral("false") } });
 }

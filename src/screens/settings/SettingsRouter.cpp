@@ -23,7 +23,7 @@ void SettingsRouter::composeSupportMail()
         return;
     auto* composer = new MailComposeController;
     composer->setSubject(mailSubject);
-    composer->setToRecipients({ AppConfig::shared().string("supportEmail") });
+    composer->setToRecipients({ AppConfig::shared()->string("supportEmail") });
     composer->setMailComposeDelegate(this);
     from->present(composer, true);
 }
@@ -48,15 +48,15 @@ void openReviewPage()
     const auto link = writeReviewURL(appStoreURL());
     if (!link || !link->isValid())
         return;
-    Application& application = Application::shared();
-    if (application.canOpenURL(*link))
-        application.open(*link);
+    const auto application = Application::shared();
+    if (application->canOpenURL(*link))
+        application->open(*link);
 }
 
 void shareApp()
 {
     const auto& link = appStoreURL();
-    PlatformViewController* top = Application::shared().topViewController();
+    PlatformViewController* top = Application::shared()->topViewController();
     if (!link || !top)
         return;
     top->present(new ShareSheetController({ QVariant::fromValue(*link) }), true);

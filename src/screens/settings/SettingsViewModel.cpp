@@ -2,6 +2,7 @@
 
 #include "models/Links.h"
 #include "platform/Application.h"
+#include "platform/DetachedTask.h"
 #include "services/KeychainStorage.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ SettingsViewModel::SettingsViewModel(QObject* parent)
         for (SettingRowListModel* card : m_cards)
             card->setShown(SettingItem::rate, !m_showRateBanner);
     });
-    readRatePresented();
+    runDetached(readRatePresented());
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             emit objectWillChange();
@@ -30,7 +31,7 @@ QCoro::Task<> SettingsViewModel::readRatePresented()
 {
     QPointer<SettingsViewModel> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    auto reading = KeychainStorage::shared().storedValue<bool>(ratePresentedKey);
+    auto reading = KeychainStorage::shared()->storedValue<bool>(ratePresentedKey);
     const auto presented = co_await reading;
     if (self)
         self->setShowRateBanner(!presented.value_or(false));
@@ -93,12 +94,12 @@ void SettingsViewModel::performSettingAction(const QString& rawValue)
 
 void SettingsViewModel::rateBannerTapped()
 {
-    KeychainStorage::shared().storeValue(true, ratePresentedKey);
+    KeychainStorage::shared()->storeValue(true, ratePresentedKey);
     openReviewPage();
     setShowRateBanner(false);
 }
 
 void SettingsViewModel::campaignBannerTapped()
 {
-    Application::shared().open(campaignURL());
+    Application::shared()->open(campaignURL());
 }

@@ -2,6 +2,7 @@
 
 #include "generation/ToolGeneration.h"
 #include "models/ImageHelpers.h"
+#include "platform/DetachedTask.h"
 #include "services/API.h"
 
 AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
@@ -34,7 +35,7 @@ void AIToolsViewModel::applyTool(QImage image, AITool tool)
             m_router->showExpandImage(std::move(image), std::move(tool));
         return;
     }
-    runTool(std::move(image), std::move(tool));
+    runDetached(runTool(std::move(image), std::move(tool)));
 }
 
 QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)

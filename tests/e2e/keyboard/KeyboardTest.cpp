@@ -161,7 +161,7 @@ protected:
 
 TEST_F(Keyboard, KeysDuringAStyleGenerationStartNoOther)
 {
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
     openImagePicker(toonPayload());
     auto* screen = topScreen<ImagePickerViewModel>();
     ASSERT_NE(screen, nullptr);

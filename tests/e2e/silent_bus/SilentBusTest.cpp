@@ -134,7 +134,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SetUp()) << "the main frame came up";
         stalls.startUp = meter.longest();
 
-        Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+        Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
         auto payload = std::make_shared<GeneratorPayload>();
         payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
         payload->section.styles = { payload->style };

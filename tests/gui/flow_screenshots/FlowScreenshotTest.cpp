@@ -56,7 +56,7 @@ protected:
         registerAssetImageProvider(harness.engine());
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
             std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         auto config = std::make_shared<FakeRemoteConfigSource>();
         config->activated.insert(
             QStringLiteral("app_config"), QStringLiteral(R"({"numberOfImages":1,"timeout":60,"showWaterMark":true})"));
@@ -150,7 +150,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         style.image = QStringLiteral("https://pictures.invalid/") + style.id + QStringLiteral(".png");
         QImage picture(240, 300, QImage::Format_RGB32);
         picture.fill(QColor(250, 220, 40));
-        Cache::shared().cache.insert(QUrl(style.image), picture);
+        Cache::shared()->cache.insert(QUrl(style.image), picture);
     }
     ImagePickerViewModel model(chosen);
     auto* view = showPhotoScreen(model);

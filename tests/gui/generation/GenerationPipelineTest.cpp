@@ -127,8 +127,8 @@ protected:
     void SetUp() override
     {
         PreviewFixture::SetUp();
-        KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
-        Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
+        Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
         PopupPresenter::dismiss();
         ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
         clearShownPopups();

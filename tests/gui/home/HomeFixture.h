@@ -34,11 +34,11 @@ protected:
 
     void SetUp() override
     {
-        Storage::shared().setUserDefaults(defaults);
+        Storage::setShared(std::make_shared<Storage>(defaults));
         RemoteService::setShared(remoteConfig);
         PopupPresenter::dismiss();
         clearShownPopups();
-        Haptics::shared().recorded().clear();
+        Haptics::shared()->recorded().clear();
         backend().setToolAnswer({ { "error", "Tool failed" } });
     }
 

@@ -63,7 +63,7 @@ TEST_F(HomeModel, StartsFromTheCataloguesAndTheStoredConsent)
 {
     launch(catalogue({ section("anime", { style("a") }) }, { slide("anime", "a") },
         { { { "id", "cartoon" }, { "title", "Cartoon" }, { "image", "" }, { "blending", false } } }));
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
     const auto model = makeModel();
     EXPECT_EQ(model->page(), 0);
     ASSERT_EQ(model->styles().size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(HomeModel, AToolNeedsConsentUnlessGivenOrTheConfigurationAsksForFive)
         remoteConfig->activated.clear();
         if (entry.numberOfImages)
             setNumberOfImages(*entry.numberOfImages);
-        Storage::shared().storeValue(entry.storedConsent, StorageKey::isUserConfirmUploading);
+        Storage::shared()->storeValue(entry.storedConsent, StorageKey::isUserConfirmUploading);
         const auto sent = backend().toolRequests().size();
         const auto model = makeModel();
         model->useTool(photo(), cartoon);
@@ -338,7 +338,7 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     const auto historyBefore = allHistory().size();
     model->useTool(photo(), cartoon);
     EXPECT_TRUE(root.isLoading());
-    EXPECT_EQ(Haptics::shared().recorded().calls().size(), 1);
+    EXPECT_EQ(Haptics::shared()->recorded().calls().size(), 1);
     ASSERT_TRUE(generationEnded());
     const auto request = backend().toolRequests().constLast();
     EXPECT_EQ(field(request, "tool"), "cartoon");

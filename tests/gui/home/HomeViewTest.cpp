@@ -157,7 +157,7 @@ TEST_F(HomePage, TheConsentAlertFollowsTheModelAndAllowStoresTheConsent)
     harness.click(allow);
     EXPECT_FALSE(model->isConfiramtionPresented());
     EXPECT_TRUE(model->isUserConfirmUploading());
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
 }
 
 TEST_F(HomePage, PullingThePageDownRefreshesOnce)

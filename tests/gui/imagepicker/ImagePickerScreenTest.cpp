@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         PreviewFixture::SetUp();
-        KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
         // A toast left by an earlier test would make this test's toast wait its turn.
         PopupPresenter::dismiss();
         ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
@@ -191,9 +191,9 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         setRemoteConfig(entry.config);
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         if (entry.stored)
-            Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
+            Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
         ImagePickerViewModel* screen = open(style("toon"));
         screen->generate();
         // The consent alert is presented on the next event-loop turns; 50 ms is ample.
@@ -205,7 +205,7 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     }
 
     setRemoteConfig(std::nullopt);
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
@@ -213,7 +213,7 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isConfiramtionPresented(); }));
     screen->setConfiramtionPresented(false);
     screen->confirmUpload();
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
     EXPECT_TRUE(open(style("toon"))->isUserConfirmUploading()) << "a new screen starts allowed";
@@ -221,8 +221,8 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
 
 TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 {
-    Storage::shared().storeValue(true, StorageKey::isUserConfirmUploading);
-    KeychainStorage::shared().storeValue(4, ImagePickerViewModel::generationCountKey);
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
+    KeychainStorage::shared()->storeValue(4, ImagePickerViewModel::generationCountKey);
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
@@ -238,12 +238,12 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     EXPECT_EQ(payload->image, photo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
     EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
-    EXPECT_EQ(BackgroundTasks::shared().name(API::backgroundTask), QStringLiteral("ImageGeneration"));
+    EXPECT_EQ(BackgroundTasks::shared()->name(API::backgroundTask), QStringLiteral("ImageGeneration"));
     EXPECT_TRUE(item("processingOverlay")->property("active").toBool());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
-    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared().storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });

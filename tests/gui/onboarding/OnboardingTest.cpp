@@ -34,9 +34,9 @@ protected:
     {
         AnalyticsService::setShared(
             std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-        StoreReview::shared().recorded().clear();
-        Haptics::shared().recorded().clear();
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        StoreReview::shared()->recorded().clear();
+        Haptics::shared()->recorded().clear();
     }
 
     void TearDown() override
@@ -96,16 +96,16 @@ TEST_F(Onboarding, FullRunLogsEachPageAndFinishesIntoTheMainFrame)
         EXPECT_EQ(pager->property("currentIndex").toInt(), expected);
         EXPECT_TRUE(switches.isEmpty());
     }
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), std::nullopt);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed), std::nullopt);
     harness.click(button);
 
     EXPECT_EQ(model->page(), 4);
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(switches, QList<bool> { true });
     EXPECT_EQ(screenNames(),
         (QStringList {
             "Onboarding_1", "Onboarding_1", "Onboarding_2", "Onboarding_3", "Onboarding_4", "Onboarding_5" }));
-    EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList(5, QStringLiteral("impact medium")));
+    EXPECT_EQ(Haptics::shared()->recorded().calls(), QStringList(5, QStringLiteral("impact medium")));
 }
 
 TEST_F(Onboarding, PagesShowTheirTextsInOrder)
@@ -138,14 +138,14 @@ TEST_F(Onboarding, ReviewIsRequestedOnceOnTheSecondPageOnlyInTheRatingMode)
     } cases[] = { { 5, true, 1 }, { 0, true, 0 }, { 4, true, 0 }, { 6, true, 0 }, { 5, false, 0 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.numberOfImages);
-        StoreReview::shared().recorded().clear();
+        StoreReview::shared()->recorded().clear();
         auto reviewed = makeViewModel(entry.numberOfImages, entry.withRouter);
-        EXPECT_TRUE(StoreReview::shared().recorded().calls().isEmpty());
+        EXPECT_TRUE(StoreReview::shared()->recorded().calls().isEmpty());
         reviewed->nextPage();
         reviewed->setPage(0);
         reviewed->nextPage();
         reviewed->nextPage();
-        EXPECT_EQ(StoreReview::shared().recorded().calls().size(), entry.requests);
+        EXPECT_EQ(StoreReview::shared()->recorded().calls().size(), entry.requests);
         if (entry.withRouter) {
             EXPECT_EQ(reviewed->router()->rateRequested, entry.requests == 1);
         }

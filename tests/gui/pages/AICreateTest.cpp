@@ -285,12 +285,12 @@ TEST_F(AICreate, ConsentIsAskedUntilAllowedAndNotAtAllWithFiveImages)
     model.confirmUpload();
     ASSERT_TRUE(QmlHarness::waitFor([&] { return !model.isLoading() && backend.requests().size() == 1; }, 10000));
     EXPECT_TRUE(model.isUserConfirmUploading());
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isUserConfirmUploading), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
     // A later page (a later launch) asks no more.
     AICreateViewModel later(&rootViewModel);
     EXPECT_TRUE(later.isUserConfirmUploading());
 
-    Storage::shared().storeValue(false, StorageKey::isUserConfirmUploading);
+    Storage::shared()->storeValue(false, StorageKey::isUserConfirmUploading);
     AICreateViewModel rated(&rootViewModel);
     configureImages(5);
     rated.setPrompt(QStringLiteral("x"));
@@ -311,7 +311,7 @@ TEST_F(AICreate, CreationSendsEveryPhotoInOrderAndTheFirstThousandCharacters)
     const QString thumb = QStringLiteral("👍🏽");
     model.setPrompt(thumb.repeated(1500));
     const int historyBefore = historyCount();
-    Haptics::shared().recorded().clear();
+    Haptics::shared()->recorded().clear();
 
     model.submitPromptEdit();
     EXPECT_TRUE(model.isLoading());
@@ -327,7 +327,7 @@ TEST_F(AICreate, CreationSendsEveryPhotoInOrderAndTheFirstThousandCharacters)
     for (int index = 0; index < 6; ++index)
         EXPECT_TRUE(closeColours(decodedBase64(images[index]).pixelColor(5, 5), colours[index])) << index;
     EXPECT_EQ(QString::fromStdString(request.values("prompt").value(0)), thumb.repeated(1000));
-    EXPECT_EQ(Haptics::shared().recorded().calls().size(), 1);
+    EXPECT_EQ(Haptics::shared()->recorded().calls().size(), 1);
     EXPECT_TRUE(QmlHarness::waitFor([&] { return historyCount() == historyBefore + 1; }));
     EXPECT_TRUE(shownPopups().isEmpty());
     EXPECT_EQ(model.imageCount(), 6);

@@ -105,9 +105,9 @@ void PageTest::SetUp()
     // The history's configuration is made once per process, in this folder.
     static QTemporaryDir dataFolder;
     setApplicationDataFolder(dataFolder.path());
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
-    IdleTimer::shared().setInhibitor(nullptr);
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
+    IdleTimer::setShared(std::make_shared<IdleTimer>(nullptr));
     RemoteService::setShared(remoteConfig);
     clearShownPopups();
 }

@@ -55,7 +55,7 @@ protected:
         activateAccessibility();
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     }
 
     QQuickItem* show(const char* qml, QObject* model)

@@ -40,7 +40,7 @@ protected:
         PreviewFixture::SetUp();
         PhotoAlbum::setShared(album);
         clearShownPopups();
-        StoreReview::shared().recorded().clear();
+        StoreReview::shared()->recorded().clear();
     }
 
     void TearDown() override
@@ -141,18 +141,18 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
     } cases[] = { { std::nullopt, true }, { 1, false }, { 5, false }, { 6, true }, { 12, true } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.stored.value_or(-1));
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         if (entry.stored)
-            Storage::shared().storeValue(*entry.stored, StorageKey::rateRequestCount);
-        StoreReview::shared().recorded().clear();
+            Storage::shared()->storeValue(*entry.stored, StorageKey::rateRequestCount);
+        StoreReview::shared()->recorded().clear();
         ImagePreviewViewModel model(filled(4, 4, Qt::red), std::nullopt, std::optional<Style>());
         model.setRouter(std::make_unique<ImagePreviewRouter>(nullptr));
         QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
-        EXPECT_TRUE(StoreReview::shared().recorded().calls().isEmpty()) << "not before 0.3 s";
+        EXPECT_TRUE(StoreReview::shared()->recorded().calls().isEmpty()) << "not before 0.3 s";
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return Storage::shared().storedValue<int>(StorageKey::rateRequestCount) == entry.stored.value_or(0) + 1;
+            return Storage::shared()->storedValue<int>(StorageKey::rateRequestCount) == entry.stored.value_or(0) + 1;
         }));
-        EXPECT_EQ(StoreReview::shared().recorded().calls().size(), entry.requested ? 1 : 0);
+        EXPECT_EQ(StoreReview::shared()->recorded().calls().size(), entry.requested ? 1 : 0);
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     blended.saveResult();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 2; }));
     EXPECT_EQ(shownPopups().last().text, QStringLiteral("Failed to save image"));
-    EXPECT_GE(Haptics::shared().recorded().calls().count(QStringLiteral("impact medium")), 2);
+    EXPECT_GE(Haptics::shared()->recorded().calls().count(QStringLiteral("impact medium")), 2);
 }
 
 TEST_F(ImagePreview, ShareLogsItsEventAndHandsTheSheetTheResultOrTheComposite)

@@ -29,7 +29,7 @@ protected:
     {
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         API::resetCaches();
         runTask(API::fetchHomeContent());
         ASSERT_FALSE(API::sections().empty());

@@ -120,9 +120,9 @@ protected:
     void SetUp() override
     {
         Screenshots::SetUp();
-        KeychainStorage::shared().setKeychain(std::make_shared<InMemoryKeychain>());
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
         // Nothing leaves the test: every link is only recorded.
-        Application::shared().setURLHandler(std::make_unique<RecordingURLHandler>());
+        URLHandler::setShared(std::make_shared<RecordingURLHandler>());
         static QTemporaryDir dataFolder;
         setApplicationDataFolder(dataFolder.path());
         QDir().mkpath(documentsFolder());

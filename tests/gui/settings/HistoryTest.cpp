@@ -181,7 +181,7 @@ TEST_F(HistoryScreen, TheLastDeleteFadesToThePlaceholderWhoseGenerateGoesBack)
     EXPECT_EQ(accessibleName(find(QStringLiteral("placeholderTitle"), view())), QStringLiteral("No generated packs"));
     click(find(QStringLiteral("generateButton"), view()));
     ASSERT_TRUE(waitForTransitions());
-    EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { QStringLiteral("impact medium") });
+    EXPECT_EQ(Haptics::shared()->recorded().calls(), QStringList { QStringLiteral("impact medium") });
     EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
 }
 
@@ -191,7 +191,7 @@ TEST_F(HistoryScreen, TheBackButtonReturnsWithoutAHaptic)
     click(find(QStringLiteral("backButton"), view()));
     ASSERT_TRUE(waitForTransitions());
     EXPECT_EQ(navigation->viewControllers(), (QList<PlatformViewController*> { root }));
-    EXPECT_TRUE(Haptics::shared().recorded().calls().isEmpty());
+    EXPECT_TRUE(Haptics::shared()->recorded().calls().isEmpty());
 }
 
 TEST_F(HistoryScreen, SavingTellsWhatTheAlbumDidOnlyOnceItHasAnswered)
@@ -226,10 +226,10 @@ TEST_F(HistoryScreen, SavingTellsWhatTheAlbumDidOnlyOnceItHasAnswered)
         PopupPresenter::dismiss();
         QCoreApplication::processEvents();
         clearShownPopups();
-        Haptics::shared().recorded().clear();
+        Haptics::shared()->recorded().clear();
         deferred->images.clear();
         runTask(model->saveToPhotos(entry.object));
-        EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { QStringLiteral("impact medium") });
+        EXPECT_EQ(Haptics::shared()->recorded().calls(), QStringList { QStringLiteral("impact medium") });
         ASSERT_EQ(deferred->images.size(), entry.written);
         if (entry.written) {
             EXPECT_EQ(deferred->images.front().size(), QSize(320, 240)) << "the full picture";

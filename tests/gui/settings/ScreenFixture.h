@@ -28,10 +28,10 @@ protected:
         // Controls name themselves for screen readers only while one listens.
         QAccessible::setActive(true);
         NavigationFixture::SetUp();
-        KeychainStorage::shared().setKeychain(keychain);
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(keychain));
         PhotoAlbum::setShared(album);
         useURLSchemes({ QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("itms-apps") });
-        Haptics::shared().recorded().clear();
+        Haptics::shared()->recorded().clear();
         clearShownPopups();
     }
 
@@ -39,7 +39,7 @@ protected:
     {
         PopupPresenter::dismiss();
         QCoreApplication::processEvents();
-        Application::shared().setURLHandler(std::make_unique<RecordingURLHandler>());
+        URLHandler::setShared(std::make_shared<RecordingURLHandler>());
         NavigationFixture::TearDown();
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     }
@@ -47,9 +47,9 @@ protected:
     // What this desktop has programs for; the handler records what is opened.
     void useURLSchemes(const QStringList& schemes)
     {
-        auto handler = std::make_unique<RecordingURLHandler>(schemes);
+        auto handler = std::make_shared<RecordingURLHandler>(schemes);
         urls = handler.get();
-        Application::shared().setURLHandler(std::move(handler));
+        URLHandler::setShared(std::move(handler));
     }
 
     template <class T = QQuickItem> T* find(const QString& name, QObject* within) const

@@ -25,7 +25,7 @@ const QUrl settingsView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/S
 
 QUrl reviewLink()
 {
-    return QUrl(QStringLiteral("itms-apps:///en/app/id") + AppConfig::shared().string("appStoreId")
+    return QUrl(QStringLiteral("itms-apps:///en/app/id") + AppConfig::shared()->string("appStoreId")
         + QStringLiteral("?action=write-review&mt=8"));
 }
 
@@ -53,7 +53,7 @@ protected:
     // The model reads the store off this thread; a later read is answered after it.
     static void waitForTheStore()
     {
-        QCoro::waitFor(KeychainStorage::shared().storedValue<bool>(SettingsViewModel::ratePresentedKey));
+        QCoro::waitFor(KeychainStorage::shared()->storedValue<bool>(SettingsViewModel::ratePresentedKey));
     }
 
     // Whether the banner shows on a launch with the store as it is.
@@ -110,7 +110,7 @@ TEST_F(SettingsPage, TheReviewBannerShowsUntilTappedThenRateUsTakesItsPlaceForGo
         QStringLiteral("Settings"));
 
     click(item(QStringLiteral("rateBanner")));
-    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared().storedValue<bool>(SettingsViewModel::ratePresentedKey)), true);
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<bool>(SettingsViewModel::ratePresentedKey)), true);
     EXPECT_EQ(urls->opened, QList<QUrl> { reviewLink() });
     EXPECT_FALSE(model->showRateBanner());
     EXPECT_TRUE(item(QStringLiteral("rateBannerSlot"))->isVisible()) << "it leaves with an animation";
@@ -159,8 +159,8 @@ TEST_F(SettingsPage, TheBannerShowsWhileTheStoreHoldsNoTrue)
         SCOPED_TRACE(entry.stored.value_or("absent").toStdString());
         auto fresh = std::make_shared<InMemoryKeychain>();
         if (entry.stored)
-            fresh->write(KeychainStorage::shared().service(), SettingsViewModel::ratePresentedKey, *entry.stored);
-        KeychainStorage::shared().setKeychain(fresh);
+            fresh->write(KeychainStorage::shared()->service(), SettingsViewModel::ratePresentedKey, *entry.stored);
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(fresh));
         EXPECT_EQ(bannerOnLaunch(), entry.banner);
     }
 }
@@ -197,7 +197,7 @@ TEST(WriteReviewURL, IsTheStorePagePathUnderTheStoreScheme)
 
 TEST_F(SettingsPage, RateUsOpensTheSameLinkAndChangesNothing)
 {
-    KeychainStorage::shared().storeValue(true, SettingsViewModel::ratePresentedKey);
+    KeychainStorage::shared()->storeValue(true, SettingsViewModel::ratePresentedKey);
     auto* model = show();
     ASSERT_TRUE(row("rate")->isVisible());
     click(row("rate"));
@@ -218,7 +218,7 @@ TEST_F(SettingsPage, ContactUsHandsTheSupportMailToTheMailProgramWhenThereIsOne)
         if (mailProgram) {
             const QUrl mail = urls->opened.front();
             EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
-            EXPECT_EQ(mail.path(), AppConfig::shared().string("supportEmail"));
+            EXPECT_EQ(mail.path(), AppConfig::shared()->string("supportEmail"));
             EXPECT_FALSE(mail.path().isEmpty());
             EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject")), QStringLiteral("Quendra"));
         }
@@ -233,7 +233,7 @@ TEST_F(SettingsPage, ShareTheAppOffersTheStoreLinkOverTheTopScreen)
 {
     show();
     click(row("share"));
-    auto* sheet = qobject_cast<ShareSheetController*>(Application::shared().topViewController());
+    auto* sheet = qobject_cast<ShareSheetController*>(Application::shared()->topViewController());
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->sharesImage());
     sheet->copy();

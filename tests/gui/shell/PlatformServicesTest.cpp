@@ -23,16 +23,16 @@ class RecordedURLs
 public:
     explicit RecordedURLs(QStringList schemes)
     {
-        auto handler = std::make_unique<RecordingURLHandler>(std::move(schemes));
+        auto handler = std::make_shared<RecordingURLHandler>(std::move(schemes));
         recording = handler.get();
-        previous = Application::shared().setURLHandler(std::move(handler));
+        URLHandler::setShared(std::move(handler));
     }
-    ~RecordedURLs() { Application::shared().setURLHandler(std::move(previous)); }
+    ~RecordedURLs() { URLHandler::setShared(previous); }
 
     RecordingURLHandler* recording;
 
 private:
-    std::unique_ptr<URLHandler> previous;
+    std::shared_ptr<URLHandler> previous = URLHandler::shared();
 };
 
 class PlatformServicesTest : public ShellFixture
@@ -140,7 +140,7 @@ TEST_F(PlatformServicesTest, TheShareSheetCopiesSavesAndOpensTheImage)
             completions.append({ activity, completed });
         });
         root->present(sheet, false);
-        EXPECT_EQ(Application::shared().topViewController(), sheet);
+        EXPECT_EQ(Application::shared()->topViewController(), sheet);
         choose(sheet);
         ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 5000));
     };

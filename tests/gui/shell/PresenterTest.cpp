@@ -89,7 +89,7 @@ TEST_F(PresenterTest, APopupLetsTapsThroughAndCoversTheWindow)
 
 TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
 {
-    Application::shared().setQmlEngine(nullptr);
+    Application::shared()->setQmlEngine(nullptr);
     PopupPresenter::show(QStringLiteral("headless"), std::nullopt, 0.1);
     PopupPresenter::show(QStringLiteral("dropped"), std::nullopt, 0.1);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -100,7 +100,7 @@ TEST_F(PresenterTest, WithoutViewsAPopupStillTakesItsTurn)
         shown.cbegin(), shown.cend(), [](const ShownPopup& popup) { return popup.text == QStringLiteral("dropped"); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !PopupPresenter::isShown(); }, 3000));
     EXPECT_EQ(PopupPresenter::currentPopup(), nullptr);
-    Application::shared().setQmlEngine(engine.get());
+    Application::shared()->setQmlEngine(engine.get());
 }
 
 TEST_F(PresenterTest, APopupRequestedOffTheMainThreadIsInstalledOnIt)

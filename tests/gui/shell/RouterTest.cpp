@@ -106,9 +106,9 @@ TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
         bool opens;
     };
     for (const auto& testCase : { Case { {}, false }, Case { { termsURL().scheme() }, true } }) {
-        auto handler = std::make_unique<RecordingURLHandler>(testCase.openableSchemes);
-        RecordingURLHandler* recording = handler.get();
-        auto previous = Application::shared().setURLHandler(std::move(handler));
+        auto recording = std::make_shared<RecordingURLHandler>(testCase.openableSchemes);
+        const auto previous = URLHandler::shared();
+        URLHandler::setShared(recording);
         TestRouter router(root);
         router.openTerms();
         router.openPrivacy();
@@ -116,6 +116,6 @@ TEST_F(RouterTest, LegalPagesOpenOnlyWhenSomethingCanOpenThem)
         EXPECT_EQ(recording->asked, (QList<QUrl> { termsURL(), privacyURL() }));
         const QList<QUrl> expected = testCase.opens ? QList<QUrl> { termsURL(), privacyURL() } : QList<QUrl> {};
         EXPECT_EQ(recording->opened, expected);
-        Application::shared().setURLHandler(std::move(previous));
+        URLHandler::setShared(previous);
     }
 }

@@ -106,19 +106,19 @@ TEST_F(WindowTest, TheReplacedRootIsReleasedAndTheLaunchContentHidden)
 
 TEST_F(WindowTest, TopViewControllerIsTheRootOrWhatItPresentsOneLevelDeep)
 {
-    EXPECT_EQ(Application::shared().topViewController(), nullptr) << "no key window yet";
+    EXPECT_EQ(Application::shared()->topViewController(), nullptr) << "no key window yet";
     HostingController* root = screen(QStringLiteral("root"));
     window->setRootViewController(root);
     showWindow();
-    EXPECT_EQ(Application::shared().topViewController(), root);
+    EXPECT_EQ(Application::shared()->topViewController(), root);
 
     HostingController* sheet = screen(QStringLiteral("sheet"));
     root->present(sheet, false);
-    EXPECT_EQ(Application::shared().topViewController(), sheet);
+    EXPECT_EQ(Application::shared()->topViewController(), sheet);
     HostingController* overSheet = screen(QStringLiteral("over the sheet"));
-    Application::shared().topViewController()->present(overSheet, false);
+    Application::shared()->topViewController()->present(overSheet, false);
     EXPECT_EQ(sheet->presentedViewController(), overSheet) << "a second presentation goes on top";
-    EXPECT_EQ(Application::shared().topViewController(), sheet) << "one level only";
+    EXPECT_EQ(Application::shared()->topViewController(), sheet) << "one level only";
 
     QPointer<PlatformViewController> dismissed = overSheet;
     overSheet->dismiss(false);
@@ -127,6 +127,6 @@ TEST_F(WindowTest, TopViewControllerIsTheRootOrWhatItPresentsOneLevelDeep)
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->presentedViewController() == nullptr; }, 3000));
     flushDeletions();
     EXPECT_TRUE(dismissed.isNull());
-    EXPECT_EQ(Application::shared().topViewController(), root);
+    EXPECT_EQ(Application::shared()->topViewController(), root);
     EXPECT_EQ(windowSafeAreaInsets(), QMarginsF());
 }

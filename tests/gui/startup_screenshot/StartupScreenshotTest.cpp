@@ -41,8 +41,8 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
     qputenv("QUENDRA_REMOTE_CONFIG_URL", "http://127.0.0.1:9/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", "http://127.0.0.1:9/analytics");
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
-    Storage::shared().storeValue(true, StorageKey::isOnboardingViewed);
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     activateAccessibility();
 
     QQmlApplicationEngine engine;

@@ -19,8 +19,8 @@ class GenderPicker : public QmlViewTest
 protected:
     void SetUp() override
     {
-        Storage::shared().setUserDefaults(defaults);
-        Haptics::shared().recorded().clear();
+        Storage::setShared(std::make_shared<Storage>(defaults));
+        Haptics::shared()->recorded().clear();
     }
 
     void TearDown() override
@@ -110,7 +110,7 @@ TEST_F(GenderPicker, ContinueRemembersTheChoiceForTheNextPicker)
     }
     EXPECT_EQ(payload->gender, Gender::dog);
     EXPECT_EQ(defaults->object(QStringLiteral("gender")).toByteArray(), QByteArray("\"dog\""));
-    EXPECT_EQ(Haptics::shared().recorded().calls(), QStringList { "impact medium" });
+    EXPECT_EQ(Haptics::shared()->recorded().calls(), QStringList { "impact medium" });
 
     payload = std::make_shared<GeneratorPayload>();
     ASSERT_NE(show(), nullptr);
@@ -125,15 +125,15 @@ TEST_F(GenderPicker, TheChoiceSurvivesARestart)
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("settings.ini"));
     {
-        Storage::shared().setUserDefaults(std::make_shared<SettingsUserDefaults>(file));
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
         GenderPickerViewModel picker(payload);
         picker.selectGender(Gender::female);
         picker.continueTapped();
-        Storage::shared().setUserDefaults(defaults);
+        Storage::setShared(std::make_shared<Storage>(defaults));
     }
-    Storage::shared().setUserDefaults(std::make_shared<SettingsUserDefaults>(file));
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
     EXPECT_EQ(GenderPickerViewModel(payload).gender(), Gender::female);
-    Storage::shared().setUserDefaults(defaults);
+    Storage::setShared(std::make_shared<Storage>(defaults));
 }
 
 TEST_F(GenderPicker, AnUnreadableStoredValueReadsAsNone)

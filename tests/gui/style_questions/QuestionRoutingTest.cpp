@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         NavigationFixture::SetUp();
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     }
 
     void settle()

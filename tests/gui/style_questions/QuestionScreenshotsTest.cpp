@@ -30,7 +30,7 @@ protected:
     {
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     }
 
     void TearDown() override
@@ -221,7 +221,7 @@ TEST(TitleInputCards, ArePicturesClippedToTheirRoundedShape)
 {
     // Blank assets are plain white squares, so only the view can round their corners.
     QmlHarness harness(true);
-    Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
     TitleInputViewModel model(payloadForStyle(QStringLiteral("lego")));
     auto* view = harness.load("import QtQuick\nimport Quendra.Screens.TitleInput\nTitleInputView {}",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });

@@ -68,10 +68,10 @@ private:
 class AppAsyncImageView : public ::testing::Test
 {
 protected:
-    void SetUp() override { Cache::shared().cache.clear(); }
+    void SetUp() override { Cache::shared()->cache.clear(); }
     void TearDown() override
     {
-        Cache::shared().cache.clear();
+        Cache::shared()->cache.clear();
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     }
 
@@ -93,7 +93,7 @@ TEST_F(AppAsyncImageView, CachedPictureIsShownAtOnceWithoutARead)
 {
     QImage cached(4, 4, QImage::Format_RGB32);
     cached.fill(Qt::blue);
-    Cache::shared().cache.insert(QUrl(server.url("/picture.png")), cached);
+    Cache::shared()->cache.insert(QUrl(server.url("/picture.png")), cached);
     QmlHarness harness;
     auto* view = harness.load(viewFor(server.url("/picture.png")));
     EXPECT_EQ(state(view), QStringLiteral("image"));
@@ -114,7 +114,7 @@ TEST_F(AppAsyncImageView, ReadPictureIsShownCachedAndReusedByTheNextView)
     // An 8 by 4 picture fills a 100 by 100 area: 200 by 100, reaching past the sides.
     EXPECT_DOUBLE_EQ(picture->width(), 200.0);
     EXPECT_DOUBLE_EQ(picture->height(), 100.0);
-    EXPECT_TRUE(Cache::shared().image(QUrl(server.url("/picture.png"))).has_value());
+    EXPECT_TRUE(Cache::shared()->image(QUrl(server.url("/picture.png"))).has_value());
 
     QmlHarness second;
     auto* again = second.load(viewFor(server.url("/picture.png")));
@@ -160,7 +160,7 @@ TEST_F(AppAsyncImageView, LoadRunningWhenTheViewGoesAwayStillFillsTheCache)
         auto* view = harness.load(viewFor(server.url("/slow.png")));
         EXPECT_EQ(state(view), QStringLiteral("loading"));
     }
-    EXPECT_TRUE(QmlHarness::waitFor([&] { return Cache::shared().image(QUrl(server.url("/slow.png"))).has_value(); }));
+    EXPECT_TRUE(QmlHarness::waitFor([&] { return Cache::shared()->image(QUrl(server.url("/slow.png"))).has_value(); }));
 }
 
 TEST_F(AppAsyncImageView, TwoViewsOfOneUrlMayBothRead)

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         StandinBackend::shared().reset();
-        Storage::shared().setUserDefaults(userDefaults);
+        Storage::setShared(std::make_shared<Storage>(userDefaults));
         API::resetCaches();
     }
 
@@ -50,7 +50,7 @@ protected:
 
     std::optional<HomeContent> stored() const
     {
-        return Storage::shared().storedValue<HomeContent>(StorageKey::homeContent);
+        return Storage::shared()->storedValue<HomeContent>(StorageKey::homeContent);
     }
 
     std::shared_ptr<InMemoryUserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
@@ -99,7 +99,7 @@ TEST_F(CatalogueTest, FirstLaunchOfflineFallsBackToTheCatalogueFile)
 
 TEST_F(CatalogueTest, SecondLaunchOfflineUsesTheStoredCopyNotTheFile)
 {
-    Storage::shared().storeValue(smallCatalogue("stored"), StorageKey::homeContent);
+    Storage::shared()->storeValue(smallCatalogue("stored"), StorageKey::homeContent);
     QTemporaryDir folder;
     const auto otherFile = folder.filePath(QStringLiteral("default_styles.json"));
     QFile file(otherFile);

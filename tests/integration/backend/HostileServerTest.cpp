@@ -119,16 +119,16 @@ TEST(HostileServerTest, AnOversizedCatalogueIsRefusedOnTheWireAndNeverStored)
     EXPECT_TRUE(error.contains(QStringLiteral("larger than"))) << error.toStdString();
 
     auto userDefaults = std::make_shared<InMemoryUserDefaults>();
-    Storage::shared().setUserDefaults(userDefaults);
+    Storage::setShared(std::make_shared<Storage>(userDefaults));
     CatalogueStore store;
     store.reset(QStringLiteral(":/default_styles.json"));
     testing::internal::CaptureStdout();
     store.store(catalogueOfSize(maximumCatalogueBytes));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
         QStringLiteral("Catalogue not stored: larger than %1 bytes\n").arg(maximumCatalogueBytes).toStdString());
-    EXPECT_FALSE(Storage::shared().storedValue<HomeContent>(StorageKey::homeContent)) << "never stored";
+    EXPECT_FALSE(Storage::shared()->storedValue<HomeContent>(StorageKey::homeContent)) << "never stored";
     EXPECT_EQ(store.sections().size(), 1u) << "kept for this launch";
 
     store.store(catalogueOfSize(10));
-    EXPECT_TRUE(Storage::shared().storedValue<HomeContent>(StorageKey::homeContent));
+    EXPECT_TRUE(Storage::shared()->storedValue<HomeContent>(StorageKey::homeContent));
 }

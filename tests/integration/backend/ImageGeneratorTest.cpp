@@ -46,7 +46,7 @@ QImage uploaded(const QByteArray& base64, const char* format)
 
 bool isRunning(BackgroundTaskIdentifier identifier)
 {
-    return BackgroundTasks::shared().runningTasks().contains(identifier);
+    return BackgroundTasks::shared()->runningTasks().contains(identifier);
 }
 
 class ImageGeneratorTest : public testing::Test
@@ -55,8 +55,9 @@ protected:
     void SetUp() override
     {
         StandinBackend::shared().reset();
-        KeychainStorage::shared().setKeychain(keychain);
-        IdleTimer::shared().setInhibitor(nullptr); // the flag alone; the desktop's screen saver stays untouched
+        KeychainStorage::setShared(std::make_shared<KeychainStorage>(keychain));
+        IdleTimer::setShared(
+            std::make_shared<IdleTimer>(nullptr)); // the flag alone; the desktop's screen saver stays untouched
         processEventsFor(0ms);
     }
 
@@ -92,10 +93,10 @@ TEST_F(ImageGeneratorTest, EndStepRunsAfterTheDelayOnSuccessAndFailure)
         const auto task = generator.taskId();
         EXPECT_NE(task, invalidBackgroundTask) << mode;
         EXPECT_TRUE(isRunning(task));
-        EXPECT_EQ(BackgroundTasks::shared().name(task), QStringLiteral("network-request"));
-        EXPECT_TRUE(IdleTimer::shared().isIdleTimerDisabled());
+        EXPECT_EQ(BackgroundTasks::shared()->name(task), QStringLiteral("network-request"));
+        EXPECT_TRUE(IdleTimer::shared()->isIdleTimerDisabled());
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !IdleTimer::shared().isIdleTimerDisabled(); }, 30000)) << mode;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !IdleTimer::shared()->isIdleTimerDisabled(); }, 30000)) << mode;
         EXPECT_FALSE(isRunning(task));
         EXPECT_EQ(generator.taskId(), invalidBackgroundTask);
     }
@@ -124,14 +125,14 @@ TEST_F(ImageGeneratorTest, ExpirationEndsTheTaskAndTheEndStepFindsNothing)
 {
     ImageGenerator generator(shortDelay);
     backend.delayAnswers(400);
-    QTimer::singleShot(150ms, [] { BackgroundTasks::shared().expireBackgroundTasks(); });
+    QTimer::singleShot(150ms, [] { BackgroundTasks::shared()->expireBackgroundTasks(); });
     const auto image = runTask(generator.generateTool(filledImage(20, 20), tool(), std::nullopt));
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(generator.taskId(), invalidBackgroundTask);
-    EXPECT_TRUE(IdleTimer::shared().isIdleTimerDisabled());
+    EXPECT_TRUE(IdleTimer::shared()->isIdleTimerDisabled());
     processEventsFor(shortDelay + 150ms);
-    EXPECT_FALSE(IdleTimer::shared().isIdleTimerDisabled());
-    EXPECT_TRUE(BackgroundTasks::shared().runningTasks().isEmpty());
+    EXPECT_FALSE(IdleTimer::shared()->isIdleTimerDisabled());
+    EXPECT_TRUE(BackgroundTasks::shared()->runningTasks().isEmpty());
 }
 
 TEST_F(ImageGeneratorTest, EncodingsAndCountOfEachKind)
@@ -145,7 +146,7 @@ TEST_F(ImageGeneratorTest, EncodingsAndCountOfEachKind)
     EXPECT_EQ(field(form, "prompt"), "4:3");
     EXPECT_EQ(uploaded(field(form, "image"), "JPEG").size(), QSize(960, 720)); // downscaled
 
-    keychain->write(KeychainStorage::shared().service(), QStringLiteral("generationCount"), "7");
+    keychain->write(KeychainStorage::shared()->service(), QStringLiteral("generationCount"), "7");
     runTask(generator.generateCreate({ photo, QImage(), filledImage(30, 20) }, QStringLiteral("beach")));
     form = lastForm();
     ASSERT_EQ(form.size(), 4); // the image that does not encode is skipped

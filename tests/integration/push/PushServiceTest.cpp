@@ -36,7 +36,7 @@ class PushServiceTest : public ::testing::Test
 protected:
     PushServiceTest()
     {
-        Storage::shared().setUserDefaults(defaults);
+        Storage::setShared(std::make_shared<Storage>(defaults));
         server.server().Get("/image.png", [](const httplib::Request&, httplib::Response& response) {
             const auto bytes = pngBytes();
             response.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
@@ -51,7 +51,7 @@ protected:
         });
         server.start();
     }
-    ~PushServiceTest() override { Storage::shared().setUserDefaults(UserDefaults::standard()); }
+    ~PushServiceTest() override { Storage::setShared(nullptr); }
 
     std::unique_ptr<PushService> makeService()
     {
@@ -62,13 +62,14 @@ protected:
     void tap(PushService& service, const QVariantMap& userInfo)
     {
         QSignalSpy handled(&service, &PushService::notificationHandled);
-        center.deliver({ QStringLiteral("default"), { QStringLiteral("Ready"), QString(), userInfo } });
+        center->deliver({ QStringLiteral("default"), { QStringLiteral("Ready"), QString(), userInfo } });
         EXPECT_TRUE(handled.wait(5000));
     }
 
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    NotificationCenter center { QDBusConnection(QStringLiteral("not connected")) };
-    Messaging messaging;
+    std::shared_ptr<NotificationCenter> center
+        = std::make_shared<NotificationCenter>(QDBusConnection(QStringLiteral("not connected")));
+    std::shared_ptr<Messaging> messaging = std::make_shared<Messaging>();
     QList<QImage> saved;
     HttplibServer server;
 };
@@ -82,14 +83,14 @@ TEST_F(PushServiceTest, DeviceTokenIsLowerCaseHexAndSurvivesARestart)
     ConsoleCapture console;
     service->setDeviceToken(QByteArray::fromHex("0aff"));
     EXPECT_EQ(service->pushToken(), QStringLiteral("0aff"));
-    EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0aff"));
+    EXPECT_EQ(Storage::shared()->storedValue<QString>(StorageKey::pushToken), QStringLiteral("0aff"));
     EXPECT_EQ(makeService()->pushToken(), QStringLiteral("0aff"));
 
     QByteArray token(32, '\0');
     for (int index = 0; index < token.size(); ++index)
         token[index] = char(0xA0 + index);
     makeService()->setDeviceToken(token);
-    const auto hex = Storage::shared().storedValue<QString>(StorageKey::pushToken).value_or(QString());
+    const auto hex = Storage::shared()->storedValue<QString>(StorageKey::pushToken).value_or(QString());
     EXPECT_EQ(hex.size(), 64);
     EXPECT_EQ(hex, hex.toLower());
     EXPECT_TRUE(hex.startsWith(QStringLiteral("a0a1a2")));
@@ -100,9 +101,9 @@ TEST_F(PushServiceTest, RegistrationTokenIsPrintedShortened)
     auto service = makeService();
     ConsoleCapture console;
     service->setDeviceToken(QByteArray::fromHex("0aff"));
-    const auto fullToken = messaging.fcmToken().value_or(QString());
+    const auto fullToken = messaging->fcmToken().value_or(QString());
     ASSERT_GT(fullToken.size(), 20);
-    service->messaging(messaging, std::nullopt);
+    service->messaging(*messaging, std::nullopt);
     ASSERT_EQ(console.lines().size(), 2);
     EXPECT_EQ(console.lines().at(0),
         QStringLiteral("didReceiveRegistrationToken: ") + fullToken.left(6) + QStringLiteral("…"));
@@ -118,7 +119,7 @@ TEST_F(PushServiceTest, TapPrintsThePayloadAndSavesLaterOnTheMainQueue)
     const QVariantMap userInfo { { QStringLiteral("img_url"), server.url(QStringLiteral("/image.png")) },
         { QStringLiteral("aps"), QVariantMap { { QStringLiteral("badge"), 1 } } } };
     service->userNotificationCenter(
-        center, { QStringLiteral("default"), { {}, {}, userInfo } }, [&completed] { completed = true; });
+        *center, { QStringLiteral("default"), { {}, {}, userInfo } }, [&completed] { completed = true; });
     EXPECT_TRUE(completed) << "the completion does not wait for the download";
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_EQ(console.lines(),
@@ -177,9 +178,10 @@ TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
 {
     auto service = makeService();
-    auto& registration = RemoteNotificationRegistration::shared();
-    registration.setTokenSource([] { return std::optional(QByteArray::fromHex("beef")); });
-    QSignalSpy registered(&registration, &RemoteNotificationRegistration::didRegisterForRemoteNotifications);
+    const auto registration
+        = std::make_shared<RemoteNotificationRegistration>([] { return std::optional(QByteArray::fromHex("beef")); });
+    RemoteNotificationRegistration::setShared(registration);
+    QSignalSpy registered(registration.get(), &RemoteNotificationRegistration::didRegisterForRemoteNotifications);
 
     service->handleAuthorization(false);
     QTest::qWait(50);
@@ -188,15 +190,16 @@ TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)
     std::thread([&service] { service->handleAuthorization(true); }).join();
     ASSERT_TRUE(registered.wait(2000));
     EXPECT_EQ(registered.first().first().toByteArray(), QByteArray::fromHex("beef"));
+    RemoteNotificationRegistration::setShared(nullptr);
 }
 
-// At exit the application deletes its children in creation order, so the centre goes first.
-TEST_F(PushServiceTest, OutlivingItsNotificationCentreIsSafe)
+// The service holds its centre and messaging client; ending it leaves neither a delegate.
+TEST_F(PushServiceTest, EndingLeavesNoDelegateBehind)
 {
-    auto centre = std::make_unique<NotificationCenter>(QDBusConnection(QStringLiteral("not connected")));
-    auto service = std::make_unique<PushService>(*centre, messaging, [](const QImage&) {});
-    EXPECT_EQ(centre->delegate(), service.get());
-    centre.reset();
+    auto service = std::make_unique<PushService>(center, messaging, [](const QImage&) {});
+    EXPECT_EQ(center->delegate(), service.get());
+    EXPECT_EQ(messaging->delegate(), service.get());
     service.reset();
-    EXPECT_EQ(messaging.delegate(), nullptr);
+    EXPECT_EQ(center->delegate(), nullptr);
+    EXPECT_EQ(messaging->delegate(), nullptr);
 }

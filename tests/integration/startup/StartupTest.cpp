@@ -173,9 +173,9 @@ protected:
     // A fresh settings store, with the flag only when given.
     static void setOnboardingViewed(std::optional<bool> viewed)
     {
-        Storage::shared().setUserDefaults(std::make_shared<InMemoryUserDefaults>());
+        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         if (viewed)
-            Storage::shared().storeValue(*viewed, StorageKey::isOnboardingViewed);
+            Storage::shared()->storeValue(*viewed, StorageKey::isOnboardingViewed);
     }
 };
 
@@ -185,12 +185,12 @@ TEST_F(StartupTest, OnAFirstLaunchOnboardingWaitsForTheCatalogueAndTheConfigurat
 {
     setOnboardingViewed(std::nullopt);
     AppDelegate delegate(window.get());
-    const int trackingBefore = TrackingAuthorization::shared().recorded().calls().size();
+    const int trackingBefore = TrackingAuthorization::shared()->recorded().calls().size();
     QStringList requestsAtRoot;
     int trackingAtRoot = -1;
     QObject::connect(&delegate, &AppDelegate::rootInstalled, [&] {
         requestsAtRoot = backend->events();
-        trackingAtRoot = TrackingAuthorization::shared().recorded().calls().size();
+        trackingAtRoot = TrackingAuthorization::shared()->recorded().calls().size();
         backend->note(QStringLiteral("root"));
     });
     QElapsedTimer clock;
@@ -204,9 +204,9 @@ TEST_F(StartupTest, OnAFirstLaunchOnboardingWaitsForTheCatalogueAndTheConfigurat
     EXPECT_EQ(requestsAtRoot, (QStringList { QStringLiteral("catalogue"), QStringLiteral("config") }));
     EXPECT_EQ(trackingAtRoot, trackingBefore) << "tracking is asked only after the root";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }, 5000));
+        [&] { return TrackingAuthorization::shared()->recorded().calls().size() == trackingBefore + 1; }, 5000));
     EXPECT_EQ(
-        TrackingAuthorization::shared().recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
+        TrackingAuthorization::shared()->recorded().calls().last(), QStringLiteral("requestTrackingAuthorization"));
 }
 
 TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWhenItComes)
@@ -220,12 +220,12 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     ASSERT_TRUE(stored && !stored->slider.empty() && !stored->styles.empty());
     stored->slider.resize(1);
     stored->slider.front().style_title = QStringLiteral("Stored on the last run");
-    Storage::shared().storeValue(*stored, StorageKey::homeContent);
+    Storage::shared()->storeValue(*stored, StorageKey::homeContent);
     // Both fetches are slow: the catalogue until released, the configuration past its limit.
     backend->holdCatalogue(document.toStdString());
 
     AppDelegate delegate(window.get());
-    const int trackingBefore = TrackingAuthorization::shared().recorded().calls().size();
+    const int trackingBefore = TrackingAuthorization::shared()->recorded().calls().size();
     QElapsedTimer clock;
     clock.start();
     delegate.didFinishLaunching();
@@ -237,7 +237,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     ASSERT_EQ(home.slides().size(), 1u);
     EXPECT_EQ(home.slides().front().style_title, QStringLiteral("Stored on the last run"));
     EXPECT_TRUE(home.styles().empty()) << "the styles come with this launch's fetch";
-    EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().size(), trackingBefore)
+    EXPECT_EQ(TrackingAuthorization::shared()->recorded().calls().size(), trackingBefore)
         << "tracking waits for the configuration";
 
     // Let go of the catalogue request only once it has come in.
@@ -246,7 +246,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     ASSERT_TRUE(QTest::qWaitFor([&] { return !home.styles().empty(); }, 10000));
     EXPECT_EQ(home.slides().size(), decodedCatalogue(document)->slider.size()) << "the fetched slides replace them";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TrackingAuthorization::shared().recorded().calls().size() == trackingBefore + 1; }, 10000));
+        [&] { return TrackingAuthorization::shared()->recorded().calls().size() == trackingBefore + 1; }, 10000));
     EXPECT_EQ(delegate.viewModel()->page(), Tab::home);
 }
 
@@ -291,19 +291,19 @@ TEST_F(StartupTest, WithoutAWindowTheAnimatedSwitchShowsNothing)
     AppDelegate delegate(nullptr);
     delegate.setRoot(true);
     EXPECT_EQ(delegate.appRouter()->root(), nullptr);
-    EXPECT_EQ(Application::shared().topViewController(), nullptr);
+    EXPECT_EQ(Application::shared()->topViewController(), nullptr);
 }
 
 TEST_F(StartupTest, EveryActivationRestartsAttributionAndSocialEvents)
 {
     AppDelegate delegate(window.get());
     auto count = [](const QStringList& calls, const QString& call) { return calls.count(call); };
-    const int attributionBefore = count(InstallAttribution::shared().recorded().calls(), QStringLiteral("start"));
-    const int socialBefore = count(SocialSdk::shared().recorded().calls(), QStringLiteral("activateApp"));
+    const int attributionBefore = count(InstallAttribution::shared()->recorded().calls(), QStringLiteral("start"));
+    const int socialBefore = count(SocialSdk::shared()->recorded().calls(), QStringLiteral("activateApp"));
     delegate.didBecomeActive();
     delegate.didBecomeActive();
-    EXPECT_EQ(count(InstallAttribution::shared().recorded().calls(), QStringLiteral("start")), attributionBefore + 2);
-    EXPECT_EQ(count(SocialSdk::shared().recorded().calls(), QStringLiteral("activateApp")), socialBefore + 2);
+    EXPECT_EQ(count(InstallAttribution::shared()->recorded().calls(), QStringLiteral("start")), attributionBefore + 2);
+    EXPECT_EQ(count(SocialSdk::shared()->recorded().calls(), QStringLiteral("activateApp")), socialBefore + 2);
     EXPECT_EQ(AppDelegate::shared(), &delegate);
 }
 
@@ -312,11 +312,11 @@ TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
     setOnboardingViewed(true);
     AppDelegate delegate(window.get());
     delegate.configureServices();
-    EXPECT_EQ(NotificationCenter::current().delegate(), &PushService::shared());
+    EXPECT_EQ(NotificationCenter::current()->delegate(), PushService::shared().get());
     const QByteArray token = QByteArray::fromHex("0badc0ffee");
-    emit RemoteNotificationRegistration::shared().didRegisterForRemoteNotifications(token);
-    EXPECT_EQ(PushService::shared().pushToken(), QStringLiteral("0badc0ffee"));
-    EXPECT_EQ(Storage::shared().storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
+    emit RemoteNotificationRegistration::shared()->didRegisterForRemoteNotifications(token);
+    EXPECT_EQ(PushService::shared()->pushToken(), QStringLiteral("0badc0ffee"));
+    EXPECT_EQ(Storage::shared()->storedValue<QString>(StorageKey::pushToken), QStringLiteral("0badc0ffee"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 15000));
 }
 
@@ -340,7 +340,7 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
     QPointer<RootViewModel> prepared = delegate.viewModel();
     ASSERT_NE(prepared, nullptr);
     EXPECT_EQ(window->rootViewController(), onboarding);
-    EXPECT_FALSE(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false));
+    EXPECT_FALSE(Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed).value_or(false));
 
     // Drawn, so the switch has a picture of the onboarding to slide away.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow.get()));
@@ -354,7 +354,7 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
     EXPECT_NE(window->snapshotView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->snapshotView() == nullptr; }, 5000));
     EXPECT_GE(slide.elapsed(), 550);
-    EXPECT_EQ(Storage::shared().storedValue<bool>(StorageKey::isOnboardingViewed), true);
+    EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isOnboardingViewed), true);
     EXPECT_EQ(delegate.viewModel(), prepared);
     EXPECT_EQ(qobject_cast<HostingController*>(navigation->topViewController())->viewModel(), prepared.data());
     EXPECT_EQ(delegate.viewModel()->page(), Tab::home);

@@ -94,13 +94,12 @@ TEST(IdleTimer, FlagDrivesTheInhibitOncePerChange)
     timer.setIdleTimerDisabled(true);
     timer.setIdleTimerDisabled(true);
     EXPECT_TRUE(timer.isIdleTimerDisabled());
+    EXPECT_EQ(log->calls, QStringList { "inhibit" });
 
-    const auto replacement = std::make_shared<InhibitorLog>();
-    timer.setInhibitor(std::make_unique<RecordingInhibitor>(replacement));
+    timer.setIdleTimerDisabled(false);
     timer.setIdleTimerDisabled(false);
 
     EXPECT_EQ(log->calls, (QStringList { "inhibit", "release" }));
-    EXPECT_EQ(replacement->calls, (QStringList { "inhibit", "release" }));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_FALSE(timer.isIdleTimerDisabled());
 }

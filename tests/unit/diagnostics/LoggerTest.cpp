@@ -19,7 +19,7 @@ protected:
 
 TEST_F(LoggerTest, EntriesCarryLevelIdentifierUpperCaseCategoryAndAbsentMessageText)
 {
-    const auto identifier = AppConfig::shared().string("applicationIdentifier");
+    const auto identifier = AppConfig::shared()->string("applicationIdentifier");
     ASSERT_FALSE(identifier.isEmpty());
 
     Logger::log(QStringLiteral("opened"), false, LogCategory::app);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         setApplicationDataFolder(folder.path());
-        Storage::shared().setUserDefaults(defaults);
+        Storage::setShared(std::make_shared<Storage>(defaults));
         AdNetworkAttribution::setShared(attribution);
     }
     void TearDown() override

@@ -24,7 +24,7 @@ protected:
     {
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        Application::shared().setQmlEngine(engine.get());
+        Application::shared()->setQmlEngine(engine.get());
         quickWindow = std::make_unique<QQuickWindow>();
         quickWindow->resize(390, 844);
         window = std::make_unique<Window>(quickWindow.get());
@@ -39,7 +39,7 @@ protected:
         window.reset();
         quickWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Application::shared().setQmlEngine(nullptr);
+        Application::shared()->setQmlEngine(nullptr);
         engine.reset();
     }
 

@@ -251,7 +251,7 @@ TEST_F(HistoryTest, DeletedRecordsLeaveTheListAndMissingFilesStayListed)
     ASSERT_EQ(before.size(), 2);
 
     const auto removed = before[0];
-    Storage::shared().deleteImage(removed.fileName);
+    Storage::shared()->deleteImage(removed.fileName);
     const auto database = DataBase::open();
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);

@@ -86,10 +86,10 @@ TEST(Cache, GivesTheStoredImageForItsUrlOnly)
 {
     const QUrl stored(QStringLiteral("https://cdn.example.org/a.png"));
     QImage image(3, 3, QImage::Format_ARGB32);
-    EXPECT_FALSE(Cache::shared().image(stored));
-    Cache::shared().cache.insert(stored, image);
-    EXPECT_EQ(Cache::shared().image(stored), image);
-    EXPECT_FALSE(Cache::shared().image(QUrl(QStringLiteral("https://cdn.example.org/b.png"))));
+    EXPECT_FALSE(Cache::shared()->image(stored));
+    Cache::shared()->cache.insert(stored, image);
+    EXPECT_EQ(Cache::shared()->image(stored), image);
+    EXPECT_FALSE(Cache::shared()->image(QUrl(QStringLiteral("https://cdn.example.org/b.png"))));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(Links, SharedLinksUseTheSharedConfigurationWithBackendOverride)
     AppConfig::setShared(AppConfig::fromEnvironment());
     qunsetenv("QUENDRA_BACKEND_URL");
 
-    const auto expected = linksFrom(AppConfig::shared());
+    const auto expected = linksFrom(*AppConfig::shared());
     EXPECT_EQ(baseURL(), QUrl(QStringLiteral("http://127.0.0.1:4321")));
     EXPECT_EQ(appStoreURL(), expected.appStoreURL);
     EXPECT_TRUE(appStoreURL().has_value());

@@ -22,9 +22,9 @@ protected:
         AppConfig::setShared(AppConfig(nlohmann::json { { "attributionDevKey", "Ab3Cd4Ef5Gh6Ij7Kl8Mn9P" },
             { "appStoreId", "1234567890" }, { "adsAppId", "7000000000000000001" },
             { "socialAppId", "12345678901234567" }, { "servicesProjectId", "quendra-test" } }));
-        for (auto* recorded :
-            { &InstallAttribution::shared().recorded(), &AdsSdk::shared().recorded(), &SocialSdk::shared().recorded(),
-                &TrackingAuthorization::shared().recorded(), &ServicesBootstrap::shared().recorded() })
+        for (auto* recorded : { &InstallAttribution::shared()->recorded(), &AdsSdk::shared()->recorded(),
+                 &SocialSdk::shared()->recorded(), &TrackingAuthorization::shared()->recorded(),
+                 &ServicesBootstrap::shared()->recorded() })
             recorded->clear();
     }
     void TearDown() override { AppConfig::setShared(AppConfig::fromEnvironment()); }
@@ -39,40 +39,40 @@ TEST_F(OutsideServicesTest, LaunchGivesEachServiceItsIdentifiersFromTheSettings)
     OutsideServices::initializeAds();
     EXPECT_TRUE(OutsideServices::finishLaunching({ { QStringLiteral("url"), QStringLiteral("quendra://x") } }));
 
-    EXPECT_EQ(ServicesBootstrap::shared().recorded().calls(), QStringList { "configure quendra-test" });
-    EXPECT_EQ(InstallAttribution::shared().recorded().calls(),
+    EXPECT_EQ(ServicesBootstrap::shared()->recorded().calls(), QStringList { "configure quendra-test" });
+    EXPECT_EQ(InstallAttribution::shared()->recorded().calls(),
         (QStringList { "setDeveloperKey", "setAppStoreIdentifier 1234567890" }));
-    EXPECT_TRUE(InstallAttribution::shared().isConfigured());
-    EXPECT_EQ(AdsSdk::shared().recorded().calls(), QStringList { "initialize 1234567890 7000000000000000001" });
+    EXPECT_TRUE(InstallAttribution::shared()->isConfigured());
+    EXPECT_EQ(AdsSdk::shared()->recorded().calls(), QStringList { "initialize 1234567890 7000000000000000001" });
     EXPECT_EQ(
-        SocialSdk::shared().recorded().calls(), (QStringList { "didFinishLaunching", "setAppId 12345678901234567" }));
+        SocialSdk::shared()->recorded().calls(), (QStringList { "didFinishLaunching", "setAppId 12345678901234567" }));
 }
 
 TEST_F(OutsideServicesTest, EveryActivationStartsAttributionAndActivatesAppEvents)
 {
     OutsideServices::becameActive();
     OutsideServices::becameActive();
-    EXPECT_EQ(InstallAttribution::shared().recorded().calls(), (QStringList { "start", "start" }));
-    EXPECT_EQ(SocialSdk::shared().recorded().calls(), (QStringList { "activateApp", "activateApp" }));
-    EXPECT_TRUE(AdsSdk::shared().recorded().calls().isEmpty());
+    EXPECT_EQ(InstallAttribution::shared()->recorded().calls(), (QStringList { "start", "start" }));
+    EXPECT_EQ(SocialSdk::shared()->recorded().calls(), (QStringList { "activateApp", "activateApp" }));
+    EXPECT_TRUE(AdsSdk::shared()->recorded().calls().isEmpty());
 }
 
 TEST_F(OutsideServicesTest, OpeningAUrlIsHandedToTheSocialSdkWhichDeclines)
 {
     EXPECT_FALSE(OutsideServices::openUrl(QUrl(QStringLiteral("fb12345678901234567://authorize")), {}));
-    EXPECT_EQ(SocialSdk::shared().recorded().calls(), QStringList { "openURL fb12345678901234567://authorize" });
+    EXPECT_EQ(SocialSdk::shared()->recorded().calls(), QStringList { "openURL fb12345678901234567://authorize" });
 }
 
 TEST_F(OutsideServicesTest, TrackingAuthorisationAnswersLaterWithDenied)
 {
     std::optional<TrackingAuthorizationStatus> answer;
-    TrackingAuthorization::shared().requestTrackingAuthorization([&answer](auto status) { answer = status; });
+    TrackingAuthorization::shared()->requestTrackingAuthorization([&answer](auto status) { answer = status; });
     EXPECT_FALSE(answer) << "the completion does not run inside the request";
     EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 1000));
     EXPECT_EQ(answer, TrackingAuthorizationStatus::denied);
 
     OutsideServices::requestTrackingAuthorization();
-    EXPECT_EQ(TrackingAuthorization::shared().recorded().calls().size(), 2);
+    EXPECT_EQ(TrackingAuthorization::shared()->recorded().calls().size(), 2);
 }
 
 namespace

@@ -112,7 +112,7 @@ TEST(SessionBusTest, StartsWithoutTheBusServicesWhenTheBusNeverReplies)
         QElapsedTimer clock;
         clock.start();
         std::optional<QString> refusal;
-        NotificationCenter::current().requestAuthorization(
+        NotificationCenter::current()->requestAuthorization(
             0, [&](bool, std::optional<QString> error) { refusal = error; });
         const bool answered = QTest::qWaitFor([&] { return refusal.has_value(); }, 10000);
         std::exit(answered && clock.elapsed() < 5000 ? 0 : 2);

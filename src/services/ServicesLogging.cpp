@@ -1,0 +1,4 @@
+#include "services/ServicesLogging.h"
+
+Q_LOGGING_CATEGORY(lcDataBase, "quendra.services.database")
+Q_LOGGING_CATEGORY(lcPopup, "quendra.services.popup")
