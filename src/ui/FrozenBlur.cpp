@@ -1,6 +1,7 @@
 #include "FrozenBlur.h"
 
 #include "ImageNode.h"
+#include "platform/DetachedTask.h"
 
 #include <QPainter>
 #include <QQuickItemGrabResult>
@@ -147,7 +148,8 @@ void FrozenBlur::takeOnce()
     m_taken = true;
     const QRectF behind = mapRectToItem(m_backdrop, boundingRect());
     const QRect area = QRectF(behind.topLeft() * pictureScale, behind.size() * pictureScale).toAlignedRect();
-    connect(m_grab.data(), &QQuickItemGrabResult::ready, this, [this, area] { blur(this, m_grab->image(), area); });
+    connect(m_grab.data(), &QQuickItemGrabResult::ready, this,
+        [this, area] { runDetached(blur(this, m_grab->image(), area)); });
 }
 
 QCoro::Task<> FrozenBlur::blur(QPointer<FrozenBlur> self, QImage grabbed, QRect area)
