@@ -13,8 +13,19 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace
 {
+
+// Gives the calling thread a small share of a busy processor beside the interface's and the
+// renderer's threads, so that decodings do not hold up frames while the grid scrolls; on an
+// idle machine they run as fast as before.
+void yieldToTheInterface()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
 
 // Reads only as many pixels as the cell needs, then crops to the cell and rounds the corners.
 QImage decodeCellPicture(const QString& fileName, QSize pixels, int cornerRadius)
@@ -83,6 +94,7 @@ QCoro::Task<QImage> HistoryPictures::picture(Request request, std::shared_ptr<st
     QPointer<HistoryPictures> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [request, wanted] {
+        yieldToTheInterface();
         return wanted->load() ? decodeCellPicture(request.fileName, request.pixels, request.cornerRadius) : QImage();
     });
     QImage decoded = co_await decoding;
