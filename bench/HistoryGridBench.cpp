@@ -46,7 +46,9 @@ namespace
 constexpr int resultCount = 500;
 // Distinct pictures; the other results are hard links to them, to spare the disk.
 constexpr int distinctPictures = 8;
-// About 4800 points a second at 60 frames a second: a brisk fling.
+// A step a frame: at 60 frames a second a brisk fling of 4800 points a second. The run does not
+// wait for the display's pace but draws each frame as soon as the last is shown, which scrolls
+// faster and asks more pictures of the decoders than a fling would.
 constexpr double scrollStepPoints = 80;
 
 const QUrl historyView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/History/HistoryView.qml") };
