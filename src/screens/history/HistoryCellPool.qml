@@ -19,7 +19,9 @@ Item {
 
     // A cell showing `slot`'s result: one taken from the rest, or a new one.
     function lend(slot) {
-        const cell = resting.length > 0 ? resting.pop() : cellComponent.createObject(pool);
+        const cell = resting.length > 0
+            ? resting.pop()
+            : cellComponent.createObject(pool, { viewModel: pool.viewModel, inset: pool.inset });
         cell.slot = slot;
         cell.parent = slot;
         return cell;
@@ -36,16 +38,16 @@ Item {
 
         HistoryCell {
             // The grid's slot this cell shows: its result, its place and whether it is leaving.
-            property Item slot: null
+            property var slot: null
+            property real inset: 0
 
             objectName: slot ? "cell_" + recordId : ""
-            x: pool.inset
-            width: slot ? slot.width - 2 * pool.inset : 0
+            x: inset
+            width: slot ? slot.width - 2 * inset : 0
             height: 300
             recordId: slot ? slot.recordId : ""
             fileName: slot ? slot.fileName : ""
             position: slot ? slot.index + 1 : 0
-            viewModel: pool.viewModel
             leaving: !slot || slot.removing || slot.index < 0
         }
     }
