@@ -1,15 +1,17 @@
-// A style generation of a 4032 × 3024 photo against the stand-in backend answering after 3.5 s,
-// on the application's own event loop. Per run, from the tap on the photo picker's answer to the
-// preview shown: the longest gap of a 1 ms timer on the main thread (the longest stall). Then one
-// run without the timer for the CPU the process spends, and the frames it draws, while the
-// processing screen waits, beside the idle home page's as the floor. Last, the process's peak
-// resident memory. The targets are printed beside the figures.
+// A style generation of a 4032 × 3024 photo picked from a file, against the stand-in backend
+// answering after 3.5 s, on the application's own event loop. Per run, from the tap on the photo
+// picker's answer to the preview shown: the longest gap of a 1 ms timer on the main thread (the
+// longest stall). Then one run without the timer for the CPU the process spends, and the frames
+// it draws, while the processing screen waits, beside the idle home page's as the floor. Last,
+// the process's peak resident memory, beside a bare Qt Quick window's shown by the same program
+// in a process of its own as the floor. The targets are printed beside the figures.
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
 #include "navigation/HostingController.h"
 #include "platform/ImagePickerController.h"
 #include "platform/Keychain.h"
+#include "platform/LargeAllocations.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "screens/imagepicker/ImagePickerRouter.h"
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,6 +73,40 @@ double peakResidentMegabytes()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return -1;
+}
+
+constexpr const char* bareWindowMode = "--bare-window";
+
+// Shows a window with a rectangle and a line of text, and prints its peak resident memory in MB
+// once it has drawn for a second.
+int showBareWindow(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+        import QtQuick
+        Window {
+            width: 390; height: 844; visible: true
+            Rectangle { anchors.fill: parent; color: "black" }
+            Text { anchors.centerIn: parent; color: "white"; text: "Quendra" }
+        })");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    QTimer::singleShot(1000, [] {
+        std::printf("%.0f\n", peakResidentMegabytes());
+        QGuiApplication::exit(0);
+    });
+    return QGuiApplication::exec();
+}
+
+// The peak resident memory of a bare window shown by this program in a process of its own.
+double bareWindowPeakMegabytes()
+{
+    QProcess bare;
+    bare.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(bareWindowMode) });
+    if (!bare.waitForFinished(30000) || bare.exitCode() != 0)
+        return -1;
+    return bare.readAllStandardOutput().trimmed().toDouble();
 }
 
 // CPU time of every thread of this process so far.
@@ -165,9 +202,11 @@ private:
 class Scenario
 {
 public:
-    explicit Scenario(Window& window)
+    // `photo` is the file the photo picker answers with: the application decodes it, so the
+    // decoded photo lives no longer than the application keeps it.
+    Scenario(Window& window, QUrl photo)
         : m_window(window)
-        , m_photo(cameraPhoto())
+        , m_photo(std::move(photo))
     {
     }
 
@@ -215,7 +254,8 @@ public:
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
                     "idle home page %.1f%%, %.0f frames a second)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
-        std::printf("peak RSS: %.0f MB (target < 200 MB)\n", peakResidentMegabytes());
+        std::printf("peak RSS: %.0f MB (target < 200 MB; a bare Qt Quick window %.0f MB)\n", peakResidentMegabytes(),
+            bareWindowPeakMegabytes());
         co_return 0;
     }
 
@@ -246,7 +286,7 @@ private:
         if (metered)
             m_meter.start();
         m_sincePick.start();
-        picker->pickImage(m_photo);
+        picker->pickFile(m_photo);
         if (!co_await until([screen] { return screen->hasImage(); }, 10s))
             co_return nullptr;
         // The user looks at the chosen photo before tapping "Generate".
@@ -255,7 +295,7 @@ private:
     }
 
     Window& m_window;
-    const QImage m_photo;
+    const QUrl m_photo;
     StallMeter m_meter;
     QElapsedTimer m_sincePick;
 };
@@ -264,10 +304,18 @@ private:
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1 && QByteArray(argv[1]) == bareWindowMode)
+        return showBareWindow(argc, argv);
+    // As the application's own process starts.
+    returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
     QTemporaryDir data;
     setApplicationDataFolder(data.path());
+    QTemporaryDir pictures;
+    const QString photo = pictures.filePath(QStringLiteral("photo.jpg"));
+    if (!cameraPhoto().save(photo, "JPEG", 95))
+        return 1;
 
     QProcess backend;
     backend.setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
@@ -294,7 +342,7 @@ int main(int argc, char* argv[])
         if (!mainInterface)
             return 1;
         mainInterface->delegate().didFinishLaunching();
-        Scenario scenario(mainInterface->window());
+        Scenario scenario(mainInterface->window(), QUrl::fromLocalFile(photo));
         QCoro::Task<int> task = [](Scenario& scenario, int& status) -> QCoro::Task<int> {
             status = co_await scenario.run();
             QGuiApplication::exit(status);

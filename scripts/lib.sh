@@ -22,7 +22,7 @@ QUENDRA_RUN_PACKAGES=(
 # What the tests, the fuzzers, the format check and the benchmarks need on top.
 QUENDRA_TEST_PACKAGES=(
     libsecret-tools gnome-keyring dbus dbus-x11 at-spi2-core sqlite3
-    clang clang-format libclang-rt-14-dev python3-pil python3-numpy
+    clang clang-format libclang-rt-14-dev python3-pil python3-numpy qt6-declarative-dev-tools
 )
 
 quendra_say() { printf '==> %s\n' "$*"; }
@@ -111,6 +111,21 @@ quendra_check_format() {
         mapfile -t files < <(cd "$QUENDRA_ROOT" && find src tests tools bench fuzz -name '*.cpp' -o -name '*.h')
     fi
     (cd "$QUENDRA_ROOT" && clang-format --dry-run --Werror "${files[@]}")
+}
+
+# Lints the QML of every module (the build's all_qmllint target) and fails on any warning.
+# qmllint exits non-zero on a warning; its messages are shown, without the build's own lines.
+quendra_check_qml() {
+    local log status=0
+    log="$(mktemp)"
+    cmake --build "$QUENDRA_BUILD_DIR" --target all_qmllint -- -k 0 >"$log" 2>&1 || status=$?
+    if ((status != 0)) || grep -q '^Warning' "$log"; then
+        grep -vE '^\[[0-9]+/[0-9]+\] |^ninja: ' "$log" || true
+        quendra_say "qmllint: $(grep -c '^Warning' "$log" || true) warnings"
+        status=1
+    fi
+    rm -f "$log"
+    return "$status"
 }
 
 # Fails when a GoogleTest source under tests/ uses a Qt Test assertion: inside a GoogleTest

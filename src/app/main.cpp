@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
 #include "platform/FileSizeLimit.h"
+#include "platform/LargeAllocations.h"
 #include "platform/SessionBus.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    returnLargeAllocationsToTheSystem();
     SessionBus::useOnlyWhenThere();
     treatFileSizeLimitAsWriteError();
     QGuiApplication application(argc, argv);

@@ -56,10 +56,15 @@ QSizeF sizeInPoints(const QImage& image)
     return QSizeF(image.size()) / image.devicePixelRatio();
 }
 
-// Draws the whole image into a bitmap of the given point size at one pixel per point.
-QImage redrawn(const QImage& image, QSizeF points)
+// A reduced image's pixels for its size in points, at one pixel per point.
+QSize pixelsAtScaleOne(QSizeF points)
 {
-    const QSize pixels(std::max(1, qRound(points.width())), std::max(1, qRound(points.height())));
+    return { std::max(1, qRound(points.width())), std::max(1, qRound(points.height())) };
+}
+
+// Draws the whole image into a bitmap of the given pixel size at one pixel per point.
+QImage redrawn(const QImage& image, QSize pixels)
+{
     QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.isNull())
         return image;
@@ -95,15 +100,20 @@ QColor colorFromHex(const std::optional<QString>& hex, double opacity)
     return color;
 }
 
+std::optional<QSize> uploadPixelSize(QSizeF points)
+{
+    const double longerSide = std::max(points.width(), points.height());
+    if (longerSide < 1000)
+        return std::nullopt;
+    return pixelsAtScaleOne(points / uploadDivisor(longerSide));
+}
+
 QImage downscaledForUpload(const QImage& image)
 {
     if (image.isNull())
         return image;
-    const QSizeF points = sizeInPoints(image);
-    const double longerSide = std::max(points.width(), points.height());
-    if (longerSide < 1000)
-        return image;
-    return redrawn(image, points / uploadDivisor(longerSide));
+    const std::optional<QSize> pixels = uploadPixelSize(sizeInPoints(image));
+    return pixels ? redrawn(image, *pixels) : image;
 }
 
 QImage resized(const QImage& image, double maxLength)
@@ -115,7 +125,7 @@ QImage resized(const QImage& image, double maxLength)
     if (points.width() <= maxLength && points.height() <= maxLength)
         return image;
     const double divisor = std::max(points.width(), points.height()) / maxLength;
-    return redrawn(image, points / divisor);
+    return redrawn(image, pixelsAtScaleOne(points / divisor));
 }
 
 QImage decodedImage(const QByteArray& bytes)

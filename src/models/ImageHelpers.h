@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,10 @@ QColor colorFromHex(const std::optional<QString>& hex, double opacity);
 // Reduces a photo before upload: the longer side L (points) below 1000 stays; otherwise the size
 // is divided by 1.25 (L up to 1999), 1.5 (2000 to 2999) or 2 (3000 and more).
 QImage downscaledForUpload(const QImage& image);
+
+// The pixel size of downscaledForUpload() for an image of `points`; absent when it returns such
+// an image as it is.
+std::optional<QSize> uploadPixelSize(QSizeF points);
 
 // Reduces an image so that its longer side is maxLength points; images within it stay.
 QImage resized(const QImage& image, double maxLength);

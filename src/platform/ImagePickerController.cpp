@@ -1,5 +1,6 @@
 #include "platform/ImagePickerController.h"
 
+#include "models/ImageHelpers.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
 
@@ -11,14 +12,35 @@
 #include <QQuickItem>
 #include <QtConcurrent>
 
-QCoro::Task<QImage> loadImageFile(QString path)
+#include <optional>
+
+namespace
+{
+
+QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // The reader scales in the stored orientation, before turning the image upright; the
+    // reduction depends only on the longer side, so it is the same either way.
+    const QSize stored = reader.size();
+    const std::optional<QSize> reduced = use == ImagePickerController::PhotoUse::upload && stored.isValid()
+        ? uploadPixelSize(QSizeF(stored))
+        : std::nullopt;
+    if (reduced)
+        reader.setScaledSize(*reduced);
+    QImage image = reader.read();
+    if (reduced && !image.isNull())
+        image.setDevicePixelRatio(double(reduced->width()) / stored.width());
+    return image;
+}
+
+} // namespace
+
+QCoro::Task<QImage> loadImageFile(QString path, ImagePickerController::PhotoUse use)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> reading = QtConcurrent::run([path] {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        return reader.read();
-    });
+    QFuture<QImage> reading = QtConcurrent::run(readImageFile, path, use);
     QImage image = co_await reading;
     co_return image;
 }
@@ -58,10 +80,22 @@ void ImagePickerController::setDelegate(QObject* delegate)
     m_delegate = delegate;
 }
 
-void ImagePickerController::present(SourceType source, QObject* delegate, PlatformViewController& presenter)
+ImagePickerController::PhotoUse ImagePickerController::photoUse() const
+{
+    return m_photoUse;
+}
+
+void ImagePickerController::setPhotoUse(PhotoUse use)
+{
+    m_photoUse = use;
+}
+
+void ImagePickerController::present(
+    SourceType source, QObject* delegate, PlatformViewController& presenter, PhotoUse use)
 {
     auto* controller = new ImagePickerController;
     controller->setDelegate(delegate);
+    controller->setPhotoUse(use);
     controller->setAllowsEditing(false);
     controller->setSourceType(source);
     presenter.present(controller, true);
@@ -108,8 +142,8 @@ void ImagePickerController::pickFile(const QUrl& file)
     if (m_finished)
         return;
     QPointer<ImagePickerController> self(this);
-    [](QPointer<ImagePickerController> self, QString path) -> QCoro::Task<> {
-        QCoro::Task<QImage> loading = loadImageFile(path);
+    [](QPointer<ImagePickerController> self, QString path, PhotoUse use) -> QCoro::Task<> {
+        QCoro::Task<QImage> loading = loadImageFile(path, use);
         const QImage image = co_await loading;
         if (!self)
             co_return;
@@ -117,7 +151,7 @@ void ImagePickerController::pickFile(const QUrl& file)
             self->cancel();
         else
             self->pickImage(image);
-    }(self, localFilePath(file));
+    }(self, localFilePath(file), m_photoUse);
 }
 
 void ImagePickerController::pickImage(const QImage& image)

@@ -35,6 +35,8 @@ class ImagePickerController : public PlatformViewController
     Q_OBJECT
 public:
     enum class SourceType { photoLibrary, camera };
+    // What the delegate keeps of the photo: the photo itself, or only its downscaledForUpload().
+    enum class PhotoUse { asPicked, upload };
 
     explicit ImagePickerController(QObject* parent = nullptr);
 
@@ -44,10 +46,13 @@ public:
     void setAllowsEditing(bool allowsEditing);
     QObject* delegate() const;
     void setDelegate(QObject* delegate);
+    PhotoUse photoUse() const;
+    void setPhotoUse(PhotoUse use);
 
     static bool isCameraAvailable();
     // Presents a picker for unedited photos from `source` over `presenter`, animated.
-    static void present(SourceType source, QObject* delegate, PlatformViewController& presenter);
+    static void present(
+        SourceType source, QObject* delegate, PlatformViewController& presenter, PhotoUse use = PhotoUse::asPicked);
 
     // Called by the picker's views.
     Q_INVOKABLE void pickFile(const QUrl& file);
@@ -64,9 +69,14 @@ private:
 
     SourceType m_sourceType = SourceType::photoLibrary;
     bool m_allowsEditing = false;
+    PhotoUse m_photoUse = PhotoUse::asPicked;
     bool m_finished = false;
     QPointer<QObject> m_delegate;
 };
 
-// Reads an image file (upright) off the main thread; null when it is not a readable image.
-QCoro::Task<QImage> loadImageFile(QString path);
+// Reads an image file (upright) off the main thread; null when it is not a readable image. For
+// an upload the file is decoded straight at the size downscaledForUpload() reduces it to, where
+// its format can (a camera's JPEG then never takes its full size in memory): the image keeps the
+// photo's size in points with fewer pixels, so downscaledForUpload() of it has the same size.
+QCoro::Task<QImage> loadImageFile(
+    QString path, ImagePickerController::PhotoUse use = ImagePickerController::PhotoUse::asPicked);

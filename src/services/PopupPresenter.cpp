@@ -7,7 +7,6 @@
 #include "platform/Window.h"
 
 #include <QCoreApplication>
-#include <QJSEngine>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
@@ -38,22 +37,15 @@ QString toastText(const QString& text)
 std::atomic<bool> shownFlag { false };
 QPointer<QQuickItem> current;
 
-// Receives the toast's completion from QML.
+// Receives the toast's `completed` signal from QML.
 class PopupCompletion : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
-    Q_INVOKABLE void complete() { PopupPresenter::dismiss(); }
+public slots:
+    void complete() { PopupPresenter::dismiss(); }
 };
-
-QJSValue completionFunction(QQmlEngine* engine, QQuickItem* popup)
-{
-    const QJSValue receiver = engine->newQObject(new PopupCompletion(popup));
-    const QJSValue factory
-        = engine->evaluate(QStringLiteral("(function (r) { return function () { r.complete(); }; })"));
-    return factory.call({ receiver });
-}
 
 void onMainThread(std::function<void()> work)
 {
@@ -74,7 +66,7 @@ void install(const QString& text, const std::optional<QString>& icon, double dur
     if (icon)
         properties.insert(QStringLiteral("icon"), *icon);
     QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);
-    popup->setProperty("onComplete", QVariant::fromValue(completionFunction(Application::shared().qmlEngine(), popup)));
+    QObject::connect(popup, SIGNAL(completed()), new PopupCompletion(popup), SLOT(complete()));
     if (Window* key = Application::shared().keyWindow()) {
         popup->setParentItem(key->contentItem());
         popup->setSize(key->contentItem()->size());

@@ -35,26 +35,21 @@ T.Button {
         return Qt.rgba(level, level, level, colour.a);
     }
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+    contentItem: ButtonLabel {
         opacity: control.labelOpacity
         layer.enabled: Shaders.available
         layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 2; verticalOffset: 2 }
-
-        ButtonLabel {
-            id: label
-            anchors.centerIn: parent
-            text: control.text
-            iconName: control.iconName
-            color: control.foreground
-        }
+        text: control.text
+        iconName: control.iconName
+        color: control.foreground
     }
 
     background: Item {
         layer.enabled: Shaders.available
+        // The effect is made in this file's context. Saying so (a bound component) would stop
+        // Qt 6.4's Loader from making the gloss below, so the linter cannot know it.
         layer.effect: DropShadow {
-            color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity)
+            color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity) // qmllint disable unqualified
             radius: 5
             verticalOffset: 2
         }

@@ -33,6 +33,9 @@ Item {
         id: blurLoader
         anchors.fill: parent
         active: d.made && root.backdrop !== null && Shaders.available
+        // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+        // bound components that would tell the linter so.
+        // qmllint disable unqualified
         sourceComponent: Item {
             FastBlur {
                 id: blurred
@@ -69,6 +72,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     Rectangle {

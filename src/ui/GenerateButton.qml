@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendra.Ui
 
@@ -10,7 +11,10 @@ AppButtonStyle {
     text: qsTr("Generate")
     Accessible.name: text
 
-    contentItem: Item {
+    contentItem: GenerateLabel {}
+
+    // The icon and the text, centred.
+    component GenerateLabel: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
 

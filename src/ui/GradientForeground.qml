@@ -17,6 +17,9 @@ Item {
     Loader {
         anchors.fill: parent
         active: Shaders.available
+        // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+        // bound components that would tell the linter so.
+        // qmllint disable unqualified
         sourceComponent: LinearGradient {
             source: ShaderEffectSource {
                 sourceItem: root.source
@@ -29,5 +32,6 @@ Item {
                 GradientStop { position: 1; color: root.endColor }
             }
         }
+        // qmllint enable unqualified
     }
 }

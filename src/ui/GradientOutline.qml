@@ -37,6 +37,9 @@ Item {
     Loader {
         anchors.fill: parent
         active: Shaders.available && (root.gradient !== null || root.fill !== null)
+        // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+        // bound components that would tell the linter so.
+        // qmllint disable unqualified
         sourceComponent: OpacityMask {
             source: root.fill !== null ? fillSource : linear
             maskSource: outline
@@ -51,5 +54,6 @@ Item {
                 gradient: root.gradient
             }
         }
+        // qmllint enable unqualified
     }
 }

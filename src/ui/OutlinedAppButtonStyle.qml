@@ -34,21 +34,17 @@ T.Button {
         }
     }
 
-    contentItem: Item {
+    // The label drawn in the gradient, centred in its bounds.
+    component GradientLabel: Item {
+        property alias text: label.text
+        property alias iconName: label.iconName
+
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
-        layer.enabled: Shaders.available
-        layer.effect: DropShadow {
-            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.15)
-            radius: 1
-            verticalOffset: 1
-        }
 
         ButtonLabel {
             id: label
             anchors.centerIn: parent
-            text: control.text
-            iconName: control.iconName
             color: Colors.app
         }
 
@@ -58,6 +54,17 @@ T.Button {
             startColor: Colors.app
             endColor: Colors.app3
         }
+    }
+
+    contentItem: GradientLabel {
+        layer.enabled: Shaders.available
+        layer.effect: DropShadow {
+            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.15)
+            radius: 1
+            verticalOffset: 1
+        }
+        text: control.text
+        iconName: control.iconName
     }
 
     background: Item {

@@ -2,7 +2,7 @@ import QtQuick
 import Quendra.Ui
 
 // A short-lived toast: fades in with a spring, stays `duration` seconds, fades out and
-// reports completion 0.3 s after the fade-out starts. The presenter gives it the screen's
+// emits `completed` 0.3 s after the fade-out starts. The presenter gives it the screen's
 // bounds; the toast sits in the middle, 36 points clear of the sides.
 Item {
     id: root
@@ -10,8 +10,9 @@ Item {
     property string text
     property var icon: undefined
     property real duration: 2
-    property var onComplete: undefined
     property Item backdrop: null
+
+    signal completed()
 
     opacity: 0
 
@@ -31,10 +32,7 @@ Item {
     Timer {
         interval: root.duration * 1000 + 300
         running: true
-        onTriggered: {
-            if (typeof root.onComplete === "function")
-                root.onComplete();
-        }
+        onTriggered: root.completed()
     }
 
     Item {

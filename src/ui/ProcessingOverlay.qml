@@ -18,9 +18,13 @@ Loader {
 
     Behavior on opacity { DefaultAnimation {} }
 
+    // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+    // bound components that would tell the linter so.
+    // qmllint disable unqualified
     sourceComponent: ProcessingView {
         title: overlay.title
         backdrop: overlay.backdrop
         messageInterval: overlay.messageInterval
     }
+    // qmllint enable unqualified
 }

@@ -21,14 +21,15 @@ Item {
     function holdKeyboard() {
         // Two processing screens never pass the focus back and forth.
         const focused = Window.activeFocusItem;
-        if (root.visible && !root.activeFocus && !(focused && focused.holdsKeyboard === true))
+        if (root.visible && !root.activeFocus && !(focused instanceof ProcessingView))
             root.forceActiveFocus();
     }
 
     // Nor can the keyboard reach anything under it: it takes the focus, keeps it and swallows
     // every key and shortcut.
     Component.onCompleted: holdKeyboard()
-    onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.holdKeyboard)
+    // Qt 6.4's type description lists Qt.callLater as a property, not a method.
+    onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.holdKeyboard) // qmllint disable type
     onVisibleChanged: holdKeyboard()
     Keys.onShortcutOverride: event => event.accepted = true
     Keys.onPressed: event => event.accepted = true

@@ -87,6 +87,9 @@ T.TabButton {
     Loader {
         anchors.fill: label
         active: control.isSelected
+        // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+        // bound components that would tell the linter so.
+        // qmllint disable unqualified
         sourceComponent: GradientForeground {
             source: label
             startColor: Colors.app
@@ -94,5 +97,6 @@ T.TabButton {
             start: Qt.point(0, 0)
             end: Qt.point(width, height / 2)
         }
+        // qmllint enable unqualified
     }
 }

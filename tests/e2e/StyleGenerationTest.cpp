@@ -9,6 +9,7 @@
 #include "services/PopupPresenter.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
+#include "support/TestSupport.h"
 #include "support/doubles/PopupRecorder.h"
 
 #include <QFile>
@@ -34,22 +35,6 @@ std::shared_ptr<GeneratorPayload> toonPayload()
     payload->gender = Gender::female;
     payload->title = QStringLiteral("Ada & Co");
     return payload;
-}
-
-// Mean difference per channel of two pictures of the same size.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < left.height(); y += 4) {
-        for (int x = 0; x < left.width(); x += 4) {
-            const QRgb p = left.pixel(x, y);
-            const QRgb q = right.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * ((left.height() + 3) / 4) * ((left.width() + 3) / 4));
 }
 
 class FrameRouter : public ResultRoutable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,6 @@ public:
 
 // Text of a fixture file under tests/fixtures.
 QByteArray readFixture(const QString& relativePath);
+
+// Mean difference per channel of two pictures of the same size, sampled every fourth pixel.
+double meanDifference(const QImage& a, const QImage& b);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendra.Ui
@@ -11,8 +12,8 @@ T.AbstractButton {
     property real iconSize: 16
     property bool touchStyle: false
 
-    implicitWidth: label.implicitWidth + 16
-    implicitHeight: label.implicitHeight + 16
+    implicitWidth: implicitContentWidth + 16
+    implicitHeight: implicitContentHeight + 16
     Accessible.name: text
     scale: touchStyle && pressed ? 0.94 : 1
     opacity: !touchStyle && pressed ? 0.5 : 1
@@ -24,7 +25,13 @@ T.AbstractButton {
         color: Qt.rgba(Colors.app.r, Colors.app.g, Colors.app.b, 0.1)
     }
 
-    contentItem: Item {
+    contentItem: PhotoLabel {}
+
+    // The icon and the text, centred.
+    component PhotoLabel: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
         Row {
             id: label
             anchors.centerIn: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quendra.Ui
@@ -133,31 +134,10 @@ Rectangle {
             foreground: "white"
             onClicked: root.viewModel.generateTapped()
 
-            contentItem: Item {
-                implicitWidth: label.implicitWidth
-                implicitHeight: label.implicitHeight
-
-                Row {
-                    id: label
-                    anchors.centerIn: parent
-                    spacing: 8
-
-                    TintedIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 24
-                        height: 24
-                        name: "generate"
-                        color: "white"
-                    }
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("Generate")
-                        textFormat: Text.PlainText
-                        font: Fonts.font("Onest-SemiBold", 18)
-                        color: "white"
-                    }
-                }
+            contentItem: ButtonLabel {
+                text: qsTr("Generate")
+                iconName: "generate"
+                color: "white"
             }
         }
     }

@@ -75,7 +75,7 @@ Item {
                     // One line: a wrapped text would change its height with the width the layout gives it.
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    text: root.viewModel.shownSlide.styleTitle ?? ""
+                    text: root.viewModel.shownStyleTitle
                     font: Fonts.font("Onest-Bold", 24)
                     color: "white"
                     Accessible.role: Accessible.Heading
@@ -87,8 +87,8 @@ Item {
                     // One line: a wrapped text would change its height with the width the layout gives it.
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    visible: root.viewModel.shownSlide.sectionTitle !== undefined
-                    text: root.viewModel.shownSlide.sectionTitle ?? ""
+                    visible: root.viewModel.shownSectionTitle !== undefined
+                    text: root.viewModel.shownSectionTitle ?? ""
                     font: Fonts.font("Onest-Regular", 14)
                     color: Qt.rgba(1, 1, 1, 0.5)
                     Accessible.role: Accessible.StaticText

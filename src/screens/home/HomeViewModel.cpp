@@ -24,15 +24,6 @@ template <class T> const T* elementAt(const std::vector<T>& list, int index)
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// "styleTitle", "image" and, when the entry has one, "sectionTitle".
-QVariantMap slideMap(const SliderContent& slide)
-{
-    QVariantMap map { { QStringLiteral("styleTitle"), slide.style_title }, { QStringLiteral("image"), slide.image } };
-    if (slide.section_title)
-        map.insert(QStringLiteral("sectionTitle"), *slide.section_title);
-    return map;
-}
-
 void requestNotificationPermission()
 {
     // The push service must exist first: it is the notification centre's delegate.
@@ -111,11 +102,23 @@ void HomeViewModel::setRouter(std::unique_ptr<HomeRouter> router)
     m_router = std::move(router);
 }
 
-QVariantMap HomeViewModel::shownSlide() const
+const SliderContent* HomeViewModel::shownSlide() const
 {
     if (const SliderContent* slide = elementAt(m_slides, m_page))
-        return slideMap(*slide);
-    return m_slides.empty() ? QVariantMap() : slideMap(m_slides.back());
+        return slide;
+    return m_slides.empty() ? nullptr : &m_slides.back();
+}
+
+QString HomeViewModel::shownStyleTitle() const
+{
+    const SliderContent* slide = shownSlide();
+    return slide ? slide->style_title : QString();
+}
+
+QVariant HomeViewModel::shownSectionTitle() const
+{
+    const SliderContent* slide = shownSlide();
+    return slide && slide->section_title ? QVariant(*slide->section_title) : QVariant();
 }
 
 void HomeViewModel::selectStyle(const Style& style, const StyleSection& section)

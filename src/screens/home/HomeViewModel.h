@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,7 +29,8 @@ class HomeViewModel : public QObject
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(CatalogueListModel* styles READ styleList CONSTANT)
     Q_PROPERTY(CatalogueListModel* slides READ slideList CONSTANT)
-    Q_PROPERTY(QVariantMap shownSlide READ shownSlide NOTIFY shownSlideChanged)
+    Q_PROPERTY(QString shownStyleTitle READ shownStyleTitle NOTIFY shownSlideChanged)
+    Q_PROPERTY(QVariant shownSectionTitle READ shownSectionTitle NOTIFY shownSlideChanged)
     Q_PROPERTY(bool isUserConfirmUploading READ isUserConfirmUploading NOTIFY isUserConfirmUploadingChanged)
     Q_PROPERTY(bool isConfiramtionPresented READ isConfiramtionPresented WRITE setIsConfiramtionPresented NOTIFY
             isConfiramtionPresentedChanged)
@@ -61,9 +62,10 @@ public:
     CatalogueListModel* aiToolList() const { return m_toolList; }
     CatalogueListModel* styleList() const { return m_sectionList; }
     CatalogueListModel* slideList() const { return m_slideList; }
-    // The texts under the slider: the entry on screen, or the last one while `page` points
-    // past the end of a shorter list.
-    QVariantMap shownSlide() const;
+    // The texts under the slider: the entry on screen's, or the last one's while `page` points
+    // past the end of a shorter list. The section title is undefined when the entry has none.
+    QString shownStyleTitle() const;
+    QVariant shownSectionTitle() const;
 
     void selectStyle(const Style& style, const StyleSection& section);
     void openSlide(const SliderContent& slide);
@@ -98,6 +100,7 @@ private:
         QImage image;
     };
 
+    const SliderContent* shownSlide() const;
     void setIsRefreshing(bool refreshing);
     QCoro::Task<> fetchAndReload();
 

@@ -10,10 +10,12 @@ ColumnLayout {
     required property ImagePickerViewModel viewModel
     // The photo block's scale, which the host animates as the photo comes and goes.
     property real photoScale: 1
-    // The last chosen photo, shown while the block scales out.
-    property var shownImage
 
-    Binding on shownImage {
+    // The last chosen photo stays drawn while the block scales out. The picture holds it, not a
+    // script value, so that it goes with the screen rather than at the next garbage collection.
+    Binding {
+        target: photo
+        property: "image"
         when: root.viewModel.hasImage
         value: root.viewModel.image
         restoreMode: Binding.RestoreNone
@@ -38,7 +40,6 @@ ColumnLayout {
                 id: photo
                 objectName: "photo"
                 anchors.fill: parent
-                image: root.shownImage
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTr("Chosen photo")
             }

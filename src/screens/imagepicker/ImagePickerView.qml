@@ -48,10 +48,14 @@ Rectangle {
                 // Kept while the removed photo scales out.
                 active: root.viewModel.hasImage || root.photoScale > 0
                 visible: active
+                // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
+                // bound components that would tell the linter so.
+                // qmllint disable unqualified
                 sourceComponent: ChosenPhoto {
                     viewModel: root.viewModel
                     photoScale: root.photoScale
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -35,7 +35,7 @@ Rectangle {
                 width: pictureSize.width * scaleToFill
                 height: pictureSize.height * scaleToFill
                 image: root.viewModel.originalImage
-                visible: root.viewModel.blending && !image.isNull
+                visible: root.viewModel.blending && pictureSize.width > 0
             }
 
             ImagePicture {
@@ -202,6 +202,9 @@ Rectangle {
         hasBack: true
         onBack: root.viewModel.back()
         backdrop: content
+        // NavigationBar's Loader makes this in this file's context, but Qt 6.4's Loader cannot
+        // make the bound components that would tell the linter so.
+        // qmllint disable unqualified
         rightButton: Component {
             TouchButtonStyle {
                 objectName: "doneButton"
@@ -217,5 +220,6 @@ Rectangle {
                 onClicked: root.viewModel.done()
             }
         }
+        // qmllint enable unqualified
     }
 }

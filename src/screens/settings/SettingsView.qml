@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 import Quendra.Screens.Settings
 
@@ -170,50 +170,13 @@ Rectangle {
         id: banner
 
         objectName: "rateBanner"
-        text: bannerText.text
-        Accessible.name: bannerText.text.replace("\n", " ")
+        text: qsTr("Enjoying Quendra?\nLeave us a review")
+        Accessible.name: text.replace("\n", " ")
         padding: 24
         onClicked: root.viewModel.rateBannerTapped()
 
-        contentItem: Row {
-            spacing: 16
-
-            Item {
-                anchors.verticalCenter: parent.verticalCenter
-                width: spark.implicitWidth
-                height: spark.implicitHeight
-
-                Image {
-                    id: spark
-                    source: "image://asset/spark"
-                }
-
-                GradientForeground {
-                    anchors.fill: parent
-                    source: spark
-                    startColor: Colors.app
-                    endColor: Colors.app2
-                    start: Qt.point(0, height)
-                    end: Qt.point(width, height / 2)
-                }
-            }
-
-            TextSetupModifier {
-                id: bannerText
-                anchors.verticalCenter: parent.verticalCenter
-                width: banner.availableWidth - spark.implicitWidth - 24 - 2 * 16
-                text: qsTr("Enjoying Quendra?\nLeave us a review")
-                font: Fonts.font("Onest-SemiBold", 18)
-                color: "white"
-            }
-
-            TintedIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                name: "arrow.right"
-                color: "white"
-            }
+        contentItem: RateBannerContent {
+            text: banner.text
         }
 
         background: Item {
@@ -238,12 +201,57 @@ Rectangle {
         }
     }
 
+    // The spark, the two lines and the arrow of the review banner.
+    component RateBannerContent: Row {
+        id: rateContent
+
+        property string text
+
+        spacing: 16
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: spark.implicitWidth
+            height: spark.implicitHeight
+
+            Image {
+                id: spark
+                source: "image://asset/spark"
+            }
+
+            GradientForeground {
+                anchors.fill: parent
+                source: spark
+                startColor: Colors.app
+                endColor: Colors.app2
+                start: Qt.point(0, height)
+                end: Qt.point(width, height / 2)
+            }
+        }
+
+        TextSetupModifier {
+            anchors.verticalCenter: parent.verticalCenter
+            width: rateContent.width - spark.implicitWidth - 24 - 2 * 16
+            text: rateContent.text
+            font: Fonts.font("Onest-SemiBold", 18)
+            color: "white"
+        }
+
+        TintedIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            name: "arrow.right"
+            color: "white"
+        }
+    }
+
     component CampaignBanner: T.AbstractButton {
         id: campaign
 
         objectName: "campaignBanner"
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        text: campaignTitle.text
+        text: "Morvenly - Our new App"
         Accessible.name: text
         padding: 20
         onClicked: root.viewModel.campaignBannerTapped()
@@ -251,18 +259,11 @@ Rectangle {
         contentItem: Row {
             spacing: 18
 
-            Item {
+            MaskedClip {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
                 height: 44
-                layer.enabled: Shaders.available
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle {
-                        width: 44
-                        height: 44
-                        radius: 12
-                    }
-                }
+                radius: 12
 
                 Image {
                     anchors.fill: parent
@@ -277,8 +278,7 @@ Rectangle {
                 width: campaign.availableWidth - 44 - 24 - 2 * 18
 
                 TextSetupModifier {
-                    id: campaignTitle
-                    text: "Morvenly - Our new App"
+                    text: campaign.text
                     font: Fonts.font("Onest-Medium", 17)
                     color: "white"
                 }

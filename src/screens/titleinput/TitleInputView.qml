@@ -170,7 +170,7 @@ Rectangle {
 
                             objectName: "card" + index
                             width: (parent.width - 16) / 2
-                            height: picture.height
+                            height: implicitContentHeight
                             opacity: card.dimmed ? 0.5 : 1
                             Accessible.name: card.name
                             Accessible.checkable: true
@@ -179,33 +179,9 @@ Rectangle {
 
                             Behavior on opacity { DefaultAnimation {} }
 
-                            contentItem: Item {
-                                CornerRing {
-                                    id: pictureClip
-                                    objectName: "cardPicture"
-                                    width: card.width
-                                    height: picture.height
-                                    radius: 16
-
-                                    Image {
-                                        id: picture
-                                        width: card.width
-                                        height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
-                                        source: "image://asset/" + card.image
-                                        fillMode: Image.PreserveAspectFit
-                                    }
-                                }
-
-                                Rectangle {
-                                    objectName: "outline"
-                                    anchors.fill: pictureClip
-                                    radius: 16
-                                    color: "transparent"
-                                    border.width: 2
-                                    border.color: card.selected ? Colors.app : "transparent"
-
-                                    Behavior on border.color { DefaultColorAnimation {} }
-                                }
+                            contentItem: CardPicture {
+                                image: card.image
+                                selected: card.selected
                             }
                         }
                     }
@@ -293,5 +269,42 @@ Rectangle {
         continueEnabled: !root.viewModel.isContinueDisabled
         onContinueClicked: root.viewModel.continueTapped()
         onBackgroundClicked: root.endTyping()
+    }
+
+    // A card's picture at the card's width, in a rounded ring that shows the selection.
+    component CardPicture: Item {
+        id: cardPicture
+
+        property string image
+        property bool selected
+
+        implicitHeight: picture.height
+
+        CornerRing {
+            id: pictureClip
+            objectName: "cardPicture"
+            width: cardPicture.width
+            height: picture.height
+            radius: 16
+
+            Image {
+                id: picture
+                width: cardPicture.width
+                height: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : width
+                source: "image://asset/" + cardPicture.image
+                fillMode: Image.PreserveAspectFit
+            }
+        }
+
+        Rectangle {
+            objectName: "outline"
+            anchors.fill: pictureClip
+            radius: 16
+            color: "transparent"
+            border.width: 2
+            border.color: cardPicture.selected ? Colors.app : "transparent"
+
+            Behavior on border.color { DefaultColorAnimation {} }
+        }
     }
 }

@@ -252,7 +252,7 @@ TEST_F(HomeModel, RefreshReloadsSectionsAndSlidesButKeepsToolsAndPage)
     EXPECT_EQ(model->aiTools().size(), 1u);
     EXPECT_EQ(model->page(), 2);
     // Past the end: the last entry's texts show and "Try It" opens nothing until the next tick.
-    EXPECT_EQ(model->shownSlide().value(QStringLiteral("styleTitle")).toString(), QStringLiteral("Slide b"));
+    EXPECT_EQ(model->shownStyleTitle(), QStringLiteral("Slide b"));
     model->openShownSlide();
     EXPECT_TRUE(requests.opened.empty());
     model->advanceSlide();

@@ -74,6 +74,7 @@ protected:
         screen->chooseFromGallery();
         auto* picker = qobject_cast<ImagePickerController*>(navigation->topViewController()->presentedViewController());
         ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->photoUse(), ImagePickerController::PhotoUse::upload) << "the screen keeps the upload size";
         screen->imagePickerControllerDidFinishPickingMedia(picker, { std::nullopt, photo });
     }
 
@@ -125,6 +126,30 @@ TEST_F(ImagePickerScreen, APickedPhotoIsReducedAndSwitchesTheContent)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("change_image")).isEmpty(); }));
     EXPECT_EQ(loggedEvents(QStringLiteral("change_image")), QStringList { "generations_count=0" });
     EXPECT_TRUE(item("galleryButton")->isVisible());
+}
+
+TEST_F(ImagePickerScreen, TheChosenPhotoStaysWhileItScalesOutAndGoesWithTheScreen)
+{
+    ImagePickerViewModel* screen = open(style("toon"));
+    pick(screen, filled(2400, 1200, Qt::darkCyan));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage() && item("photo"); }));
+    const QImage removed = *screen->image();
+    EXPECT_EQ(item("photo")->property("image").value<QImage>(), removed);
+
+    screen->removeImage();
+    ASSERT_NE(item("photo"), nullptr);
+    EXPECT_EQ(item("photo")->property("image").value<QImage>(), removed) << "drawn while it scales out";
+    pick(screen, filled(2000, 1500, Qt::darkRed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+    const QImage chosen = *screen->image();
+
+    // Decoded photos are megabytes: nothing may keep them once their screen has gone, not even
+    // until the script engine next collects its garbage.
+    screen->back();
+    ASSERT_TRUE(waitForTransitions());
+    flushDeletions();
+    EXPECT_TRUE(removed.isDetached());
+    EXPECT_TRUE(chosen.isDetached());
 }
 
 TEST_F(ImagePickerScreen, TheStripOffersTheSectionOrTheHintDependingOnTheStyle)

@@ -1,12 +1,16 @@
 #include "support/AccessibleTree.h"
 #include "support/ShellFixture.h"
 
+#include "models/ImageHelpers.h"
 #include "platform/ModalLayerAccessibility.h"
 #include "services/ActivityPresenter.h"
 #include "services/ImagePicker.h"
 #include "services/PopupPresenter.h"
+#include "support/TestSupport.h"
 #include "support/doubles/PopupRecorder.h"
 
+#include <QImageWriter>
+#include <QPainter>
 #include <QQuickItem>
 #include <QTemporaryDir>
 
@@ -224,6 +228,52 @@ TEST_F(ImagePickerTest, AChosenFileIsReadOffTheMainThread)
     presentedPicker()->pickFile(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.png"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2u; }, 5000));
     EXPECT_FALSE(results.back().has_value()) << "an unreadable file ends the pick like a cancel";
+}
+
+TEST_F(ImagePickerTest, AFileKeptOnlyForItsUploadIsDecodedAtTheUploadSize)
+{
+    QImage photo(4032, 3024, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 4032, 3024);
+    gradient.setColorAt(0, Qt::darkCyan);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(photo.rect(), gradient);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QPoint(1000, 800), 600, 400);
+    painter.end();
+
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        const char* format;
+        QImageIOHandler::Transformation stored;
+        QImage picture;
+        QSize upright;
+    } cases[] = {
+        { "camera.jpg", "JPEG", QImageIOHandler::TransformationNone, photo, { 4032, 3024 } },
+        { "portrait.jpg", "JPEG", QImageIOHandler::TransformationRotate90, photo, { 3024, 4032 } },
+        { "screen.png", "PNG", QImageIOHandler::TransformationNone, photo.scaled(2400, 1800), { 2400, 1800 } },
+        { "small.jpg", "JPEG", QImageIOHandler::TransformationNone, photo.scaled(900, 600), { 900, 600 } },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString path = folder.filePath(QString::fromLatin1(entry.name));
+        QImageWriter writer(path, entry.format);
+        writer.setQuality(95);
+        writer.setTransformation(entry.stored);
+        ASSERT_TRUE(writer.write(entry.picture));
+
+        const QImage whole = QCoro::waitFor(loadImageFile(path));
+        const QImage reduced = QCoro::waitFor(loadImageFile(path, ImagePickerController::PhotoUse::upload));
+        ASSERT_EQ(whole.size(), entry.upright);
+        EXPECT_EQ(reduced.deviceIndependentSize(), QSizeF(entry.upright)) << "the photo's size in points";
+        EXPECT_EQ(reduced.size(), downscaledForUpload(whole).size()) << "no more pixels than the upload keeps";
+        const QImage uploaded = downscaledForUpload(reduced);
+        const QImage expected = downscaledForUpload(whole);
+        ASSERT_EQ(uploaded.size(), expected.size());
+        EXPECT_EQ(uploaded.devicePixelRatio(), 1.0);
+        EXPECT_LT(meanDifference(uploaded, expected), 2.0);
+    }
 }
 
 TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)

@@ -43,7 +43,7 @@ TEST_F(SharedViews, PopupFadesInStaysFadesOutAndCompletesOnce)
             text: "Saved"
             icon: "done"
             duration: 0.8
-            onComplete: function() { completions += 1; completedAfter = Date.now() - madeAt }
+            onCompleted: { completions += 1; completedAfter = Date.now() - madeAt }
         })");
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(harness.find(QStringLiteral("icon"), popup)->isVisible());
