@@ -1,10 +1,15 @@
 // The history grid over 500 results of 12-megapixel JPEGs: the time to open the screen, the
 // longest stall of the UI thread while scrolling from the top to the end and back, the peak
-// resident memory from the opening on, and how many cells the grid made and destroyed on the
-// way (a grid that reuses its cells destroys none). A stall is the wall-clock gap between two
-// turns of the UI thread's event loop (longest_stall_ms); longest_busy_ms is the CPU time the
-// thread itself spent in its longest gap, which a busy machine does not inflate. Run under
-// xvfb-run (an OpenGL scene graph, as users have): xvfb-run -a build/bench/history_grid_bench
+// resident memory from the opening on, and what the grid made on the way. A stall is the
+// wall-clock gap between two turns of the UI thread's event loop, metered every millisecond
+// (longest_stall_ms); longest_busy_ms is the CPU time the thread itself spent in its longest
+// gap, which a busy machine does not inflate. The floor is the same grid of plain rectangles
+// scrolled the same way in the same run: what the window, the X server and the renderer cost
+// without the cells. Qt 6.4's GridView makes a delegate for each result scrolled in
+// (delegates_made, _destroyed; _pooled and _reused stay 0 even with reuseItems); the history's
+// cells are lent to those delegates and kept (cells_made, cells_reused). Run under xvfb-run
+// with the OpenGL scene graph, as users have (QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl
+// LIBGL_ALWAYS_SOFTWARE=1): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/history_grid_bench
 #include "app/InstalledServices.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
@@ -31,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 #include "QuendraQmlPlugins.h"
@@ -41,7 +47,9 @@ namespace
 constexpr int resultCount = 500;
 // Distinct pictures; the other results are hard links to them, to spare the disk.
 constexpr int distinctPictures = 8;
-// About 4800 points a second at 60 frames a second: a brisk fling.
+// A step a frame: at 60 frames a second a brisk fling of 4800 points a second. The run does not
+// wait for the display's pace but draws each frame as soon as the last is shown, which scrolls
+// faster and asks more pictures of the decoders than a fling would.
 constexpr double scrollStepPoints = 80;
 
 const QUrl historyView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/History/HistoryView.qml") };
@@ -159,8 +167,20 @@ private:
     int m_over17 = 0;
 };
 
-// Counts the delegates a view makes and destroys: a view that reuses its cells makes a
-// screenful and a cache's worth, then destroys none while it scrolls.
+// Counts calls of its slot: how often a signal was emitted.
+class Tally : public QObject
+{
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public slots:
+    void add() { ++count; }
+};
+
+// Counts the delegates a view makes, destroys, pools and reuses, and the history cells shown
+// in them: a cell seen again in another delegate is a reused one.
 class DelegateCount
 {
 public:
@@ -171,7 +191,7 @@ public:
     }
     ~DelegateCount()
     {
-        for (QObject* item : std::as_const(m_seen))
+        for (QObject* item : std::as_const(m_seen) + std::as_const(m_cells))
             QObject::disconnect(item, &QObject::destroyed, nullptr, nullptr);
     }
     void look()
@@ -181,20 +201,64 @@ public:
                 continue;
             m_seen.insert(item);
             ++m_made;
-            QObject::connect(item, &QObject::destroyed, [this, item] {
-                m_seen.remove(item);
-                ++m_destroyed;
-            });
+            forget(item, m_seen, &m_destroyed);
+            countViewSignals(item);
+            for (QQuickItem* child : item->childItems()) {
+                if (child->objectName().startsWith(QStringLiteral("cell_")))
+                    lookAtCell(child);
+            }
         }
     }
     int made() const { return m_made; }
     int destroyed() const { return m_destroyed; }
+    int pooled() const { return m_pooled.count; }
+    int reused() const { return m_reused.count; }
+    int cellsMade() const { return m_cellsMade; }
+    int cellsReused() const { return m_cellsReused; }
 
 private:
+    static void forget(QObject* object, QSet<QObject*>& set, int* destroyed)
+    {
+        QObject::connect(object, &QObject::destroyed, [&set, object, destroyed] {
+            set.remove(object);
+            if (destroyed)
+                ++*destroyed;
+        });
+    }
+    // The view's attached object (GridView.onPooled, .onReused) is a child of the delegate.
+    void countViewSignals(QQuickItem* item)
+    {
+        for (QObject* child : item->children()) {
+            const QMetaObject* meta = child->metaObject();
+            const int pooled = meta->indexOfSignal("pooled()");
+            const int reused = meta->indexOfSignal("reused()");
+            if (pooled < 0 || reused < 0)
+                continue;
+            const int add = m_pooled.metaObject()->indexOfSlot("add()");
+            QObject::connect(child, meta->method(pooled), &m_pooled, m_pooled.metaObject()->method(add));
+            QObject::connect(child, meta->method(reused), &m_reused, m_reused.metaObject()->method(add));
+        }
+    }
+    void lookAtCell(QQuickItem* cell)
+    {
+        if (m_cells.contains(cell)) {
+            ++m_cellsReused;
+            return;
+        }
+        m_cells.insert(cell);
+        ++m_cellsMade;
+        forget(cell, m_cells, nullptr);
+    }
+
     QQuickItem* m_content;
     QSet<QObject*> m_seen;
+    QSet<QObject*> m_cells;
+    Tally m_pooled;
+    Tally m_reused;
     int m_made = 0;
     int m_destroyed = 0;
+    int m_cellsMade = 0;
+    int m_cellsReused = 0;
 };
 
 struct Screen {
@@ -289,38 +353,88 @@ void OpenHistoryOf500(benchmark::State& state)
 }
 BENCHMARK(OpenHistoryOf500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Scrolls one step a frame from the top to the end and back; the time is the whole run.
+// Scrolls `grid` one step a frame from the top to the end and back, reporting the stalls and
+// what the grid made on the way.
+void scrollTopToEndAndBack(QQuickItem* grid, benchmark::State& state)
+{
+    StallWatch watch;
+    const double top = -grid->property("topMargin").toDouble();
+    const double end
+        = grid->property("contentHeight").toDouble() - grid->height() + grid->property("bottomMargin").toDouble();
+    DelegateCount delegates(grid->property("contentItem").value<QQuickItem*>());
+    watch.start();
+    for (const double direction : { 1.0, -1.0 }) {
+        double y = direction > 0 ? top : end;
+        while (direction > 0 ? y < end : y > top) {
+            y = std::clamp(y + direction * scrollStepPoints, top, end);
+            grid->setProperty("contentY", y);
+            waitFrames(1);
+            delegates.look();
+        }
+    }
+    watch.stop();
+    state.counters["delegates_made"] = delegates.made();
+    state.counters["delegates_destroyed"] = delegates.destroyed();
+    state.counters["delegates_pooled"] = delegates.pooled();
+    state.counters["delegates_reused"] = delegates.reused();
+    state.counters["cells_made"] = delegates.cellsMade();
+    state.counters["cells_reused"] = delegates.cellsReused();
+    state.counters["longest_stall_ms"] = watch.longestMilliseconds();
+    state.counters["longest_busy_ms"] = watch.longestBusyMilliseconds();
+    state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();
+    state.counters["stalls_over_17ms"] = watch.stallsOverAFrame();
+}
+
+// The history grid; the time is the whole run.
 void ScrollTopToEndAndBack(benchmark::State& state)
 {
+    if (!screen->view) {
+        openScreen();
+        waitFrames(10);
+    }
     auto* grid = screen->view->findChild<QQuickItem*>(QStringLiteral("grid"));
-    StallWatch watch;
     for (auto _ : state) {
-        const double top = -grid->property("topMargin").toDouble();
-        const double end
-            = grid->property("contentHeight").toDouble() - grid->height() + grid->property("bottomMargin").toDouble();
-        DelegateCount delegates(grid->property("contentItem").value<QQuickItem*>());
-        watch.start();
-        for (const double direction : { 1.0, -1.0 }) {
-            double y = direction > 0 ? top : end;
-            while (direction > 0 ? y < end : y > top) {
-                y = std::clamp(y + direction * scrollStepPoints, top, end);
-                grid->setProperty("contentY", y);
-                waitFrames(1);
-                delegates.look();
-            }
-        }
-        watch.stop();
-        state.counters["delegates_made"] = delegates.made();
-        state.counters["delegates_destroyed"] = delegates.destroyed();
-        state.counters["longest_stall_ms"] = watch.longestMilliseconds();
-        state.counters["longest_busy_ms"] = watch.longestBusyMilliseconds();
-        state.counters["stalls_over_50ms"] = watch.stallsOver50Milliseconds();
-        state.counters["stalls_over_17ms"] = watch.stallsOverAFrame();
+        scrollTopToEndAndBack(grid, state);
+        state.counters["target_stall_ms"] = 33;
         state.counters["peak_rss_MiB"] = double(peakResidentBytes()) / (1024 * 1024);
         state.counters["cached_pictures_MiB"] = double(screen->model->pictures()->cachedBytes()) / (1024 * 1024);
     }
 }
 BENCHMARK(ScrollTopToEndAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the same grid over 500 plain rounded rectangles, alone in the same window.
+void ScrollPlainGridTopToEndAndBack(benchmark::State& state)
+{
+    closeScreen();
+    QQmlComponent component(&screen->engine);
+    component.setData(R"(
+        import QtQuick
+        GridView {
+            x: 12
+            width: 366
+            cellWidth: width / 2
+            cellHeight: 312
+            topMargin: 60
+            bottomMargin: 4
+            cacheBuffer: 600
+            // Asked for, to show that Qt 6.4's GridView does not pool its delegates.
+            reuseItems: true
+            model: 500
+            delegate: Item {
+                width: GridView.view.cellWidth
+                height: GridView.view.cellHeight
+                Rectangle { x: 4; width: parent.width - 8; height: 300; radius: 20; color: "#3a3a44" }
+            }
+        })",
+        QUrl());
+    std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem*>(component.create()));
+    grid->setParentItem(screen->window.contentItem());
+    grid->setHeight(screen->window.height());
+    waitFrames(10);
+    for (auto _ : state)
+        scrollTopToEndAndBack(grid.get(), state);
+}
+BENCHMARK(ScrollPlainGridTopToEndAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // For comparison: what one cell cost the UI thread when it decoded its full JPEG there.
 void FullSizeDecodeOfOneResult(benchmark::State& state)
@@ -363,3 +477,5 @@ int main(int argc, char* argv[])
     closeScreen();
     return 0;
 }
+
+#include "HistoryGridBench.moc"

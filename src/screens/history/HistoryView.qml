@@ -29,9 +29,6 @@ Rectangle {
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing
         cacheBuffer: 600
-        // Pools the cells where the grid supports it; Qt 6.4's GridView still makes each cell
-        // anew, so the cells are kept cheap to make.
-        reuseItems: true
         opacity: root.viewModel.isEmpty ? 0 : 1
         visible: opacity > 0
         model: root.viewModel.items
@@ -39,34 +36,23 @@ Rectangle {
 
         Behavior on opacity { NumberAnimation { duration: 350 } }
 
+        // A bare slot per result: the grid makes one anew for each result scrolled in, and
+        // the slot borrows its cell from the pool.
         delegate: Item {
             id: slot
 
             required property string recordId
             required property string fileName
             required property int index
-            // Set when the grid starts removing this cell, which stays for the fade; a cell the
-            // grid takes from its pool for another result is in use again.
+            // Set when the grid starts removing this slot, which stays for the fade.
             property bool removing: false
+            property HistoryCell cell: null
 
             width: grid.cellWidth
             height: grid.cellHeight
             GridView.onRemove: removing = true
-            GridView.onReused: removing = false
-
-            HistoryCell {
-                objectName: "cell_" + slot.recordId
-                x: grid.columnSpacing / 2
-                width: slot.width - grid.columnSpacing
-                height: 300
-                recordId: slot.recordId
-                fileName: slot.fileName
-                position: slot.index + 1
-                viewModel: root.viewModel
-                // A cell on its way out, or kept unused in the pool (no index), is no longer
-                // offered to screen readers or taps.
-                leaving: slot.removing || slot.index < 0
-            }
+            Component.onCompleted: cell = cells.lend(slot)
+            Component.onDestruction: cells.takeBack(cell)
         }
 
         remove: Transition {
@@ -76,6 +62,12 @@ Rectangle {
         displaced: Transition {
             NumberAnimation { properties: "x,y"; duration: 350; easing.type: Easing.InOutQuad }
         }
+    }
+
+    HistoryCellPool {
+        id: cells
+        viewModel: root.viewModel
+        inset: grid.columnSpacing / 2
     }
 
     Item {

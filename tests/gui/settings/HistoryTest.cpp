@@ -7,9 +7,13 @@
 #include "screens/history/HistoryViewModel.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "QuendraQmlPlugins.h"
 
@@ -273,4 +277,63 @@ TEST_F(HistoryScreen, ADeletedCellIsNoLongerOfferedToAScreenReader)
         QTest::qWaitFor([&] { return cell(removed) == nullptr || cell(removed)->parentItem()->opacity() == 0; }, 2000));
     EXPECT_EQ(deleteButtons(), (QStringList { "Delete result 1" }));
     EXPECT_NE(cell(kept), nullptr);
+}
+
+TEST_F(HistoryScreen, ScrollingThroughManyResultsShowsThemInTheSameFewCells)
+{
+    constexpr int recordCount = 80;
+    QList<HistoryObject> objects;
+    for (int index = 0; index < recordCount; ++index)
+        objects.append(HistoryFolder::add(QImage(), index));
+    open();
+    auto* grid = find(QStringLiteral("grid"), view());
+    auto* content = grid->property("contentItem").value<QQuickItem*>();
+    const double end = grid->property("contentHeight").toDouble() - grid->height();
+    ASSERT_GT(end, 10 * grid->property("cellHeight").toDouble()) << "too few results to scroll through";
+
+    // Every distinct cell shown on the way; a destroyed one cannot be mistaken for a new one.
+    QList<QPointer<QQuickItem>> made;
+    const auto lookAtCells = [&] {
+        for (QQuickItem* slot : content->childItems()) {
+            for (QQuickItem* item : slot->childItems()) {
+                if (item->objectName().startsWith(QStringLiteral("cell_")) && !made.contains(item))
+                    made.append(item);
+            }
+        }
+    };
+    for (const double direction : { 1.0, -1.0 }) {
+        for (double y = direction > 0 ? 0 : end; direction > 0 ? y <= end : y >= 0; y += direction * 150) {
+            grid->setProperty("contentY", y);
+            QCoreApplication::processEvents();
+            lookAtCells();
+        }
+    }
+    // Two columns of the rows in view and in the cache above and below, with rows to spare for
+    // the partly shown ones and those made before the ones they replace are let go.
+    const double reach = grid->height() + 2 * grid->property("cacheBuffer").toDouble();
+    const int rowsReached = int(std::ceil(reach / grid->property("cellHeight").toDouble())) + 4;
+    EXPECT_LE(made.size(), 2 * rowsReached) << "cells made anew as they scroll in";
+
+    // Back at the top each cell shows its own result under its own name; a cell resting in the
+    // pool answers to no result's name and is offered to no screen reader.
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        auto* shown = cell(objects.at(index));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->property("fileName").toString(), objects.at(index).fileName);
+        EXPECT_EQ(accessibleName(find(QStringLiteral("deleteButton"), shown)),
+            QStringLiteral("Delete result %1").arg(index + 1));
+    }
+    for (const auto& object : objects) {
+        const auto named = std::count_if(made.cbegin(), made.cend(),
+            [&](const QPointer<QQuickItem>& item) { return item && item->objectName() == "cell_" + object.id; });
+        EXPECT_LE(named, 1) << object.id.toStdString();
+    }
+    QStringList deleteButtons;
+    for (const auto& node : accessibleTree(quickWindow.get())) {
+        if (node.role == QAccessible::Button && node.name.startsWith(QStringLiteral("Delete")))
+            deleteButtons.append(node.name);
+    }
+    EXPECT_FALSE(deleteButtons.isEmpty());
+    EXPECT_EQ(deleteButtons.removeDuplicates(), 0) << deleteButtons.join(u',').toStdString();
 }
