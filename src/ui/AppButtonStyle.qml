@@ -113,7 +113,8 @@ T.Button {
             lineWidth: 1.5
             opacity: 0.5
             fallbackColor: Qt.rgba(1, 1, 1, 0.6)
-            fill: DiagonalGlossGradient {}
+            squeezedDiagonal: true
+            gradient: DiagonalGlossGradient {}
         }
     }
 }

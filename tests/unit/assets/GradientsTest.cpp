@@ -32,7 +32,10 @@ TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
                       "Window {\n"
                       "  width: 200; height: 100; visible: true; color: \"black\"\n"
                       "  Rectangle { width: 200; height: 50; gradient: AppGradient {} }\n"
-                      "  DiagonalGlossGradient { y: 50; width: 200; height: 50 }\n"
+                      "  GradientRing {\n"
+                      "    y: 50; width: 200; height: 50; lineWidth: 25\n"
+                      "    squeezedDiagonal: true; gradient: DiagonalGlossGradient {}\n"
+                      "  }\n"
                       "}",
         QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -45,8 +48,8 @@ TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
     EXPECT_TRUE(near(frame.pixel(0, 25), namedColor(ColorName::app)));
     EXPECT_TRUE(near(frame.pixel(199, 25), namedColor(ColorName::app3)));
 
-    // In the 200 by 50 gloss the bands run parallel to the line from its top-right to its
-    // bottom-left corner: the clear middle lies on that line, the white ends at the other two corners.
+    // In the 200 by 50 gloss (a ring wide enough to fill it) the bands run parallel to the line from its top-right to
+    // its bottom-left corner: the clear middle lies on that line, the white ends at the other two corners.
     EXPECT_TRUE(near(frame.pixel(0, 50), Qt::white));
     EXPECT_TRUE(near(frame.pixel(199, 99), Qt::white));
     EXPECT_TRUE(near(frame.pixel(199, 50), Qt::black));
