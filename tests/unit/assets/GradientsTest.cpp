@@ -56,3 +56,45 @@ TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
     EXPECT_TRUE(near(frame.pixel(100, 75), Qt::black));
     EXPECT_TRUE(near(frame.pixel(0, 99), Qt::black));
 }
+
+TEST(Gradients, RingIsHollowPaintsItsLineAlongTheGradientAndFollowsItsStops)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quendra.Ui\n"
+                      "Window {\n"
+                      "  width: 100; height: 40; visible: true; color: \"black\"\n"
+                      "  property alias first: first\n"
+                      "  GradientRing {\n"
+                      "    anchors.fill: parent; lineWidth: 4\n"
+                      "    start: Qt.point(0, 0); end: Qt.point(100, 0)\n"
+                      "    gradient: Gradient {\n"
+                      "      GradientStop { id: first; position: 0; color: \"red\" }\n"
+                      "      GradientStop { position: 1; color: \"blue\" }\n"
+                      "    }\n"
+                      "  }\n"
+                      "}",
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QImage frame = window->grabWindow();
+    ASSERT_EQ(frame.size(), QSize(100, 40));
+
+    EXPECT_TRUE(near(frame.pixel(1, 20), Qt::red));
+    EXPECT_TRUE(near(frame.pixel(98, 20), Qt::blue));
+    EXPECT_TRUE(near(frame.pixel(50, 1), QColor(127, 0, 128)));
+    EXPECT_TRUE(near(frame.pixel(50, 20), Qt::black)) << "only the line is painted";
+    EXPECT_TRUE(near(frame.pixel(6, 20), Qt::black)) << "the line is 4 wide, inside the bounds";
+
+    object->property("first").value<QObject*>()->setProperty("color", QColor(Qt::green));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            frame = window->grabWindow();
+            return near(frame.pixel(1, 20), Qt::green);
+        },
+        2000))
+        << "a changed stop repaints the ring";
+}
