@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 
 // The filled main action: the application gradient in a capsule with a thin material under
@@ -35,23 +34,45 @@ T.Button {
         return Qt.rgba(level, level, level, colour.a);
     }
 
-    contentItem: ButtonLabel {
+    // The label over a soft shadow 2 points lower.
+    component ShadowedLabel: Item {
+        property alias text: label.text
+        property alias iconName: label.iconName
+        property alias color: label.color
+
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        ButtonLabel {
+            id: label
+            anchors.fill: parent
+        }
+
+        LabelShadow {
+            z: -1
+            anchors.fill: parent
+            visible: Shaders.available
+            text: label.text
+            iconName: label.iconName
+            strength: 0.2
+            offset: 2
+        }
+    }
+
+    contentItem: ShadowedLabel {
         opacity: control.labelOpacity
-        layer.enabled: Shaders.available
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 2; verticalOffset: 2 }
         text: control.text
         iconName: control.iconName
         color: control.foreground
     }
 
     background: Item {
-        layer.enabled: Shaders.available
-        // The effect is made in this file's context. Saying so (a bound component) would stop
-        // Qt 6.4's Loader from making the gloss below, so the linter cannot know it.
-        layer.effect: DropShadow {
-            color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity) // qmllint disable unqualified
-            radius: 5
-            verticalOffset: 2
+        CapsuleGlow {
+            objectName: "glow"
+            anchors.fill: parent
+            visible: Shaders.available
+            color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity)
+            offset: 2
         }
 
         Blur {
@@ -92,7 +113,8 @@ T.Button {
             lineWidth: 1.5
             opacity: 0.5
             fallbackColor: Qt.rgba(1, 1, 1, 0.6)
-            fill: DiagonalGlossGradient {}
+            squeezedDiagonal: true
+            gradient: DiagonalGlossGradient {}
         }
     }
 }

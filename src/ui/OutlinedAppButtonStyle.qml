@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quendra.Ui
 
 // The secondary action: a capsule outlined with the application gradient, its label drawn
@@ -34,7 +33,7 @@ T.Button {
         }
     }
 
-    // The label drawn in the gradient, centred in its bounds.
+    // The label drawn in the gradient, centred in its bounds, over a faint shadow a point lower.
     component GradientLabel: Item {
         property alias text: label.text
         property alias iconName: label.iconName
@@ -54,15 +53,21 @@ T.Button {
             startColor: Colors.app
             endColor: Colors.app3
         }
+
+        LabelShadow {
+            z: -1
+            anchors.fill: parent
+            visible: Shaders.available
+            text: label.text
+            iconName: label.iconName
+            color: Colors.bg
+            strength: 0.15
+            offset: 1
+            softness: 0.25
+        }
     }
 
     contentItem: GradientLabel {
-        layer.enabled: Shaders.available
-        layer.effect: DropShadow {
-            color: Qt.rgba(Colors.bg.r, Colors.bg.g, Colors.bg.b, 0.15)
-            radius: 1
-            verticalOffset: 1
-        }
         text: control.text
         iconName: control.iconName
     }

@@ -27,7 +27,9 @@ Column {
                                               : qsTr("Empty; opens the photo library")
         onClicked: root.select()
 
-        contentItem: MaskedClip {
+        // The slot lies on the page background, so a ring in its colour rounds the corners
+        // without an offscreen layer.
+        contentItem: CornerRing {
             radius: 16
 
             Rectangle {
