@@ -21,27 +21,39 @@ namespace
                                          << expected.name().toStdString();
 }
 
+// A window made from QML text, shown on screen.
+class Gradients : public ::testing::Test
+{
+protected:
+    void show(const QByteArray& qml)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        object.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(object.get());
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    QQuickWindow* window = nullptr;
+};
+
 } // namespace
 
-TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
+TEST_F(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quendra.Ui\n"
-                      "Window {\n"
-                      "  width: 200; height: 100; visible: true; color: \"black\"\n"
-                      "  Rectangle { width: 200; height: 50; gradient: AppGradient {} }\n"
-                      "  GradientRing {\n"
-                      "    y: 50; width: 200; height: 50; lineWidth: 25\n"
-                      "    squeezedDiagonal: true; gradient: DiagonalGlossGradient {}\n"
-                      "  }\n"
-                      "}",
-        QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(object.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(show("import QtQuick\nimport Quendra.Ui\n"
+                                 "Window {\n"
+                                 "  width: 200; height: 100; visible: true; color: \"black\"\n"
+                                 "  Rectangle { width: 200; height: 50; gradient: AppGradient {} }\n"
+                                 "  GradientRing {\n"
+                                 "    y: 50; width: 200; height: 50; lineWidth: 25\n"
+                                 "    squeezedDiagonal: true; gradient: DiagonalGlossGradient {}\n"
+                                 "  }\n"
+                                 "}"));
     const QImage frame = window->grabWindow();
     ASSERT_EQ(frame.size(), QSize(200, 100));
 
@@ -57,29 +69,21 @@ TEST(Gradients, AccentRunsAcrossAndGlossRunsCornerToCornerOfTheSquare)
     EXPECT_TRUE(near(frame.pixel(0, 99), Qt::black));
 }
 
-TEST(Gradients, RingIsHollowPaintsItsLineAlongTheGradientAndFollowsItsStops)
+TEST_F(Gradients, RingIsHollowPaintsItsLineAlongTheGradientAndFollowsItsStops)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quendra.Ui\n"
-                      "Window {\n"
-                      "  width: 100; height: 40; visible: true; color: \"black\"\n"
-                      "  property alias first: first\n"
-                      "  GradientRing {\n"
-                      "    anchors.fill: parent; lineWidth: 4\n"
-                      "    start: Qt.point(0, 0); end: Qt.point(100, 0)\n"
-                      "    gradient: Gradient {\n"
-                      "      GradientStop { id: first; position: 0; color: \"red\" }\n"
-                      "      GradientStop { position: 1; color: \"blue\" }\n"
-                      "    }\n"
-                      "  }\n"
-                      "}",
-        QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(object.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NO_FATAL_FAILURE(show("import QtQuick\nimport Quendra.Ui\n"
+                                 "Window {\n"
+                                 "  width: 100; height: 40; visible: true; color: \"black\"\n"
+                                 "  property alias first: first\n"
+                                 "  GradientRing {\n"
+                                 "    anchors.fill: parent; lineWidth: 4\n"
+                                 "    start: Qt.point(0, 0); end: Qt.point(100, 0)\n"
+                                 "    gradient: Gradient {\n"
+                                 "      GradientStop { id: first; position: 0; color: \"red\" }\n"
+                                 "      GradientStop { position: 1; color: \"blue\" }\n"
+                                 "    }\n"
+                                 "  }\n"
+                                 "}"));
     QImage frame = window->grabWindow();
     ASSERT_EQ(frame.size(), QSize(100, 40));
 
