@@ -199,7 +199,9 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
         (QStringList { "screen_name=Preview,watermark=true", "screen_name=Preview,watermark=false" }));
     EXPECT_TRUE(loggedEvents(QStringLiteral("share_clicked")).isEmpty());
 
+    // The dismissal is carried out on the main thread; a toast asked for before then is dropped.
     PopupPresenter::dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
     album->failWith(QStringLiteral("disk full"));
     blended.saveResult();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 2; }));
