@@ -33,21 +33,7 @@ const QList<QColor> colours { Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan
 class AICreate : public PageTest
 {
 protected:
-    void TearDown() override
-    {
-        delete view; // before its view model
-        PageTest::TearDown();
-    }
-
-    QQuickItem* show()
-    {
-        view = harness.load(R"(
-            import QtQuick
-            import Quendra.Screens.AICreate
-            AICreateView {})",
-            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
-        return view;
-    }
+    QQuickItem* show() { return showView("Quendra.Screens.AICreate", "AICreateView", &model); }
 
     QQuickItem* item(const QString& name) const { return harness.find(name, view); }
 
@@ -75,7 +61,6 @@ protected:
     }
 
     AICreateViewModel model { &rootViewModel };
-    QQuickItem* view = nullptr;
 };
 
 } // namespace

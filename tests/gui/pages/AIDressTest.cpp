@@ -19,21 +19,7 @@ namespace
 class AIDress : public PageTest
 {
 protected:
-    void TearDown() override
-    {
-        delete view; // before its view model
-        PageTest::TearDown();
-    }
-
-    QQuickItem* show()
-    {
-        view = harness.load(R"(
-            import QtQuick
-            import Quendra.Screens.AIDress
-            AIDressView {})",
-            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
-        return view;
-    }
+    QQuickItem* show() { return showView("Quendra.Screens.AIDress", "AIDressView", &model); }
 
     QQuickItem* item(const QString& name, QQuickItem* under = nullptr) const
     {
@@ -61,7 +47,6 @@ protected:
     }
 
     AIDressViewModel model { &rootViewModel };
-    QQuickItem* view = nullptr;
 };
 
 } // namespace

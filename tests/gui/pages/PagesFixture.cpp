@@ -114,8 +114,16 @@ void PageTest::SetUp()
 
 void PageTest::TearDown()
 {
+    delete view;
     PopupPresenter::dismiss();
     QmlViewTest::TearDown();
+}
+
+QQuickItem* PageTest::showView(const char* module, const char* type, QObject* viewModel)
+{
+    view = harness.load(QByteArray("import QtQuick\nimport ") + module + "\n" + type + " {}",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(viewModel) } });
+    return view;
 }
 
 void PageTest::configureImages(int numberOfImages)

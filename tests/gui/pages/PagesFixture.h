@@ -53,6 +53,11 @@ protected:
     // Sets "app_config" to a configuration with this number of images; absent when 0.
     void configureImages(int numberOfImages);
     static int historyCount();
+    // Shows the view `type` of the QML module `module` over `viewModel`; it is deleted at
+    // tear-down, before the test's view model.
+    QQuickItem* showView(const char* module, const char* type, QObject* viewModel);
+
+    QQuickItem* view = nullptr;
 
     PagesBackend& backend = PagesBackend::shared();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
