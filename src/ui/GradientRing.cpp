@@ -39,8 +39,8 @@ GradientRing::GradientRing(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &GradientRing::shapeChanged, this, &GradientRing::repaint);
-    connect(this, &GradientRing::gradientChanged, this, &GradientRing::repaint);
+    connect(this, &GradientRing::shapeChanged, this, &QQuickItem::update);
+    connect(this, &GradientRing::gradientChanged, this, &QQuickItem::update);
 }
 
 void GradientRing::setGradient(QObject* gradient)
@@ -52,13 +52,8 @@ void GradientRing::setGradient(QObject* gradient)
     m_gradient = gradient;
     // A Gradient says "updated" when a stop changes.
     if (m_gradient && m_gradient->metaObject()->indexOfSignal("updated()") >= 0)
-        connect(m_gradient, SIGNAL(updated()), this, SLOT(repaint()));
+        connect(m_gradient, SIGNAL(updated()), this, SLOT(update()));
     emit gradientChanged();
-}
-
-void GradientRing::repaint()
-{
-    update();
 }
 
 void GradientRing::paint(QPainter* painter)

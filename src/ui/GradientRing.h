@@ -33,9 +33,6 @@ signals:
     void shapeChanged();
     void gradientChanged();
 
-private slots:
-    void repaint();
-
 private:
     qreal m_radius = 0;
     qreal m_lineWidth = 1;
