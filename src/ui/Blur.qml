@@ -3,8 +3,8 @@ import Quendra.Ui
 import Qt5Compat.GraphicalEffects
 
 // A light blur of the layer below (`backdrop`) with a tint laid over it. The tint is taken
-// once, when the blur is made, and kept; so is the backdrop's picture when `live` is false. Where the scene graph cannot run shaders (the
-// software renderer) only the tint is drawn.
+// once, when the blur is made, and kept. Where the scene graph cannot run shaders (the software
+// renderer) only the tint is drawn.
 Item {
     id: root
 
@@ -12,11 +12,8 @@ Item {
     property var style: undefined
     property Item backdrop: null
     property real radius: 0
-    // A blur over a backdrop that does not change while it shows is taken once, not every frame.
-    property bool live: true
 
     readonly property color tint: d.tint
-    readonly property bool blurring: blurLoader.status === Loader.Ready
 
     QtObject {
         id: d
@@ -30,7 +27,6 @@ Item {
     }
 
     Loader {
-        id: blurLoader
         anchors.fill: parent
         active: d.made && root.backdrop !== null && Shaders.available
         // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
@@ -45,7 +41,6 @@ Item {
                 source: ShaderEffectSource {
                     objectName: "blurSource"
                     sourceItem: root.backdrop
-                    live: root.live
                     // The area behind the blur now. The mapping alone is not followed when items
                     // move: reading every position on the way up makes the binding follow them.
                     sourceRect: {
