@@ -1,6 +1,7 @@
 #include "models/ImageHelpers.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
 
@@ -62,9 +63,31 @@ QSize pixelsAtScaleOne(QSizeF points)
     return { std::max(1, qRound(points.width())), std::max(1, qRound(points.height())) };
 }
 
+// The same pixels at one pixel per point. Setting the ratio on an image whose pixels are
+// shared (the photo a screen shows) copies all of them; this one reads them in place and keeps
+// them alive instead.
+QImage atScaleOne(const QImage& image)
+{
+    if (image.devicePixelRatio() == 1.0 || image.colorCount() > 0) {
+        QImage relabelled = image;
+        relabelled.setDevicePixelRatio(1.0);
+        return relabelled;
+    }
+    auto* owner = new QImage(image);
+    QImage relabelled(
+        owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), owner->format(),
+        [](void* held) { delete static_cast<QImage*>(held); }, owner);
+    relabelled.setColorSpace(owner->colorSpace());
+    relabelled.setDotsPerMeterX(owner->dotsPerMeterX());
+    relabelled.setDotsPerMeterY(owner->dotsPerMeterY());
+    return relabelled;
+}
+
 // Draws the whole image into a bitmap of the given pixel size at one pixel per point.
 QImage redrawn(const QImage& image, QSize pixels)
 {
+    if (image.size() == pixels)
+        return atScaleOne(image);
     QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.isNull())
         return image;

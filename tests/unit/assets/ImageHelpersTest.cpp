@@ -1,6 +1,8 @@
 #include "models/ImageHelpers.h"
 #include "ui/ColorHex.h"
 
+#include <QColorSpace>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -103,6 +105,24 @@ TEST(DownscaledForUpload, ReturnsSmallAndEmptyImagesThemselves)
     const QImage retina = filledImage(2997, 1500, 3);
     EXPECT_TRUE(sharesPixels(downscaledForUpload(retina), retina));
     EXPECT_TRUE(downscaledForUpload(QImage()).isNull());
+}
+
+// A photo decoded straight at its upload size keeps its size in points; reducing it again
+// only relabels it, and must not copy the pixels the screen showing it still holds.
+TEST(DownscaledForUpload, RelabelsAPhotoAlreadyAtItsUploadSizeWithoutCopyingIt)
+{
+    QImage decoded = filledImage(2016, 1512, 0.5);
+    decoded.setColorSpace(QColorSpace::SRgb);
+    QImage reduced = downscaledForUpload(decoded);
+    EXPECT_EQ(reduced.size(), QSize(2016, 1512));
+    EXPECT_EQ(reduced.devicePixelRatio(), 1.0);
+    EXPECT_EQ(reduced.constBits(), decoded.constBits());
+    EXPECT_EQ(reduced.pixel(2015, 1511), decoded.pixel(2015, 1511));
+    EXPECT_EQ(reduced.colorSpace(), decoded.colorSpace());
+    // Written to, it takes a copy of its own and the shown photo stays as it was.
+    reduced.setPixel(0, 0, qRgb(255, 0, 0));
+    EXPECT_NE(reduced.constBits(), decoded.constBits());
+    EXPECT_EQ(decoded.pixel(0, 0), QColor(Qt::darkCyan).rgb());
 }
 
 TEST(DownscaledForUpload, KeepsTheContentInPlace)
