@@ -9,11 +9,11 @@ QUENDRA_BUILD_DIR="${QUENDRA_BUILD_DIR:-$QUENDRA_ROOT/build}"
 QUENDRA_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-declarative-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    qt6-svg-dev qt6-multimedia-dev qt6-5compat-dev libqt6sql6-sqlite libqt6svg6
+    qt6-svg-dev qt6-multimedia-dev qt6-shadertools-dev qt6-shader-baker libqt6sql6-sqlite libqt6svg6
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-dialogs
     qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
-    qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+    qml6-module-qt-labs-platform qml6-module-qttest
     qml6-module-qtmultimedia qml6-module-qt-labs-folderlistmodel
     qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libpcre2-dev libjpeg62-turbo-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libx11-dev libxkbcommon-dev

@@ -1,6 +1,5 @@
 import QtQuick
 import Quendra.Ui
-import Qt5Compat.GraphicalEffects
 
 // A light blur of the layer below (`backdrop`) with a tint laid over it. The tint is taken
 // once, when the blur is made, and kept. Where the scene graph cannot run shaders (the software
@@ -33,38 +32,37 @@ Item {
         // bound components that would tell the linter so.
         // qmllint disable unqualified
         sourceComponent: Item {
-            FastBlur {
-                id: blurred
-                anchors.fill: parent
-                radius: 32
+            // The backdrop is copied at half size: the blur keeps no detail a larger copy would
+            // show, and one small pass costs a fraction of a chain of full-size ones.
+            ShaderEffectSource {
+                id: backdropCopy
+                objectName: "blurSource"
                 visible: false
-                source: ShaderEffectSource {
-                    objectName: "blurSource"
-                    sourceItem: root.backdrop
-                    // The area behind the blur now. The mapping alone is not followed when items
-                    // move: reading every position on the way up makes the binding follow them.
-                    sourceRect: {
-                        for (let item = root; item !== null; item = item.parent) {
-                            item.x;
-                            item.y;
-                        }
-                        for (let item = root.backdrop; item !== null; item = item.parent) {
-                            item.x;
-                            item.y;
-                        }
-                        return root.mapToItem(root.backdrop, 0, 0, root.width, root.height);
+                smooth: true
+                textureSize: Qt.size(Math.max(1, Math.ceil(root.width / 2)), Math.max(1, Math.ceil(root.height / 2)))
+                sourceItem: root.backdrop
+                // The area behind the blur now. The mapping alone is not followed when items
+                // move: reading every position on the way up makes the binding follow them.
+                sourceRect: {
+                    for (let item = root; item !== null; item = item.parent) {
+                        item.x;
+                        item.y;
                     }
+                    for (let item = root.backdrop; item !== null; item = item.parent) {
+                        item.x;
+                        item.y;
+                    }
+                    return root.mapToItem(root.backdrop, 0, 0, root.width, root.height);
                 }
             }
-            OpacityMask {
+            ShaderEffect {
                 anchors.fill: parent
-                source: blurred
-                maskSource: Rectangle {
-                    width: root.width
-                    height: root.height
-                    radius: root.radius
-                    visible: false
-                }
+                readonly property ShaderEffectSource source: backdropCopy
+                readonly property size texel: Qt.size(1 / backdropCopy.textureSize.width,
+                                                      1 / backdropCopy.textureSize.height)
+                readonly property size itemSize: Qt.size(width, height)
+                readonly property real cornerRadius: Math.min(root.radius, width / 2, height / 2)
+                fragmentShader: "qrc:/shaders/backdropblur.frag.qsb"
             }
         }
         // qmllint enable unqualified

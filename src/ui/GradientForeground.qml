@@ -1,6 +1,5 @@
 import QtQuick
 import Quendra.Ui
-import Qt5Compat.GraphicalEffects
 
 // Draws `source` (an item of the same size) filled with a linear gradient from `startColor` to
 // `endColor`, from `start` to `end`. While shaders run the source is hidden through its texture,
@@ -20,17 +19,17 @@ Item {
         // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
         // bound components that would tell the linter so.
         // qmllint disable unqualified
-        sourceComponent: LinearGradient {
-            source: ShaderEffectSource {
+        sourceComponent: ShaderEffect {
+            readonly property ShaderEffectSource source: ShaderEffectSource {
                 sourceItem: root.source
                 hideSource: true
             }
-            start: root.start
-            end: root.end
-            gradient: Gradient {
-                GradientStop { position: 0; color: root.startColor }
-                GradientStop { position: 1; color: root.endColor }
-            }
+            readonly property color startColor: root.startColor
+            readonly property color endColor: root.endColor
+            readonly property point gradientStart: root.start
+            readonly property point gradientEnd: root.end
+            readonly property size itemSize: Qt.size(width, height)
+            fragmentShader: "qrc:/shaders/gradientfill.frag.qsb"
         }
         // qmllint enable unqualified
     }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quendra.Ui
-import Qt5Compat.GraphicalEffects
 
 // Clips its children to a rounded rectangle of `radius` (to its bounds alone where the scene
 // graph has no shaders).
@@ -12,11 +11,9 @@ Item {
 
     clip: true
     layer.enabled: Shaders.available && radius > 0
-    layer.effect: OpacityMask {
-        maskSource: Rectangle {
-            width: root.width
-            height: root.height
-            radius: root.radius
-        }
+    layer.effect: ShaderEffect {
+        readonly property size itemSize: Qt.size(width, height)
+        readonly property real cornerRadius: Math.min(root.radius, width / 2, height / 2)
+        fragmentShader: "qrc:/shaders/roundedclip.frag.qsb"
     }
 }

@@ -100,6 +100,79 @@ TEST_F(Screenshots, MainFrameWithTabBar)
     delete view; // before its view model
 }
 
+TEST_F(Screenshots, BlurSoftensTheBackdropWithinItsRoundedCorners)
+{
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        Item {
+            width: 390; height: 844
+            Item {
+                id: stripes
+                objectName: "stripes"
+                anchors.fill: parent
+                Repeater {
+                    model: 25
+                    Rectangle { x: index * 16; width: 16; height: 844; color: index % 2 ? "white" : "black" }
+                }
+            }
+            Blur { objectName: "blur"; x: 40; y: 300; width: 300; height: 120; radius: 24; backdrop: stripes }
+        })");
+    ASSERT_NE(view, nullptr);
+    const QImage image = harness.saveScreenshot(QStringLiteral("blur.png"));
+    const qreal scale = image.devicePixelRatio();
+    const auto grey = [&](int x, int y) { return qGray(image.pixel(QPointF(x * scale, y * scale).toPoint())); };
+
+    // Along the middle the stripes still show, but as a soft wave with no hard edge.
+    int lowest = 255;
+    int highest = 0;
+    int steepest = 0;
+    for (int x = 60; x < 320; ++x) {
+        lowest = std::min(lowest, grey(x, 360));
+        highest = std::max(highest, grey(x, 360));
+        steepest = std::max(steepest, std::abs(grey(x + 1, 360) - grey(x, 360)));
+    }
+    EXPECT_GT(highest - lowest, 20) << "the backdrop shows through";
+    EXPECT_LT(highest - lowest, 200) << "the backdrop is blurred";
+    EXPECT_LT(steepest, 40) << "no edge stays sharp";
+    // Past the rounded corner, and next to the blur, the backdrop is drawn as it is.
+    for (const QPoint outside : { QPoint(42, 302), QPoint(337, 417), QPoint(60, 296) })
+        EXPECT_TRUE(grey(outside.x(), outside.y()) < 5 || grey(outside.x(), outside.y()) > 250) << outside.x();
+}
+
+TEST_F(Screenshots, GradientForegroundAndMaskedClipPaintTheirShapes)
+{
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        Rectangle {
+            width: 390; height: 844; color: "black"
+            Item {
+                x: 20; y: 100; width: 200; height: 40
+                Rectangle { id: bar; anchors.fill: parent; color: "white" }
+                GradientForeground {
+                    anchors.fill: parent; source: bar; startColor: "red"; endColor: "blue"
+                    start: Qt.point(0, 0); end: Qt.point(width, 0)
+                }
+            }
+            MaskedClip {
+                x: 20; y: 200; width: 100; height: 100; radius: 30
+                Rectangle { anchors.fill: parent; color: "lime" }
+            }
+        })");
+    ASSERT_NE(view, nullptr);
+    const QImage image = harness.saveScreenshot(QStringLiteral("effects.png"));
+    // The white bar takes the gradient from one end to the other.
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(22, 120), QColor(250, 0, 5), 16));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(120, 120), QColor(128, 0, 128), 16));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(218, 120), QColor(5, 0, 250), 16));
+    // The clip keeps the middle and cuts the corners away.
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(70, 250), Qt::green));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(22, 202), Qt::black));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(118, 298), Qt::black));
+    EXPECT_TRUE(QmlHarness::looksLike(image, QPointF(70, 202), Qt::green));
+}
+
 namespace
 {
 
