@@ -15,6 +15,8 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -92,6 +94,23 @@ INSTANTIATE_TEST_SUITE_P(Images, JpegMatchesQtWriter,
             [] { return withColorSpace(picture(40, 30, QImage::Format_RGB32), QColorSpace::DisplayP3); } }),
     [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
 
+// Where the decoded images first differ, in words; empty when they are the same.
+std::string differenceBetween(const QByteArray& actual, const QByteArray& expected)
+{
+    const QImage actualImage = QImage::fromData(actual);
+    const QImage expectedImage = QImage::fromData(expected);
+    if (actualImage.isNull() || actualImage.size() != expectedImage.size()
+        || actualImage.format() != expectedImage.format())
+        return "not decodable to an image of the same size and format";
+    for (int y = 0; y < actualImage.height(); ++y) {
+        for (int x = 0; x < actualImage.width(); ++x) {
+            if (actualImage.pixel(x, y) != expectedImage.pixel(x, y))
+                return "first different pixel at " + std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    return {};
+}
+
 // What the strip encoder shapes in a JPEG file.
 struct JpegLayout {
     // SOI up to and including SOS, less any DRI segment.
@@ -158,9 +177,9 @@ TEST_P(JpegStripsMatchQtWriter, DecodeToTheSamePixels)
         const auto qtLayout = layoutOf(expected);
         ASSERT_TRUE(layout && qtLayout);
         EXPECT_EQ(layout->headers, qtLayout->headers) << "density, profile, tables and frame as Qt writes them";
-        EXPECT_EQ(layout->frame, image.size());
+        EXPECT_EQ(std::pair(layout->frame.width(), layout->frame.height()), std::pair(image.width(), image.height()));
         EXPECT_TRUE(encoded->endsWith("\xFF\xD9"));
-        EXPECT_EQ(QImage::fromData(*encoded), QImage::fromData(expected));
+        EXPECT_EQ(differenceBetween(*encoded, expected), "");
 
         if (QThread::idealThreadCount() < 2)
             continue;
@@ -204,7 +223,7 @@ TEST(JpegStrips, FinishWhenEveryPoolThreadIsBusy)
     ASSERT_TRUE(finished);
     const auto bytes = encoded.get();
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(QImage::fromData(*bytes), QImage::fromData(qtJpeg(image, 80)));
+    EXPECT_EQ(differenceBetween(*bytes, qtJpeg(image, 80)), "");
 }
 
 TEST(UploadEncoding, OtherImagesGoThroughQtsWriterUnchanged)
