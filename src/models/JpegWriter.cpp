@@ -225,6 +225,7 @@ QSize mcuSize(const QImage& image)
 
 // Below this many pixels, handing strips to other threads costs more than it saves.
 constexpr qint64 kParallelPixels = 1'000'000;
+// More strips save little wall time for their extra threads and headers.
 constexpr int kMostStrips = 8;
 // The DRI segment holds the interval in 16 bits.
 constexpr qint64 kLongestRestartInterval = 65535;
