@@ -22,9 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -89,7 +90,7 @@ void jpegEncode(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8));
 }
-BENCHMARK(jpegEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(jpegEncode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void base64AndForm(benchmark::State& state)
 {
@@ -105,13 +106,16 @@ void wholeBody(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(formEncodedBody(payload.parameters()));
 }
-BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-double threadCpuMilliseconds()
+// Every thread's, since large images are encoded on several.
+double processCpuMilliseconds()
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds
+        = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 double wallMilliseconds()
@@ -122,8 +126,8 @@ double wallMilliseconds()
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// On a machine shared with other work, the calling thread's CPU time says more about a
-// single-threaded step than the wall time does.
+// On a machine shared with other work, the CPU time spent shows what a step costs apart from
+// the wait for a core.
 double medianMilliseconds(const std::function<void()>& work, double (*now)() = wallMilliseconds, int runs = 11)
 {
     std::vector<double> times;
@@ -150,7 +154,7 @@ Figures cppFigures()
     figures.downscale = medianMilliseconds([] { benchmark::DoNotOptimize(downscaledForUpload(photo())); });
     const auto encode = [] { benchmark::DoNotOptimize(jpegData(downscaledPhoto(), 0.8)); };
     figures.jpeg = medianMilliseconds(encode);
-    figures.jpegCpu = medianMilliseconds(encode, threadCpuMilliseconds);
+    figures.jpegCpu = medianMilliseconds(encode, processCpuMilliseconds);
     figures.base64Form = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto())); });
     figures.total = medianMilliseconds(
         [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
@@ -221,13 +225,13 @@ void reportComparison()
     };
     row("downscale to 2016 x 1512", cpp.downscale, &Figures::downscale);
     row("JPEG, quality 0.8, same pixels", cpp.jpeg, &Figures::jpeg);
-    row("  the same, CPU time of the thread", cpp.jpegCpu, &Figures::jpegCpu);
+    row("  the same, process CPU time", cpp.jpegCpu, &Figures::jpegCpu);
     row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
     row("whole pipeline", cpp.total, &Figures::total);
     std::printf(
         "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
     if (python) {
-        std::printf("C++ / Python+Pillow, JPEG encode: %.2f wall time, %.2f CPU time (target: at most 1.0)\n",
+        std::printf("C++ / Python+Pillow, JPEG encode: %.2f wall time (target: at most 1.0), %.2f CPU time\n",
             cpp.jpeg / python->jpeg, cpp.jpegCpu / python->jpegCpu);
         std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
     } else

@@ -4,7 +4,7 @@
 Reads a raw RGB photo (width, height, path) and the C++ side's downscaled copy of it (width,
 height, path), then times: downscale by 2 (bilinear), JPEG quality 80 of the C++ side's
 downscaled pixels (so both encoders get the same pixels), base64, form encoding of the fields
-"image" and "style". Prints one JSON object of median milliseconds per step (and the encoding thread's CPU time for the JPEG),
+"image" and "style". Prints one JSON object of median milliseconds per step (and the process's CPU time for the JPEG),
 and the sizes.
 """
 import base64
@@ -39,10 +39,10 @@ def main():
         small = photo.resize((width // 2, height // 2), Image.BILINEAR)
         scaled = time.perf_counter()
         buffer = io.BytesIO()
-        cpu_start = time.thread_time()
+        cpu_start = time.process_time()
         same_pixels.save(buffer, "JPEG", quality=80)
         jpeg = buffer.getvalue()
-        times["jpeg_cpu"].append(time.thread_time() - cpu_start)
+        times["jpeg_cpu"].append(time.process_time() - cpu_start)
         encoded = time.perf_counter()
         body = form_body({"style": "babe", "image": base64.b64encode(jpeg).decode("ascii")})
         done = time.perf_counter()

@@ -1,7 +1,11 @@
 #include "models/JpegWriter.h"
 
 #include <QColorSpace>
+#include <QFuture>
+#include <QList>
 #include <QSysInfo>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -124,14 +128,41 @@ void writeIccProfile(jpeg_compress_struct& info, const QByteArray& profile)
     }
 }
 
-// Nothing with a destructor lives in this frame, since an error leaves it by longjmp.
-bool compress(
-    jpeg_compress_struct& info, const QImage& image, int quality, const QByteArray& iccProfile, JSAMPROW* rows)
+void catchErrors(jpeg_compress_struct& info, ErrorHandler& errors)
 {
-    ErrorHandler errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = leaveOnError;
     errors.manager.output_message = ignoreMessage;
+}
+
+// `rows` of the image's rows, with libjpeg's defaults for them.
+void describe(jpeg_compress_struct& info, const QImage& image, int rows)
+{
+    info.image_width = static_cast<JDIMENSION>(image.width());
+    info.image_height = static_cast<JDIMENSION>(rows);
+    info.input_components = 4;
+    // 32-bit ARGB words lie in memory as B, G, R, A on little-endian machines.
+    info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info);
+}
+
+// One libjpeg run over consecutive rows of the image: all of them, or one strip.
+struct Pass {
+    const QImage* image;
+    int quality;
+    JSAMPROW* rows;
+    int height;
+    unsigned int restartInterval;
+    QByteArray iccProfile;
+    QByteArray bytes;
+    bool encoded;
+};
+
+// Nothing with a destructor lives in this frame, since an error leaves it by longjmp.
+bool compress(jpeg_compress_struct& info, Pass& pass)
+{
+    ErrorHandler errors;
+    catchErrors(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
         return false;
@@ -143,22 +174,158 @@ bool compress(
     destination->manager.term_destination = finishDestination;
     info.dest = &destination->manager;
 
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(image.height());
-    info.input_components = 4;
-    // 32-bit ARGB words lie in memory as B, G, R, A on little-endian machines.
-    info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    jpeg_set_defaults(&info);
-    setDensity(info, image);
-    jpeg_set_quality(&info, quality, TRUE);
+    describe(info, *pass.image, pass.height);
+    setDensity(info, *pass.image);
+    jpeg_set_quality(&info, pass.quality, TRUE);
+    info.restart_interval = pass.restartInterval;
     jpeg_start_compress(&info, TRUE);
-    if (!iccProfile.isEmpty())
-        writeIccProfile(info, iccProfile);
+    if (!pass.iccProfile.isEmpty())
+        writeIccProfile(info, pass.iccProfile);
     while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
+        jpeg_write_scanlines(&info, pass.rows + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+void encode(Pass& pass)
+{
+    ByteArrayDestination destination { {}, &pass.bytes };
+    jpeg_compress_struct info {};
+    info.client_data = &destination;
+    pass.encoded = compress(info, pass);
+}
+
+// Nothing with a destructor lives in this frame, since an error leaves it by longjmp.
+QSize defaultMcu(jpeg_compress_struct& info, const QImage& image)
+{
+    ErrorHandler errors;
+    catchErrors(info, errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    describe(info, image, image.height());
+    QSize samples(1, 1);
+    for (int component = 0; component < info.num_components; ++component) {
+        samples = samples.expandedTo(
+            QSize(info.comp_info[component].h_samp_factor, info.comp_info[component].v_samp_factor));
+    }
+    jpeg_destroy_compress(&info);
+    return samples * DCTSIZE;
+}
+
+// The minimum coded unit libjpeg's default sampling gives the image; empty if it cannot tell.
+QSize mcuSize(const QImage& image)
+{
+    jpeg_compress_struct info {};
+    return defaultMcu(info, image);
+}
+
+// Below this many pixels, handing strips to other threads costs more than it saves.
+constexpr qint64 kParallelPixels = 1'000'000;
+// More strips save little wall time for their extra threads and headers.
+constexpr int kMostStrips = 8;
+// The DRI segment holds the interval in 16 bits.
+constexpr qint64 kLongestRestartInterval = 65535;
+
+struct StripLayout {
+    int rows;
+    unsigned int restartInterval;
+};
+
+int roundedUpQuotient(int dividend, int divisor)
+{
+    return (dividend + divisor - 1) / divisor;
+}
+
+// Strips of the same number of whole MCU rows (the last may be shorter), one per thread, so that
+// no block or chroma sample spans two strips and one restart interval separates them all.
+std::optional<StripLayout> stripLayout(const QImage& image)
+{
+    if (qint64(image.width()) * image.height() < kParallelPixels || image.height() > JPEG_MAX_DIMENSION)
+        return std::nullopt;
+    const QSize mcu = mcuSize(image);
+    if (mcu.isEmpty())
+        return std::nullopt;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostStrips);
+    const int mcuRows = roundedUpQuotient(image.height(), mcu.height());
+    const int mcuRowsPerStrip = roundedUpQuotient(mcuRows, threads);
+    const qint64 interval = qint64(roundedUpQuotient(image.width(), mcu.width())) * mcuRowsPerStrip;
+    if (mcuRowsPerStrip < 2 || mcuRowsPerStrip >= mcuRows || interval > kLongestRestartInterval)
+        return std::nullopt;
+    return StripLayout { mcuRowsPerStrip * mcu.height(), static_cast<unsigned int>(interval) };
+}
+
+// The calling thread encodes the first strip and then runs any strip the pool has not started
+// (waiting on a future takes its task back), so a busy pool slows the encode but cannot stall it.
+void encodeAll(std::vector<Pass>& strips)
+{
+    QList<QFuture<void>> others;
+    for (auto strip = strips.begin() + 1; strip != strips.end(); ++strip)
+        others.append(QtConcurrent::run([strip] { encode(*strip); }));
+    encode(strips.front());
+    for (QFuture<void>& other : others)
+        other.waitForFinished();
+}
+
+constexpr uchar kMarker = 0xFF;
+constexpr uchar kBaselineFrame = 0xC0;
+constexpr uchar kExtendedFrame = 0xC1;
+constexpr uchar kStartOfScan = 0xDA;
+
+// Where a file's entropy-coded data starts (past its SOS segment) and where its SOF segment
+// holds the frame height.
+struct Header {
+    qsizetype dataStart = 0;
+    qsizetype heightAt = 0;
+};
+
+std::optional<Header> headerOf(const QByteArray& jpeg)
+{
+    const auto byte = [&jpeg](qsizetype at) { return static_cast<uchar>(jpeg[at]); };
+    Header header;
+    for (qsizetype at = 2; at + 4 <= jpeg.size() && byte(at) == kMarker;) {
+        const qsizetype end = at + 2 + (byte(at + 2) << 8 | byte(at + 3));
+        if (byte(at + 1) == kBaselineFrame || byte(at + 1) == kExtendedFrame)
+            header.heightAt = at + 5;
+        if (byte(at + 1) == kStartOfScan) {
+            header.dataStart = end;
+            return header.heightAt > 0 && end + 2 <= jpeg.size() ? std::optional(header) : std::nullopt;
+        }
+        at = end;
+    }
+    return std::nullopt;
+}
+
+// The first strip's headers with the frame height made the image's, then each strip's
+// entropy-coded data followed by RST0..RST7 in turn, or EOI after the last.
+std::optional<QByteArray> stitched(const std::vector<Pass>& strips, int height)
+{
+    std::vector<Header> headers;
+    qsizetype size = 0;
+    for (const Pass& strip : strips) {
+        const auto header = strip.encoded ? headerOf(strip.bytes) : std::nullopt;
+        if (!header)
+            return std::nullopt;
+        headers.push_back(*header);
+        // Its data without the EOI, and the marker that follows it.
+        size += strip.bytes.size() - header->dataStart;
+    }
+    size += headers.front().dataStart;
+    QByteArray file(size, Qt::Uninitialized);
+    mapInForWriting(file.data(), file.size());
+    char* out = std::copy_n(strips.front().bytes.constData(), headers.front().dataStart, file.data());
+    file[headers.front().heightAt] = static_cast<char>(height >> 8);
+    file[headers.front().heightAt + 1] = static_cast<char>(height & 0xFF);
+    for (std::size_t index = 0; index < strips.size(); ++index) {
+        const QByteArray& bytes = strips[index].bytes;
+        out = std::copy(bytes.constData() + headers[index].dataStart, bytes.constData() + bytes.size() - 2, out);
+        *out++ = static_cast<char>(kMarker);
+        *out++ = static_cast<char>(index + 1 < strips.size() ? JPEG_RST0 + index % 8 : JPEG_EOI);
+    }
+    return file;
 }
 
 bool takes(const QImage& image)
@@ -182,12 +349,24 @@ std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality)
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
         rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(image.constScanLine(y));
-    const QByteArray iccProfile = image.colorSpace().iccProfile();
-    QByteArray bytes;
-    ByteArrayDestination destination { {}, &bytes };
-    jpeg_compress_struct info {};
-    info.client_data = &destination;
-    if (!compress(info, image, quality >= 0 ? std::min(quality, 100) : 75, iccProfile, rows.data()))
-        return std::nullopt;
-    return bytes;
+    Pass whole { &image, quality >= 0 ? std::min(quality, 100) : 75, rows.data(), image.height(), 0,
+        image.colorSpace().iccProfile(), {}, false };
+    const auto layout = stripLayout(image);
+    if (!layout) {
+        encode(whole);
+        return whole.encoded ? std::optional(std::move(whole.bytes)) : std::nullopt;
+    }
+    std::vector<Pass> strips;
+    for (int first = 0; first < image.height(); first += layout->rows) {
+        Pass strip = whole;
+        strip.rows += first;
+        strip.height = std::min(layout->rows, image.height() - first);
+        strip.restartInterval = layout->restartInterval;
+        // The profile goes in the headers, which come from the first strip alone.
+        if (first > 0)
+            strip.iccProfile.clear();
+        strips.push_back(std::move(strip));
+    }
+    encodeAll(strips);
+    return stitched(strips, image.height());
 }

@@ -7,5 +7,7 @@
 
 // Encodes 32-bit RGB images by handing their rows to libjpeg as they are stored, with the
 // settings and markers Qt's JPEG writer uses, so that the bytes are the same as its output.
+// Large images are encoded in strips on several threads and joined with restart markers: the
+// entropy-coded data then differs from Qt's, the decoded pixels do not.
 // Absent for an image it does not take (other formats, text to write) or a failed encode.
 std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality);

@@ -6,8 +6,18 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -73,14 +83,148 @@ INSTANTIATE_TEST_SUITE_P(Images, JpegMatchesQtWriter,
         JpegCase { "argb32", [] { return picture(64, 48, QImage::Format_ARGB32); } },
         JpegCase { "premultiplied", [] { return picture(33, 17, QImage::Format_ARGB32_Premultiplied); } },
         JpegCase { "onePixel", [] { return picture(1, 1, QImage::Format_RGB32); } },
-        // Enough detail that the output outgrows the first buffer several times.
-        JpegCase { "large", [] { return picture(1500, 1100, QImage::Format_RGB32); } },
+        // Just too few pixels for strips; at high quality the output outgrows the first buffer.
+        JpegCase { "belowStrips", [] { return picture(1000, 999, QImage::Format_RGB32); } },
+        // Plenty of pixels but a single MCU row, which cannot be split.
+        JpegCase { "oneMcuRow", [] { return picture(65000, 16, QImage::Format_RGB32); } },
         JpegCase {
             "dotsPerCentimetre", [] { return withResolution(picture(40, 30, QImage::Format_RGB32), 2000, 4000); } },
         JpegCase { "dotsPerInch", [] { return withResolution(picture(40, 30, QImage::Format_RGB32), 11811, 3937); } },
         JpegCase { "colourProfile",
             [] { return withColorSpace(picture(40, 30, QImage::Format_RGB32), QColorSpace::DisplayP3); } }),
     [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
+
+// Where the decoded images first differ, in words; empty when they are the same.
+std::string differenceBetween(const QByteArray& actual, const QByteArray& expected)
+{
+    const QImage actualImage = QImage::fromData(actual);
+    const QImage expectedImage = QImage::fromData(expected);
+    if (actualImage.isNull() || actualImage.size() != expectedImage.size()
+        || actualImage.format() != expectedImage.format())
+        return "not decodable to an image of the same size and format";
+    for (int y = 0; y < actualImage.height(); ++y) {
+        for (int x = 0; x < actualImage.width(); ++x) {
+            if (actualImage.pixel(x, y) != expectedImage.pixel(x, y))
+                return "first different pixel at " + std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    return {};
+}
+
+// What the strip encoder shapes in a JPEG file.
+struct JpegLayout {
+    // SOI up to and including SOS, less any DRI segment.
+    QByteArray headers;
+    QSize frame;
+    int mcusAcross = 0;
+    int mcusDown = 0;
+    int restartInterval = 0;
+    // The n of each RSTn marker in the entropy-coded data, in order.
+    std::vector<int> restarts;
+};
+
+std::optional<JpegLayout> layoutOf(const QByteArray& jpeg)
+{
+    const auto byte = [&jpeg](qsizetype at) { return static_cast<uchar>(jpeg[at]); };
+    const auto word = [&byte](qsizetype at) { return byte(at) << 8 | byte(at + 1); };
+    JpegLayout layout;
+    layout.headers = jpeg.left(2);
+    qsizetype at = 2;
+    for (int marker = 0; marker != 0xDA; at += 2 + word(at + 2)) {
+        if (at + 4 > jpeg.size() || byte(at) != 0xFF)
+            return std::nullopt;
+        marker = byte(at + 1);
+        if (marker == 0xDD) {
+            layout.restartInterval = word(at + 4);
+            continue;
+        }
+        layout.headers += jpeg.mid(at, 2 + word(at + 2));
+        if (marker == 0xC0) {
+            layout.frame = QSize(word(at + 7), word(at + 5));
+            int across = 1;
+            int down = 1;
+            for (int component = 0; component < byte(at + 9); ++component) {
+                across = std::max(across, byte(at + 11 + 3 * component) >> 4);
+                down = std::max(down, byte(at + 11 + 3 * component) & 15);
+            }
+            layout.mcusAcross = (layout.frame.width() + 8 * across - 1) / (8 * across);
+            layout.mcusDown = (layout.frame.height() + 8 * down - 1) / (8 * down);
+        }
+    }
+    // Entropy-coded data stuffs a zero after each 0xFF byte, so these can only be markers.
+    for (; at + 1 < jpeg.size(); ++at) {
+        if (byte(at) == 0xFF && byte(at + 1) >= 0xD0 && byte(at + 1) <= 0xD7)
+            layout.restarts.push_back(byte(at + 1) - 0xD0);
+    }
+    return layout;
+}
+
+// Large images are encoded in strips: the same pixels and headers as Qt's output, joined by
+// restart markers.
+class JpegStripsMatchQtWriter : public testing::TestWithParam<JpegCase>
+{
+};
+
+TEST_P(JpegStripsMatchQtWriter, DecodeToTheSamePixels)
+{
+    const QImage image = GetParam().image();
+    for (int quality : { -1, 1, 80, 100 }) {
+        SCOPED_TRACE(testing::Message() << "quality " << quality);
+        const QByteArray expected = qtJpeg(image, quality);
+        const auto encoded = jpegFromRgb32(image, quality);
+        ASSERT_TRUE(encoded);
+        const auto layout = layoutOf(*encoded);
+        const auto qtLayout = layoutOf(expected);
+        ASSERT_TRUE(layout && qtLayout);
+        EXPECT_EQ(layout->headers, qtLayout->headers) << "density, profile, tables and frame as Qt writes them";
+        EXPECT_EQ(std::pair(layout->frame.width(), layout->frame.height()), std::pair(image.width(), image.height()));
+        EXPECT_TRUE(encoded->endsWith("\xFF\xD9"));
+        EXPECT_EQ(differenceBetween(*encoded, expected), "");
+
+        if (QThread::idealThreadCount() < 2)
+            continue;
+        ASSERT_GT(layout->restartInterval, 0);
+        EXPECT_EQ(layout->restartInterval % layout->mcusAcross, 0) << "strips of whole MCU rows";
+        const int mcus = layout->mcusAcross * layout->mcusDown;
+        const int strips = (mcus + layout->restartInterval - 1) / layout->restartInterval;
+        EXPECT_GE(strips, 2);
+        EXPECT_LE(strips, 8);
+        std::vector<int> inTurn;
+        for (int restart = 0; restart < strips - 1; ++restart)
+            inTurn.push_back(restart % 8);
+        EXPECT_EQ(layout->restarts, inTurn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, JpegStripsMatchQtWriter,
+    testing::Values(JpegCase { "upload", [] { return picture(2016, 1512, QImage::Format_RGB32); } },
+        // Enough detail that at high quality the output outgrows each strip's first buffer.
+        JpegCase { "large", [] { return picture(1500, 1100, QImage::Format_RGB32); } },
+        // Partial MCUs along the right edge and in the last strip.
+        JpegCase { "ragged", [] { return picture(1999, 1001, QImage::Format_ARGB32_Premultiplied); } },
+        JpegCase { "tallNarrow", [] { return picture(45, 24007, QImage::Format_ARGB32); } },
+        JpegCase {
+            "dotsPerCentimetre", [] { return withResolution(picture(1100, 1000, QImage::Format_RGB32), 2000, 4000); } },
+        JpegCase { "colourProfile",
+            [] { return withColorSpace(picture(1200, 900, QImage::Format_RGB32), QColorSpace::DisplayP3); } }),
+    [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
+
+TEST(JpegStrips, FinishWhenEveryPoolThreadIsBusy)
+{
+    const QImage image = picture(1500, 1100, QImage::Format_RGB32);
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    QSemaphore release;
+    for (int thread = 0; thread < pool.maxThreadCount(); ++thread)
+        pool.start([&release] { release.acquire(); });
+    auto encoded = std::async(std::launch::async, [&image] { return jpegFromRgb32(image, 80); });
+    const bool finished = encoded.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    release.release(pool.maxThreadCount());
+    pool.waitForDone();
+    ASSERT_TRUE(finished);
+    const auto bytes = encoded.get();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(differenceBetween(*bytes, qtJpeg(image, 80)), "");
+}
 
 TEST(UploadEncoding, OtherImagesGoThroughQtsWriterUnchanged)
 {
