@@ -2,6 +2,7 @@
 // allocate their output, fresh unless FILTER_BENCH_PREWARM=1).
 // FILTER_BENCH_DUMP=<file> also writes the rendering of a small test image as raw RGBA so
 // that the numpy peer can compare its output with ours.
+#include "CpuTime.h"
 #include "filters/ImageEditorService.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <cstring>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace
 {
@@ -41,15 +41,6 @@ const QImage& photo()
 {
     static const QImage image = testPhoto(4032, 3024);
     return image;
-}
-
-double processCpuMilliseconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto milliseconds
-        = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 void ApplyPresetAllStages(benchmark::State& state)

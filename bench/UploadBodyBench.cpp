@@ -3,6 +3,7 @@
 // payload bytes while the body is built, and the same pipeline in Python with Pillow.
 
 #include "AllocationCounter.h"
+#include "CpuTime.h"
 
 #include "models/GeneratorPayload.h"
 #include "models/ImageHelpers.h"
@@ -24,8 +25,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -107,16 +106,6 @@ void wholeBody(benchmark::State& state)
         benchmark::DoNotOptimize(formEncodedBody(payload.parameters()));
 }
 BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-
-// Every thread's, since large images are encoded on several.
-double processCpuMilliseconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto milliseconds
-        = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
 
 double wallMilliseconds()
 {
