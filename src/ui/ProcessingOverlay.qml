@@ -10,8 +10,8 @@ Loader {
     property var title: undefined
     property Item backdrop: null
     property int messageInterval: 10000
-    // Fully shown over a blurred picture of its backdrop: the backdrop can be hidden (and so
-    // neither drawn nor animated) until it fades out.
+    // Fully shown over a blurred picture of its backdrop, which is then hidden until it fades
+    // out.
     readonly property bool covering: shown && opacity === 1 && ((overlay.item as ProcessingView)?.opaque ?? false)
 
     active: shown || opacity > 0
@@ -20,6 +20,14 @@ Loader {
     enabled: shown
 
     Behavior on opacity { DefaultAnimation {} }
+
+    // Hidden, the backdrop is neither drawn nor animated; it comes back as it was.
+    Binding {
+        target: overlay.backdrop
+        property: "visible"
+        value: false
+        when: overlay.covering && overlay.backdrop !== null
+    }
 
     // The Loader makes this in this file's context, but Qt 6.4's Loader cannot make the
     // bound components that would tell the linter so.

@@ -31,7 +31,6 @@ Item {
     Item {
         id: frame
         anchors.fill: parent
-        visible: !processing.covering
 
         StackLayout {
             id: pages
@@ -78,7 +77,6 @@ Item {
     }
 
     ProcessingOverlay {
-        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isLoading

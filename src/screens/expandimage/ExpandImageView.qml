@@ -18,7 +18,6 @@ Rectangle {
     Item {
         id: covered
         anchors.fill: parent
-        visible: !processing.covering
 
         Flickable {
             id: scroll
@@ -125,7 +124,6 @@ Rectangle {
     }
 
     ProcessingOverlay {
-        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isLoading

@@ -21,7 +21,6 @@ Rectangle {
     Item {
         id: covered
         anchors.fill: parent
-        visible: !processing.covering
 
         Flickable {
             id: scroller
@@ -133,7 +132,6 @@ Rectangle {
     }
 
     ProcessingOverlay {
-        id: processing
         objectName: "processingOverlay"
         anchors.fill: parent
         shown: root.viewModel.isGenerating
