@@ -51,7 +51,6 @@ T.Button {
         LabelShadow {
             z: -1
             anchors.fill: parent
-            visible: Shaders.available
             text: label.text
             iconName: label.iconName
             strength: 0.2
@@ -70,7 +69,6 @@ T.Button {
         CapsuleGlow {
             objectName: "glow"
             anchors.fill: parent
-            visible: Shaders.available
             color: Qt.rgba(control.color.r, control.color.g, control.color.b, control.glowOpacity)
             offset: 2
         }

@@ -11,6 +11,9 @@ Item {
     property color color: "black"
     property real offset: 2
 
+    // The software renderer draws buttons without their glow.
+    visible: Shaders.available
+
     Repeater {
         // Each capsule's share of the colour's opacity, from 2 points inside the edge to 3
         // outside: together the edge of a blur 5 points wide.

@@ -4,7 +4,7 @@ import Quendra.Ui
 
 // A soft shadow of a button's label, `offset` points lower: four faint copies of the label
 // spread by `softness` around that spot, in place of a blurred layer, so that it needs no
-// offscreen texture and no shader program of its own.
+// offscreen texture and no shader program of its own. It takes the label's area.
 Item {
     id: root
 
@@ -16,16 +16,8 @@ Item {
     property real offset: 2
     property real softness: 0.5
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight
-
-    // Sizes the shadow like the label it lies under.
-    ButtonLabel {
-        id: label
-        visible: false
-        text: root.text
-        iconName: root.iconName
-    }
+    // The software renderer draws buttons without their shadows.
+    visible: Shaders.available
 
     Repeater {
         model: [Qt.point(0, -1), Qt.point(0, 1), Qt.point(-1, 0), Qt.point(1, 0)]

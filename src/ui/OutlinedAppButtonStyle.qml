@@ -57,7 +57,6 @@ T.Button {
         LabelShadow {
             z: -1
             anchors.fill: parent
-            visible: Shaders.available
             text: label.text
             iconName: label.iconName
             color: Colors.bg
