@@ -20,6 +20,8 @@ namespace
 // The backdrop is grabbed and blurred at this share of its size: a blur keeps no detail that
 // a larger picture would show, and the smaller one is grabbed, blurred and drawn for less.
 constexpr qreal pictureScale = 0.25;
+// The blur's radius in points.
+constexpr qreal blurRadius = 32;
 
 // One box blur of `radius` pixels along every row (or every column), the edge pixels repeated.
 void boxBlur(QImage& image, int radius, Qt::Orientation along)
@@ -105,14 +107,6 @@ void FrozenBlur::setTint(const QColor& tint)
     emit tintChanged();
 }
 
-void FrozenBlur::setRadius(qreal radius)
-{
-    if (qFuzzyCompare(m_radius, radius))
-        return;
-    m_radius = radius;
-    emit radiusChanged();
-}
-
 void FrozenBlur::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -156,7 +150,7 @@ QCoro::Task<> FrozenBlur::blur(QPointer<FrozenBlur> self, QImage grabbed, QRect 
 {
     // A blur of radius R spreads a point about as far as a Gaussian of R / 6 points does, and so
     // do three box blurs of that radius.
-    const int radius = std::max(1, qRound(self->m_radius / 6 * pictureScale));
+    const int radius = std::max(1, qRound(blurRadius / 6 * pictureScale));
     QFuture<QImage> blurring = QtConcurrent::run([grabbed, area, radius, base = self->m_base, tint = self->m_tint] {
         return blurredPicture(grabbed, area, radius, base, tint);
     });

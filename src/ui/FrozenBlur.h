@@ -22,7 +22,6 @@ class FrozenBlur : public QQuickItem
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
     Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY baseChanged)
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 
 public:
@@ -34,9 +33,6 @@ public:
     void setBase(const QColor& base);
     QColor tint() const { return m_tint; }
     void setTint(const QColor& tint);
-    // The blur's radius in points.
-    qreal radius() const { return m_radius; }
-    void setRadius(qreal radius);
     // Whether the blurred picture is drawn; it covers the item's whole area.
     bool ready() const { return !m_picture.isNull(); }
 
@@ -44,7 +40,6 @@ signals:
     void backdropChanged();
     void baseChanged();
     void tintChanged();
-    void radiusChanged();
     void readyChanged();
 
 protected:
@@ -61,7 +56,6 @@ private:
     QSharedPointer<QQuickItemGrabResult> m_grab;
     QColor m_base = Qt::transparent;
     QColor m_tint = Qt::transparent;
-    qreal m_radius = 32;
     bool m_taken = false;
     QImage m_picture;
     bool m_textureChanged = false;

@@ -67,7 +67,6 @@ void GradientRing::paint(QPainter* painter)
     const qreal half = m_lineWidth / 2;
     const QRectF path = QRectF(0, 0, width(), height()).adjusted(half, half, -half, -half);
     const qreal radius = std::clamp(m_radius - half, 0.0, std::min(path.width(), path.height()) / 2);
-    painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QBrush(fill), m_lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(path, radius, radius);
