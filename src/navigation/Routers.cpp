@@ -69,6 +69,11 @@ void URLRouter::openPrivacy() const
 
 void URLRouter::openExternal(const std::optional<QUrl>& url) const
 {
+    openExternalURL(url);
+}
+
+void openExternalURL(const std::optional<QUrl>& url)
+{
     if (!url || !url->isValid() || url->isEmpty())
         return;
     const auto application = Application::shared();

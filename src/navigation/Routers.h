@@ -48,6 +48,9 @@ public:
     void dismiss() const;
 };
 
+// Opens the link in the desktop's browser when it is valid and something can open it.
+void openExternalURL(const std::optional<QUrl>& url);
+
 class URLRouter : public virtual Router
 {
 public:
@@ -58,6 +61,6 @@ public:
 
     void openTerms() const;
     void openPrivacy() const;
-    // Opens the link in the desktop's browser when it is valid and something can open it.
+    // openExternalURL().
     void openExternal(const std::optional<QUrl>& url) const;
 };

@@ -45,12 +45,7 @@ std::optional<QUrl> writeReviewURL(const std::optional<QUrl>& appStorePage)
 
 void openReviewPage()
 {
-    const auto link = writeReviewURL(appStoreURL());
-    if (!link || !link->isValid())
-        return;
-    const auto application = Application::shared();
-    if (application->canOpenURL(*link))
-        application->open(*link);
+    openExternalURL(writeReviewURL(appStoreURL()));
 }
 
 void shareApp()
