@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -31,8 +32,11 @@ QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
     if (reduced)
         reader.setScaledSize(*reduced);
     QImage image = reader.read();
+    // Taken from the longer side, the one whose rounding moves the ratio least, so that the
+    // size in points comes back to the stored size.
     if (reduced && !image.isNull())
-        image.setDevicePixelRatio(double(reduced->width()) / stored.width());
+        image.setDevicePixelRatio(
+            double(std::max(reduced->width(), reduced->height())) / std::max(stored.width(), stored.height()));
     return image;
 }
 

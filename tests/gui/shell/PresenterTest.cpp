@@ -276,6 +276,22 @@ TEST_F(ImagePickerTest, AFileKeptOnlyForItsUploadIsDecodedAtTheUploadSize)
     }
 }
 
+// Each side of the reduced size is rounded on its own: read back in points, a tall narrow photo
+// must still come to the size its upload keeps, not be scaled a second time.
+TEST_F(ImagePickerTest, ATallNarrowPhotoDecodedForItsUploadIsNotScaledAgain)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tall.png"));
+    QImage photo(669, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(path));
+
+    const QImage reduced = QCoro::waitFor(loadImageFile(path, ImagePickerController::PhotoUse::upload));
+    const QImage uploaded = downscaledForUpload(reduced);
+    EXPECT_EQ(uploaded.size(), downscaledForUpload(photo).size());
+    EXPECT_EQ(uploaded.constBits(), reduced.constBits()) << "only relabelled";
+}
+
 TEST_F(ImagePickerTest, WithoutACameraTheCameraPickerSaysSoAndClosesAsACancel)
 {
     if (ImagePickerController::isCameraAvailable())
