@@ -39,7 +39,7 @@ struct ByteArrayDestination {
 };
 
 // Room for half a byte per pixel at first, more than most photos need at upload quality, so
-// the buffer seldom moves; pages that are never written cost nothing.
+// the buffer seldom moves.
 qsizetype firstBufferSize(j_compress_ptr info)
 {
     return std::max<qsizetype>(64 * 1024, qsizetype(info->image_width) * qsizetype(info->image_height) / 2);
@@ -128,24 +128,6 @@ void writeIccProfile(jpeg_compress_struct& info, const QByteArray& profile)
     }
 }
 
-void catchErrors(jpeg_compress_struct& info, ErrorHandler& errors)
-{
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = leaveOnError;
-    errors.manager.output_message = ignoreMessage;
-}
-
-// `rows` of the image's rows, with libjpeg's defaults for them.
-void describe(jpeg_compress_struct& info, const QImage& image, int rows)
-{
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(rows);
-    info.input_components = 4;
-    // 32-bit ARGB words lie in memory as B, G, R, A on little-endian machines.
-    info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    jpeg_set_defaults(&info);
-}
-
 // One libjpeg run over consecutive rows of the image: all of them, or one strip.
 struct Pass {
     const QImage* image;
@@ -162,7 +144,9 @@ struct Pass {
 bool compress(jpeg_compress_struct& info, Pass& pass)
 {
     ErrorHandler errors;
-    catchErrors(info, errors);
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveOnError;
+    errors.manager.output_message = ignoreMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
         return false;
@@ -174,7 +158,12 @@ bool compress(jpeg_compress_struct& info, Pass& pass)
     destination->manager.term_destination = finishDestination;
     info.dest = &destination->manager;
 
-    describe(info, *pass.image, pass.height);
+    info.image_width = static_cast<JDIMENSION>(pass.image->width());
+    info.image_height = static_cast<JDIMENSION>(pass.height);
+    info.input_components = 4;
+    // 32-bit ARGB words lie in memory as B, G, R, A on little-endian machines.
+    info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info);
     setDensity(info, *pass.image);
     jpeg_set_quality(&info, pass.quality, TRUE);
     info.restart_interval = pass.restartInterval;
@@ -196,32 +185,9 @@ void encode(Pass& pass)
     pass.encoded = compress(info, pass);
 }
 
-// Nothing with a destructor lives in this frame, since an error leaves it by longjmp.
-QSize defaultMcu(jpeg_compress_struct& info, const QImage& image)
-{
-    ErrorHandler errors;
-    catchErrors(info, errors);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
-        return {};
-    }
-    jpeg_create_compress(&info);
-    describe(info, image, image.height());
-    QSize samples(1, 1);
-    for (int component = 0; component < info.num_components; ++component) {
-        samples = samples.expandedTo(
-            QSize(info.comp_info[component].h_samp_factor, info.comp_info[component].v_samp_factor));
-    }
-    jpeg_destroy_compress(&info);
-    return samples * DCTSIZE;
-}
-
-// The minimum coded unit libjpeg's default sampling gives the image; empty if it cannot tell.
-QSize mcuSize(const QImage& image)
-{
-    jpeg_compress_struct info {};
-    return defaultMcu(info, image);
-}
+// The minimum coded unit of libjpeg's defaults for these inputs: YCbCr with the chroma halved
+// both ways, so 2 x 2 blocks of 8 x 8 pixels.
+constexpr QSize kMcu(16, 16);
 
 // Below this many pixels, handing strips to other threads costs more than it saves.
 constexpr qint64 kParallelPixels = 1'000'000;
@@ -246,16 +212,13 @@ std::optional<StripLayout> stripLayout(const QImage& image)
 {
     if (qint64(image.width()) * image.height() < kParallelPixels || image.height() > JPEG_MAX_DIMENSION)
         return std::nullopt;
-    const QSize mcu = mcuSize(image);
-    if (mcu.isEmpty())
-        return std::nullopt;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostStrips);
-    const int mcuRows = roundedUpQuotient(image.height(), mcu.height());
+    const int mcuRows = roundedUpQuotient(image.height(), kMcu.height());
     const int mcuRowsPerStrip = roundedUpQuotient(mcuRows, threads);
-    const qint64 interval = qint64(roundedUpQuotient(image.width(), mcu.width())) * mcuRowsPerStrip;
+    const qint64 interval = qint64(roundedUpQuotient(image.width(), kMcu.width())) * mcuRowsPerStrip;
     if (mcuRowsPerStrip < 2 || mcuRowsPerStrip >= mcuRows || interval > kLongestRestartInterval)
         return std::nullopt;
-    return StripLayout { mcuRowsPerStrip * mcu.height(), static_cast<unsigned int>(interval) };
+    return StripLayout { mcuRowsPerStrip * kMcu.height(), static_cast<unsigned int>(interval) };
 }
 
 // The calling thread encodes the first strip and then runs any strip the pool has not started
