@@ -2,7 +2,7 @@
 // allocate their output, fresh unless FILTER_BENCH_PREWARM=1).
 // FILTER_BENCH_DUMP=<file> also writes the rendering of a small test image as raw RGBA so
 // that the numpy peer can compare its output with ours.
-#include "CpuTime.h"
+#include "ProcessFigures.h"
 #include "filters/ImageEditorService.h"
 
 #include <benchmark/benchmark.h>

@@ -6,6 +6,7 @@
 // slider). Last, the process's peak resident memory, beside a bare Qt Quick window's shown by the
 // same program in a process of its own as the floor. The targets are printed beside the figures.
 
+#include "ProcessFigures.h"
 #include "app/AppDelegate.h"
 #include "app/InstalledServices.h"
 #include "app/Launch.h"
@@ -23,7 +24,6 @@
 #include "services/Storage.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
@@ -43,7 +43,6 @@
 #include <memory>
 
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/InMemoryKeychain.h"
@@ -66,14 +65,7 @@ public:
 // Peak resident memory of this process so far, in MB.
 double peakResidentMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return -1;
+    return double(peakResidentBytes()) / (1024 * 1024);
 }
 
 constexpr const char* bareWindowMode = "--bare-window";
@@ -110,17 +102,6 @@ double bareWindowPeakMegabytes()
     return bare.readAllStandardOutput().trimmed().toDouble();
 }
 
-// CPU time of every thread of this process so far.
-std::chrono::microseconds processCpuTime()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto toMicroseconds = [](const timeval& time) {
-        return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
-    };
-    return toMicroseconds(usage.ru_utime) + toMicroseconds(usage.ru_stime);
-}
-
 struct CpuUse {
     // The share of one core, in percent.
     double percent = -1;
@@ -134,12 +115,12 @@ QCoro::Task<CpuUse> cpuUseOver(std::chrono::milliseconds window, QQuickWindow* s
     // Swaps are reported from the render thread when there is one.
     const QMetaObject::Connection counting = QObject::connect(
         shown, &QQuickWindow::frameSwapped, shown, [frames] { ++*frames; }, Qt::DirectConnection);
-    const auto before = processCpuTime();
+    const double before = processCpuMilliseconds();
     co_await QCoro::sleepFor(window);
-    const auto used = processCpuTime() - before;
+    const double used = processCpuMilliseconds() - before;
     QObject::disconnect(counting);
     const double seconds = std::chrono::duration<double>(window).count();
-    co_return CpuUse { 100.0 * std::chrono::duration<double>(used).count() / seconds, frames->load() / seconds };
+    co_return CpuUse { 100.0 * used / 1000 / seconds, frames->load() / seconds };
 }
 
 // The first object named `name` in the tree of `item`, through its items and their objects.

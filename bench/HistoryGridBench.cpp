@@ -10,6 +10,7 @@
 // cells are lent to those delegates and kept (cells_made, cells_reused). Run under xvfb-run
 // with the OpenGL scene graph, as users have (QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl
 // LIBGL_ALWAYS_SOFTWARE=1): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/history_grid_bench
+#include "ProcessFigures.h"
 #include "app/InstalledServices.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
@@ -94,19 +95,7 @@ QString fillHistory()
     return pictures.first();
 }
 
-// Peak resident memory in bytes since the last reset.
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
+// Starts the peak that peakResidentBytes() reads afresh.
 void resetPeakResident()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

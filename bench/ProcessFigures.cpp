@@ -1,4 +1,7 @@
-#include "CpuTime.h"
+#include "ProcessFigures.h"
+
+#include <QByteArray>
+#include <QFile>
 
 #include <sys/resource.h>
 
@@ -9,4 +12,16 @@ double processCpuMilliseconds()
     const auto milliseconds
         = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
     return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
 }

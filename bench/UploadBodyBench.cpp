@@ -3,7 +3,7 @@
 // payload bytes while the body is built, and the same pipeline in Python with Pillow.
 
 #include "AllocationCounter.h"
-#include "CpuTime.h"
+#include "ProcessFigures.h"
 
 #include "models/GeneratorPayload.h"
 #include "models/ImageHelpers.h"
