@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
