@@ -309,19 +309,6 @@ void closeScreen()
     screen->model = nullptr;
 }
 
-// Resident memory now, in bytes.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // From the view model's making (the database read) to the first frame that shows the grid;
 // the pictures arrive later. The process has shown the screen once before, as the running
 // application has loaded the views' modules by the time the history is opened.

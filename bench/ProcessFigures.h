@@ -5,5 +5,7 @@
 // The CPU time every thread of this process has used so far, in milliseconds.
 double processCpuMilliseconds();
 
-// The most memory this process has held resident so far, in bytes; -1 when unknown.
+// The memory this process holds resident now, and the most it has held so far, in bytes; -1
+// when unknown.
+qint64 residentBytes();
 qint64 peakResidentBytes();
