@@ -21,7 +21,7 @@ std::shared_ptr<Cache> Cache::shared()
     return sharedSlot().get();
 }
 
-std::optional<QImage> Cache::image(const QUrl& url) const
+std::optional<EncodedImage> Cache::image(const QUrl& url) const
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     const auto found = cache.constFind(url);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "models/EncodedImage.h"
+
 #include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QUrl>
 
@@ -16,8 +17,9 @@ class Cache : public QObject
 public:
     static std::shared_ptr<Cache> shared();
 
-    std::optional<QImage> image(const QUrl& url) const;
+    std::optional<EncodedImage> image(const QUrl& url) const;
 
-    // Filled by the remote image view with each downloaded image; no limit, no eviction.
-    QHash<QUrl, QImage> cache;
+    // Filled by the remote image view with each downloaded image; no limit, no eviction. The
+    // pictures stay encoded: a catalogue's worth of bitmaps would hold hundreds of megabytes.
+    QHash<QUrl, EncodedImage> cache;
 };

@@ -53,7 +53,7 @@ Item {
         objectName: "picture"
         readonly property real fill: PictureScale.fill(Qt.size(root.width, root.height), pictureSize)
         visible: loader.state === "image"
-        image: loader.image
+        encodedImage: loader.image
         anchors.centerIn: parent
         width: pictureSize.width * fill
         height: pictureSize.height * fill

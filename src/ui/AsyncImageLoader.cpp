@@ -1,7 +1,7 @@
 #include "AsyncImageLoader.h"
 
 #include "models/AppConfig.h"
-#include "models/ImageHelpers.h"
+#include "models/EncodedImage.h"
 #include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "services/Cache.h"
@@ -55,13 +55,13 @@ QCoro::Task<QByteArray> readAll(QUrl url)
 }
 
 // Runs to its end whether or not the view is still there; only the state update needs it.
-QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void(QImage)> done)
+QCoro::Task<> load(QPointer<AsyncImageLoader> view, QUrl url, std::function<void(EncodedImage)> done)
 {
     auto reading = readAll(url);
     const QByteArray data = co_await reading;
-    QImage picture;
+    EncodedImage picture;
     if (!data.isEmpty()) {
-        auto decoding = QtConcurrent::run(decodedImage, data);
+        auto decoding = QtConcurrent::run(encodedImage, data);
         picture = co_await decoding;
     }
     if (!picture.isNull())
@@ -141,15 +141,15 @@ void AsyncImageLoader::loadImage()
         setState(ImageState::image, *cached);
         return;
     }
-    runDetached(load(QPointer(this), *url, [this](QImage picture) {
+    runDetached(load(QPointer(this), *url, [this](EncodedImage picture) {
         const auto state = picture.isNull() ? ImageState::failed : ImageState::image;
         setState(state, std::move(picture));
     }));
 }
 
-void AsyncImageLoader::setState(ImageState state, QImage image)
+void AsyncImageLoader::setState(ImageState state, EncodedImage image)
 {
-    if (state == m_state && image.cacheKey() == m_image.cacheKey())
+    if (state == m_state && image == m_image)
         return;
     m_state = state;
     m_image = std::move(image);

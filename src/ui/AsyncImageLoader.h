@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "models/EncodedImage.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
@@ -19,7 +20,7 @@ class AsyncImageLoader : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(QVariant url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
-    Q_PROPERTY(QImage image READ image NOTIFY stateChanged)
+    Q_PROPERTY(EncodedImage image READ image NOTIFY stateChanged)
 
 public:
     enum class ImageState { image, empty, loading, failed };
@@ -30,7 +31,7 @@ public:
     void setUrl(const QVariant& url);
     ImageState imageState() const { return m_state; }
     QString stateName() const;
-    QImage image() const { return m_image; }
+    EncodedImage image() const { return m_image; }
 
     // The view came on screen: load unless a picture is shown or a load is running.
     Q_INVOKABLE void appear();
@@ -49,9 +50,9 @@ signals:
 
 private:
     std::optional<QUrl> parsedUrl() const;
-    void setState(ImageState state, QImage image = {});
+    void setState(ImageState state, EncodedImage image = {});
 
     QVariant m_url;
     ImageState m_state = ImageState::empty;
-    QImage m_image;
+    EncodedImage m_image;
 };

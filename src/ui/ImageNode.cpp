@@ -6,7 +6,8 @@
 
 QSGNode* updateImageNode(QSGNode* node, QQuickItem& item, const QImage& image, bool& textureChanged)
 {
-    if (image.isNull() || item.width() <= 0 || item.height() <= 0) {
+    const bool keepsTexture = node && !textureChanged;
+    if ((!keepsTexture && image.isNull()) || item.width() <= 0 || item.height() <= 0) {
         delete node;
         return nullptr;
     }

@@ -16,13 +16,33 @@ ImagePicture::ImagePicture(QQuickItem* parent)
 
 void ImagePicture::setImage(const QImage& image)
 {
-    if (image.cacheKey() == m_image.cacheKey())
+    if (image.cacheKey() == m_image.cacheKey() && m_encoded.isNull())
         return;
     m_image = image;
+    m_encoded = {};
+    pictureChanged();
+}
+
+void ImagePicture::setEncodedImage(const EncodedImage& image)
+{
+    if (image == m_encoded && m_image.isNull())
+        return;
+    m_encoded = image;
+    m_image = {};
+    pictureChanged();
+}
+
+QSizeF ImagePicture::pictureSize() const
+{
+    return m_encoded.isNull() ? m_image.deviceIndependentSize() : QSizeF(m_encoded.size);
+}
+
+void ImagePicture::pictureChanged()
+{
     m_scalingTo = {};
     ++m_generation;
     emit imageChanged();
-    if (m_image.isNull())
+    if (m_image.isNull() && m_encoded.isNull())
         show({});
     rescaleIfNeeded();
 }
@@ -37,8 +57,16 @@ void ImagePicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void ImagePicture::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+    // Leaving the window takes the texture along, and the pixels it was made from are gone.
+    if (change == ItemSceneChange && m_pending.isNull())
+        scaleAgain();
+    else if (change == ItemDevicePixelRatioHasChanged)
         rescaleIfNeeded();
+}
+
+QSize ImagePicture::pixelSize() const
+{
+    return m_encoded.isNull() ? m_image.size() : m_encoded.size;
 }
 
 QSize ImagePicture::wantedPixels() const
@@ -46,28 +74,31 @@ QSize ImagePicture::wantedPixels() const
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize shown = (size() * ratio).toSize();
     // Never larger than the picture itself.
-    return shown.boundedTo(m_image.size());
+    return shown.boundedTo(pixelSize());
 }
 
 void ImagePicture::rescaleIfNeeded()
 {
-    if (m_image.isNull() || !window())
+    if (pixelSize().isEmpty() || !window())
         return;
     const QSize wanted = wantedPixels();
     if (wanted.isEmpty())
         return;
     // A smaller size is drawn from the texture there is; only a larger one (a tenth more, so
     // an animated size does not rescale every frame) needs a new picture.
-    const QSize have = m_scalingTo.isValid() ? m_scalingTo : m_shown.size();
+    const QSize have = m_scalingTo.isValid() ? m_scalingTo : m_shownSize;
     if (have.width() * 11 >= wanted.width() * 10 && have.height() * 11 >= wanted.height() * 10)
         return;
-    m_scalingTo = (QSizeF(wanted) * 1.25).toSize().boundedTo(m_image.size());
-    runDetached(scale(this, m_image, m_scalingTo, m_generation));
+    m_scalingTo = (QSizeF(wanted) * 1.25).toSize().boundedTo(pixelSize());
+    runDetached(scale(this, m_image, m_encoded, m_scalingTo, m_generation));
 }
 
-QCoro::Task<> ImagePicture::scale(QPointer<ImagePicture> self, QImage image, QSize pixels, quint64 generation)
+QCoro::Task<> ImagePicture::scale(
+    QPointer<ImagePicture> self, QImage image, EncodedImage encoded, QSize pixels, quint64 generation)
 {
-    QFuture<QImage> scaling = QtConcurrent::run([image, pixels] {
+    QFuture<QImage> scaling = QtConcurrent::run([image, encoded, pixels] {
+        if (!encoded.isNull())
+            return decodedImage(encoded, pixels);
         return image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
     const QImage scaled = co_await scaling;
@@ -78,14 +109,34 @@ QCoro::Task<> ImagePicture::scale(QPointer<ImagePicture> self, QImage image, QSi
 void ImagePicture::show(const QImage& scaled)
 {
     const bool wasReady = ready();
-    m_shown = scaled;
+    m_pending = scaled;
+    m_shownSize = scaled.size();
     m_textureChanged = true;
     update();
     if (ready() != wasReady)
         emit readyChanged();
 }
 
+void ImagePicture::scaleAgain()
+{
+    const bool wasReady = ready();
+    m_shownSize = {};
+    m_scalingTo = {};
+    if (ready() != wasReady)
+        emit readyChanged();
+    rescaleIfNeeded();
+}
+
 QSGNode* ImagePicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
-    return updateImageNode(node, *this, m_shown, m_textureChanged);
+    if (!node && !m_textureChanged && m_pending.isNull() && ready()) {
+        // The scene graph was made anew while the item stayed in the window.
+        QMetaObject::invokeMethod(this, &ImagePicture::scaleAgain, Qt::QueuedConnection);
+        return nullptr;
+    }
+    node = updateImageNode(node, *this, m_pending, m_textureChanged);
+    // The texture holds the pixels now.
+    if (node)
+        m_pending = {};
+    return node;
 }

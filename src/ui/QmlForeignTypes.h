@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/EncodedImage.h"
+
 #include <QImage>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -9,5 +11,12 @@
 struct QImageForeign {
     Q_GADGET
     QML_FOREIGN(QImage)
+    QML_ANONYMOUS
+};
+
+// The same for the encoded pictures the remote image view hands to ImagePicture.
+struct EncodedImageForeign {
+    Q_GADGET
+    QML_FOREIGN(EncodedImage)
     QML_ANONYMOUS
 };

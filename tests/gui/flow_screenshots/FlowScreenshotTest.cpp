@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 
+#include "models/UploadEncoding.h"
 #include "platform/EventAnalyticsClient.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PlatformLook.h"
@@ -150,7 +151,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         style.image = QStringLiteral("https://pictures.invalid/") + style.id + QStringLiteral(".png");
         QImage picture(240, 300, QImage::Format_RGB32);
         picture.fill(QColor(250, 220, 40));
-        Cache::shared()->cache.insert(QUrl(style.image), picture);
+        Cache::shared()->cache.insert(QUrl(style.image), encodedImage(pngData(picture)));
     }
     ImagePickerViewModel model(chosen);
     auto* view = showPhotoScreen(model);

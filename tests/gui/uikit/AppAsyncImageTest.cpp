@@ -93,7 +93,7 @@ TEST_F(AppAsyncImageView, CachedPictureIsShownAtOnceWithoutARead)
 {
     QImage cached(4, 4, QImage::Format_RGB32);
     cached.fill(Qt::blue);
-    Cache::shared()->cache.insert(QUrl(server.url("/picture.png")), cached);
+    Cache::shared()->cache.insert(QUrl(server.url("/picture.png")), encodedImage(pngData(cached)));
     QmlHarness harness;
     auto* view = harness.load(viewFor(server.url("/picture.png")));
     EXPECT_EQ(state(view), QStringLiteral("image"));
@@ -114,7 +114,11 @@ TEST_F(AppAsyncImageView, ReadPictureIsShownCachedAndReusedByTheNextView)
     // An 8 by 4 picture fills a 100 by 100 area: 200 by 100, reaching past the sides.
     EXPECT_DOUBLE_EQ(picture->width(), 200.0);
     EXPECT_DOUBLE_EQ(picture->height(), 100.0);
-    EXPECT_TRUE(Cache::shared()->image(QUrl(server.url("/picture.png"))).has_value());
+    // The cache keeps the bytes as they came, not their bitmap.
+    const auto kept = Cache::shared()->image(QUrl(server.url("/picture.png")));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->bytes.toStdString(), pngBytes());
+    EXPECT_EQ(kept->size, QSize(8, 4));
 
     QmlHarness second;
     auto* again = second.load(viewFor(server.url("/picture.png")));

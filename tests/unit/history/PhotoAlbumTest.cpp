@@ -85,7 +85,7 @@ TEST_F(PhotoAlbumTest, ServiceWithoutCompletionIgnoresTheOutcome)
 TEST(Cache, GivesTheStoredImageForItsUrlOnly)
 {
     const QUrl stored(QStringLiteral("https://cdn.example.org/a.png"));
-    QImage image(3, 3, QImage::Format_ARGB32);
+    const EncodedImage image { QByteArray("png bytes"), QSize(3, 3) };
     EXPECT_FALSE(Cache::shared()->image(stored));
     Cache::shared()->cache.insert(stored, image);
     EXPECT_EQ(Cache::shared()->image(stored), image);
