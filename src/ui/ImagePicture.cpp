@@ -60,7 +60,7 @@ void ImagePicture::itemChange(ItemChange change, const ItemChangeData& value)
     // Leaving the window takes the texture along, and the pixels it was made from are gone.
     if (change == ItemSceneChange && m_pending.isNull())
         scaleAgain();
-    else if (change == ItemDevicePixelRatioHasChanged)
+    else if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged)
         rescaleIfNeeded();
 }
 
@@ -79,7 +79,8 @@ QSize ImagePicture::wantedPixels() const
 
 void ImagePicture::rescaleIfNeeded()
 {
-    if (pixelSize().isEmpty() || !window())
+    // A hidden item is not drawn, so its pixels would never go to a texture and be let go.
+    if (pixelSize().isEmpty() || !window() || !isVisible())
         return;
     const QSize wanted = wantedPixels();
     if (wanted.isEmpty())
