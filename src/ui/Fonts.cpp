@@ -3,6 +3,7 @@
 #include "ui/UiLogging.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QtGlobal>
 
 #include <array>
@@ -36,12 +37,22 @@ QFont::Weight weightOf(QStringView name)
     return QFont::Normal;
 }
 
+// The face's bytes where the resource holds them. Registered by file name, each face would be
+// read into memory twice: once by the font database and again by the font engine.
+QByteArray faceData(const QString& name)
+{
+    const QResource resource(name);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+}
+
 bool registerFaces()
 {
     bool allLoaded = true;
     for (const auto& face : faces) {
         const auto resource = QString::fromUtf16(face.resource);
-        if (QFontDatabase::addApplicationFont(resource) < 0) {
+        if (QFontDatabase::addApplicationFontFromData(faceData(resource)) < 0) {
             qCWarning(lcFonts).noquote() << "Could not load the font" << resource;
             allLoaded = false;
         }
