@@ -74,6 +74,28 @@ TEST_P(PicturePixels, IsDrawnAndDrawnAgainAfterLeavingTheWindow)
     EXPECT_TRUE(showsHalves(harness, QStringLiteral("picture-%1-again.png").arg(QLatin1String(GetParam().name))));
 }
 
+// A hidden picture is not drawn, so it is made only once it is shown.
+TEST(HiddenPicture, IsMadeWhenShown)
+{
+    QmlHarness harness;
+    auto* view = harness.load(R"(
+        import QtQuick
+        import Quendra.Ui
+        Rectangle {
+            width: 390; height: 844; color: "white"
+            ImagePicture { objectName: "picture"; x: 20; y: 20; width: 200; height: 100; visible: false }
+        })");
+    ASSERT_NE(view, nullptr);
+    auto* picture = harness.find(QStringLiteral("picture"), view);
+    picture->setProperty("image", halves());
+    QmlHarness::wait(300);
+    EXPECT_FALSE(picture->property("ready").toBool());
+
+    picture->setVisible(true);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return picture->property("ready").toBool(); }));
+    EXPECT_TRUE(showsHalves(harness, QStringLiteral("picture-shown.png")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, PicturePixels,
     ::testing::Values(PictureCase { "decoded", "image", QVariant::fromValue(halves()) },
         PictureCase { "encoded", "encodedImage", QVariant::fromValue(encodedImage(pngData(halves()))) }),
