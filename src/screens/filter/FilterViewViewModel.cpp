@@ -51,8 +51,15 @@ void FilterViewViewModel::loadPreset(int number)
     if (!data)
         return;
     setPreset(m_service->parsePreset(*data).first);
-    if (m_orgImage)
-        runDetached(render(*m_preset, *m_orgImage, Show::renderingAsImage));
+    if (m_orgImage.isValid())
+        runDetached(render(*m_preset, m_orgImage, Show::renderingAsImage));
+}
+
+std::optional<QImage> FilterViewViewModel::orgImage() const
+{
+    if (!m_orgImage.isValid() || !m_orgImage.isFinished())
+        return std::nullopt;
+    return m_orgImage.result();
 }
 
 void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -65,25 +72,27 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     if (!picked)
         return;
     setImage(*picked);
-    m_orgImage = downscaledForUpload(*picked);
+    // A camera photo takes a tenth of a second and more to redraw: not on the UI thread.
+    m_orgImage = QtConcurrent::run([photo = *picked] { return downscaledForUpload(photo); });
     // The rendering of the photo before is no rendering of this one.
     m_filterImage.reset();
     if (m_preset) {
-        runDetached(render(*m_preset, *picked, Show::renderingOnly));
+        runDetached(render(*m_preset, QtFuture::makeReadyFuture(*picked), Show::renderingOnly));
     } else {
         ++m_latestChange;
         setFilterImage(std::nullopt);
     }
 }
 
-QCoro::Task<> FilterViewViewModel::render(ImageEditorService::XMPPreset preset, QImage photo, Show show)
+QCoro::Task<> FilterViewViewModel::render(ImageEditorService::XMPPreset preset, QFuture<QImage> photo, Show show)
 {
     const quint64 change = ++m_latestChange;
     QPointer<FilterViewViewModel> self(this);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice. The worker
+    // waits for a downscale still running (or runs it itself when no thread has taken it yet).
     QFuture<std::optional<QImage>> rendering
         = QtConcurrent::run([service = m_service, preset = std::move(preset), photo = std::move(photo)] {
-              return service->applyPreset(preset, photo);
+              return service->applyPreset(preset, photo.result());
           });
     std::optional<QImage> rendered = co_await rendering;
     if (!self || change != self->m_latestChange)

@@ -4,6 +4,7 @@
 #include "platform/ImagePickerController.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -31,7 +32,8 @@ public:
     QImage imageOrNull() const { return m_image.value_or(QImage()); }
     const std::optional<ImageEditorService::XMPPreset>& preset() const { return m_preset; }
     bool hasPreset() const { return m_preset.has_value(); }
-    const std::optional<QImage>& orgImage() const { return m_orgImage; }
+    // Absent while the picked photo is being downscaled.
+    std::optional<QImage> orgImage() const;
     // Absent until the rendering for the latest change has finished.
     const std::optional<QImage>& filterImage() const { return m_filterImage; }
     const ImageEditorService& service() const { return *m_service; }
@@ -56,13 +58,14 @@ private:
     static std::shared_ptr<const ImageEditorService> makeService();
     void setImage(std::optional<QImage> image);
     void setPreset(ImageEditorService::XMPPreset preset);
-    QCoro::Task<> render(ImageEditorService::XMPPreset preset, QImage photo, Show show);
+    QCoro::Task<> render(ImageEditorService::XMPPreset preset, QFuture<QImage> photo, Show show);
     void setFilterImage(std::optional<QImage> rendering);
 
     const QString m_presetFolder;
     std::optional<QImage> m_image;
     std::optional<ImageEditorService::XMPPreset> m_preset;
-    std::optional<QImage> m_orgImage;
+    // The picked photo downscaled on a worker; not valid before a pick.
+    QFuture<QImage> m_orgImage;
     std::optional<QImage> m_filterImage;
     // Shared with the worker, which may finish after the model is gone.
     const std::shared_ptr<const ImageEditorService> m_service = makeService();

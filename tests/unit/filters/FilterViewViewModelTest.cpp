@@ -48,6 +48,13 @@ void waitForRendering(QSignalSpy& finished, int count = 1)
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= count; }, 10000));
 }
 
+// The downscaled photo, once the worker has made it.
+std::optional<QImage> downscaled(const FilterViewViewModel& model)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.orgImage().has_value(); }, 10000));
+    return model.orgImage();
+}
+
 TEST(FilterViewViewModel, LoadsTheFirstPresetFromTheResourcesOnCreation)
 {
     const FilterViewViewModel model;
@@ -75,13 +82,14 @@ TEST_F(FilterViewPicking, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::photoLibrary);
     model.imagePickerControllerDidFinishPickingMedia(picker, { edited, original });
     EXPECT_FALSE(model.filterImage()) << "rendered on a worker, not inside the pick";
+    EXPECT_FALSE(model.orgImage()) << "downscaled on a worker, not inside the pick";
     waitForRendering(rendered);
 
     EXPECT_EQ(root->presentedViewController(), nullptr) << "the picker is dismissed";
     EXPECT_EQ(imageChanged.count(), 1);
     ASSERT_TRUE(model.image());
     EXPECT_EQ(model.image()->cacheKey(), edited.cacheKey());
-    ASSERT_TRUE(model.orgImage());
+    ASSERT_TRUE(downscaled(model));
     EXPECT_EQ(model.orgImage()->size(), QSize(800, 800));
     expectSameImage(model.filterImage(), model.service().applyPreset(*model.preset(), edited));
     EXPECT_EQ(model.filterImage()->size(), edited.size());
@@ -90,6 +98,7 @@ TEST_F(FilterViewPicking, PickingRendersTheFullSizePhotoAndKeepsItUnfiltered)
     pickWith(&model)->pickImage(original);
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(model.image()->cacheKey(), original.cacheKey());
+    ASSERT_TRUE(downscaled(model));
     EXPECT_EQ(model.orgImage()->size(), QSize(960, 640));
 }
 
@@ -153,6 +162,7 @@ TEST_F(FilterViewPicking, CancellingOrAResultWithoutAPhotoOnlyDismissesThePicker
     QSignalSpy rendered(&model, &FilterViewViewModel::filterImageChanged);
     pickWith(&model)->pickImage(photo(400, 300, Qt::blue));
     waitForRendering(rendered);
+    ASSERT_TRUE(downscaled(model));
     const auto before = std::make_tuple(
         model.preset(), model.image()->cacheKey(), model.orgImage()->cacheKey(), model.filterImage()->cacheKey());
     QSignalSpy imageChanged(&model, &FilterViewViewModel::imageChanged);
