@@ -5,6 +5,10 @@
 #include "platform/DetachedTask.h"
 #include "services/API.h"
 
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
 AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
     : QObject(parent)
     , m_rootViewModel(std::move(rootViewModel))
@@ -51,12 +55,20 @@ void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
     const std::optional<QImage> image = info.editedImage ? info.editedImage : info.originalImage;
     if (picker)
         picker->dismiss(true);
-    if (!image)
-        return;
-    const QImage photo = resized(*image, pickedImageMaxLength);
     // The tool stays chosen for the next pick.
-    if (m_aiTool)
-        applyTool(photo, *m_aiTool);
+    if (!image || !m_aiTool)
+        return;
+    runDetached(applyToPhoto(*image, *m_aiTool));
+}
+
+QCoro::Task<> AIToolsViewModel::applyToPhoto(QImage photo, AITool tool)
+{
+    QPointer<AIToolsViewModel> self(this);
+    // A camera photo takes tens of milliseconds to redraw: not on the UI thread.
+    QFuture<QImage> resizing = QtConcurrent::run([photo] { return resized(photo, pickedImageMaxLength); });
+    const QImage reduced = co_await resizing;
+    if (self)
+        self->applyTool(reduced, std::move(tool));
 }
 
 void AIToolsViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)

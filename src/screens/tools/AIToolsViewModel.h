@@ -50,6 +50,9 @@ signals:
     void aiToolChanged();
 
 private:
+    // The picked photo, reduced to pickedImageMaxLength off the UI thread, goes to `tool`.
+    QCoro::Task<> applyToPhoto(QImage photo, AITool tool);
+
     std::vector<AITool> m_aiTools;
     std::optional<AITool> m_aiTool;
     std::unique_ptr<AIToolsRouter> m_router;

@@ -2,6 +2,8 @@
 
 #include "screens/tools/AIToolsViewModel.h"
 
+#include <QSignalSpy>
+
 namespace
 {
 
@@ -66,9 +68,11 @@ TEST_F(ToolsModel, APickedPhotoReachesTheChosenToolWithItsLongerSideAtMost1024)
     };
     for (const auto& entry : cases) {
         const auto sent = backend().toolRequests().size();
+        QSignalSpy loading(&root, &RootViewModel::isLoadingChanged);
         model->imagePickerControllerDidFinishPickingMedia(
             nullptr, { std::nullopt, photo(entry.picked.width(), entry.picked.height()) });
-        EXPECT_TRUE(root.isLoading());
+        // The photo is reduced on a worker before the processing screen shows.
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return !loading.isEmpty(); }));
         ASSERT_TRUE(generationEnded());
         ASSERT_EQ(backend().toolRequests().size(), sent + 1);
         EXPECT_EQ(uploadedSize(), entry.uploaded);
