@@ -10,6 +10,29 @@ Item {
 
     required property HomeViewModel viewModel
 
+    // What the slider shows. While the home page is covered it stays as it is: a page turn
+    // nobody sees would still cost the window its frames. Shown again, the slider jumps to the
+    // page the timer has reached.
+    property int shownPage: 0
+    property string shownStyleTitle: ""
+    property var shownSectionTitle: undefined
+
+    function follow(animated: bool) {
+        pager.highlightMoveDuration = animated ? 350 : 0;
+        root.shownPage = root.viewModel.page;
+        root.shownStyleTitle = root.viewModel.shownStyleTitle;
+        root.shownSectionTitle = root.viewModel.shownSectionTitle;
+    }
+
+    Component.onCompleted: root.follow(false)
+    onVisibleChanged: if (visible) root.follow(false)
+
+    Connections {
+        target: root.viewModel
+        function onPageChanged() { if (root.visible) root.follow(true) }
+        function onShownSlideChanged() { if (root.visible) root.follow(true) }
+    }
+
     ListView {
         id: pager
         objectName: "pager"
@@ -17,12 +40,9 @@ Item {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
-        // A page turned while the home page is covered is not animated: no frames for a page
-        // nobody sees.
-        highlightMoveDuration: root.visible ? 350 : 0
         interactive: false
         clip: true
-        currentIndex: root.viewModel.page
+        currentIndex: root.shownPage
         model: root.viewModel.slides
 
         delegate: Item {
@@ -75,7 +95,7 @@ Item {
                     // One line: a wrapped text would change its height with the width the layout gives it.
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    text: root.viewModel.shownStyleTitle
+                    text: root.shownStyleTitle
                     font: Fonts.font("Onest-Bold", 24)
                     color: "white"
                     Accessible.role: Accessible.Heading
@@ -87,8 +107,8 @@ Item {
                     // One line: a wrapped text would change its height with the width the layout gives it.
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    visible: root.viewModel.shownSectionTitle !== undefined
-                    text: root.viewModel.shownSectionTitle ?? ""
+                    visible: root.shownSectionTitle !== undefined
+                    text: root.shownSectionTitle ?? ""
                     font: Fonts.font("Onest-Regular", 14)
                     color: Qt.rgba(1, 1, 1, 0.5)
                     Accessible.role: Accessible.StaticText

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace
 {
 
@@ -100,30 +102,36 @@ TEST_F(HomePage, TheSliderSlidesOnlyWhereItIsSeen)
 {
     ASSERT_NE(show(catalogue(nlohmann::json::array(), { slide("anime", "a"), slide("anime", "b") })), nullptr);
     auto* pager = item(QStringLiteral("pager"));
+    auto* title = item(QStringLiteral("slideTitle"));
     const auto contentX = [pager] { return pager->property("contentX").toDouble(); };
-    struct Case {
-        bool shown;
-        int page;
-    };
-    for (const Case& turn : { Case { true, 1 }, Case { false, 0 } }) {
-        // Hidden, as the main frame is under a pushed screen.
-        pager->parentItem()->setVisible(turn.shown);
-        QList<double> positions;
+    // The positions the pager passes through while `change` runs and it settles at `page`.
+    const auto positionsWhile = [&](const std::function<void()>& change, int page) {
+        QList<double> positions { contentX() };
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] {
-            if (positions.isEmpty() || positions.last() != contentX())
+            if (positions.last() != contentX())
                 positions.append(contentX());
         });
         sampler.start(5);
-        model->setPage(turn.page);
-        ASSERT_TRUE(QmlHarness::waitFor([&] { return contentX() == turn.page * pager->width(); }, 2000));
+        change();
+        EXPECT_TRUE(QmlHarness::waitFor([&] { return contentX() == page * pager->width(); }, 2000));
         QmlHarness::wait(20);
-        sampler.stop();
-        if (turn.shown)
-            EXPECT_GT(positions.size(), 2) << "a page turn on screen slides";
-        else
-            EXPECT_EQ(positions.size(), 1) << "a covered page turn jumps";
-    }
+        return positions;
+    };
+
+    EXPECT_GT(positionsWhile([&] { model->setPage(1); }, 1).size(), 3) << "a page turn on screen slides";
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Slide b"));
+
+    // Covered, as the main frame is under a pushed screen: the slider stands still...
+    pager->parentItem()->setVisible(false);
+    model->setPage(0);
+    QmlHarness::wait(500);
+    EXPECT_EQ(contentX(), pager->width()) << "a covered slider stands still";
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Slide b"));
+    // ...and shown again it jumps to the page the timer has reached.
+    const auto shown = positionsWhile([&] { pager->parentItem()->setVisible(true); }, 0);
+    EXPECT_EQ(shown, (QList<double> { pager->width(), 0.0 })) << "a covered slider jumps when shown";
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Slide a"));
 }
 
 TEST_F(HomePage, ACardOpensItsStyleFromItsOwnSection)
