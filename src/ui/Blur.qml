@@ -61,7 +61,7 @@ Item {
                 readonly property size texel: Qt.size(1 / backdropCopy.textureSize.width,
                                                       1 / backdropCopy.textureSize.height)
                 readonly property size itemSize: Qt.size(width, height)
-                readonly property real cornerRadius: Math.min(root.radius, width / 2, height / 2)
+                readonly property real cornerRadius: root.radius
                 fragmentShader: "qrc:/shaders/backdropblur.frag.qsb"
             }
         }

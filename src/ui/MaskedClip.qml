@@ -13,7 +13,7 @@ Item {
     layer.enabled: Shaders.available && radius > 0
     layer.effect: ShaderEffect {
         readonly property size itemSize: Qt.size(width, height)
-        readonly property real cornerRadius: Math.min(root.radius, width / 2, height / 2)
+        readonly property real cornerRadius: root.radius
         fragmentShader: "qrc:/shaders/roundedclip.frag.qsb"
     }
 }
