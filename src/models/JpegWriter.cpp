@@ -221,6 +221,23 @@ std::optional<StripLayout> stripLayout(const QImage& image)
     return StripLayout { mcuRowsPerStrip * kMcu.height(), static_cast<unsigned int>(interval) };
 }
 
+// The passes over each strip of `whole`'s rows.
+std::vector<Pass> stripsOf(const Pass& whole, const StripLayout& layout)
+{
+    std::vector<Pass> strips;
+    for (int first = 0; first < whole.height; first += layout.rows) {
+        Pass strip = whole;
+        strip.rows += first;
+        strip.height = std::min(layout.rows, whole.height - first);
+        strip.restartInterval = layout.restartInterval;
+        // The profile goes in the headers, which come from the first strip alone.
+        if (first > 0)
+            strip.iccProfile.clear();
+        strips.push_back(std::move(strip));
+    }
+    return strips;
+}
+
 // The calling thread encodes the first strip and then runs any strip the pool has not started
 // (waiting on a future takes its task back), so a busy pool slows the encode but cannot stall it.
 void encodeAll(std::vector<Pass>& strips)
@@ -319,17 +336,7 @@ std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality)
         encode(whole);
         return whole.encoded ? std::optional(std::move(whole.bytes)) : std::nullopt;
     }
-    std::vector<Pass> strips;
-    for (int first = 0; first < image.height(); first += layout->rows) {
-        Pass strip = whole;
-        strip.rows += first;
-        strip.height = std::min(layout->rows, image.height() - first);
-        strip.restartInterval = layout->restartInterval;
-        // The profile goes in the headers, which come from the first strip alone.
-        if (first > 0)
-            strip.iccProfile.clear();
-        strips.push_back(std::move(strip));
-    }
+    std::vector<Pass> strips = stripsOf(whole, *layout);
     encodeAll(strips);
     return stitched(strips, image.height());
 }
