@@ -59,8 +59,6 @@ QString title(AttributeItem item)
         return QStringLiteral("Makeup bag");
     case AttributeItem::soccer_ball:
         return QStringLiteral("Soccer ball");
-    case AttributeItem::bastekball:
-        return QStringLiteral("Basketball");
     case AttributeItem::diving_mask:
         return QStringLiteral("Diving mask");
     case AttributeItem::kick_scooter:
@@ -78,11 +76,23 @@ QString title(AttributeItem item)
     case AttributeItem::sleep_mask:
         return QStringLiteral("Sleep mask");
     case AttributeItem::yearn_ball:
-        return QStringLiteral("Yarn ball");
+        return QStringLiteral("Yearn ball");
     case AttributeItem::color_swatches:
         return QStringLiteral("Color swatches");
     default:
         return capitalized(rawValue(item));
+    }
+}
+
+QString displayTitle(AttributeItem item)
+{
+    switch (item) {
+    case AttributeItem::bastekball:
+        return QStringLiteral("Basketball");
+    case AttributeItem::yearn_ball:
+        return QStringLiteral("Yarn ball");
+    default:
+        return title(item);
     }
 }
 

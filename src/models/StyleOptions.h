@@ -99,8 +99,11 @@ template <> struct CaseList<AttributeItem> {
 };
 
 QString rawValue(AttributeItem item);
-// Display text, also sent to the backend.
+// The text the backend knows the item by, sent in the "items" field; two keep their raw value's
+// misspelling, since the backend matches them as they are.
 QString title(AttributeItem item);
+// The text shown to users and screen readers: the title with its misspellings mended.
+QString displayTitle(AttributeItem item);
 
 struct AttributeItemGroup {
     QString heading;

@@ -15,7 +15,7 @@ ItemsPickerViewModel::ItemsPickerViewModel(std::shared_ptr<GeneratorPayload> pay
         QList<Choice> choices;
         for (const AttributeItem item : group.items) {
             choices.append({ .key = rawValue(item),
-                .name = title(item),
+                .name = displayTitle(item),
                 .image = QStringLiteral("item.") + rawValue(item),
                 .hex = {} });
         }

@@ -148,6 +148,9 @@ TEST(ItemsPickerViewModel, OffersSevenSectionsWithoutTheCrystalBall)
     EXPECT_FALSE(distinct.contains(QStringLiteral("crystal_ball")));
     ChoiceListModel* halloween = itemList(sections[0]);
     EXPECT_EQ(halloween->data(halloween->index(3), ChoiceListModel::NameRole).toString(), QStringLiteral("Spider web"));
+    EXPECT_EQ(halloween->data(halloween->index(12), ChoiceListModel::NameRole).toString(), QStringLiteral("Yarn ball"));
+    ChoiceListModel* sport = itemList(sections[3]);
+    EXPECT_EQ(sport->data(sport->index(1), ChoiceListModel::NameRole).toString(), QStringLiteral("Basketball"));
 }
 
 TEST_F(ItemsPickerView, AnItemInTwoSectionsIsOneChoiceShownInBoth)

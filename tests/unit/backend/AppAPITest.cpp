@@ -65,14 +65,14 @@ TEST(AppAPI, StyleGenerationBodyReadsThePayloadWhenBuilt)
     payload->itemColor = ItemColor::white;
     payload->gender = Gender::male;
     payload->title = QStringLiteral("Tom & Jerry \u00FC");
-    payload->items = std::vector { AttributeItem::spider_web, AttributeItem::bastekball };
+    payload->items = std::vector { AttributeItem::bastekball, AttributeItem::yearn_ball };
     payload->number_of_gens = 0;
     payload->pushToken = QStringLiteral("tok=1");
     const auto endpoint = AppAPI::generate(payload);
 
     // No pixels, so no "image"; every other field in key order.
     EXPECT_EQ(bodyOf(endpoint),
-        "color=%23F6F6F6&gender=male&items=Spider%20web%2CBasketball&number_of_gens=0&push_token=tok%3D1"
+        "color=%23F6F6F6&gender=male&items=Bastekball%2CYearn%20ball&number_of_gens=0&push_token=tok%3D1"
         "&style=box&title=Tom%20%26%20Jerry%20%C3%BC");
 
     const auto detached = endpoint.detached();

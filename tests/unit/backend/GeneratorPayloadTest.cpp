@@ -99,11 +99,11 @@ TEST(GeneratorPayload, OptionalFieldsAreSentOnlyWhenPresent)
     EXPECT_EQ(text(fields, "items"), "");
     EXPECT_EQ(std::get<int>(fields.at("number_of_gens")), 0);
 
-    payload.items = std::vector { AttributeItem::spider_web, AttributeItem::bastekball };
+    payload.items = std::vector { AttributeItem::spider_web, AttributeItem::bastekball, AttributeItem::yearn_ball };
     payload.number_of_gens.reset();
     payload.section.id = QStringLiteral("figures");
     fields = payload.parameters();
-    EXPECT_EQ(text(fields, "items"), "Spider web,Basketball");
+    EXPECT_EQ(text(fields, "items"), "Spider web,Bastekball,Yearn ball") << "the backend's spelling";
     EXPECT_EQ(keysOf(fields), (QList<QByteArray> { "items", "style" }));
 }
 

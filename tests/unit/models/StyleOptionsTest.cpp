@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 TEST(StyleOptions, AttributeItemRawValuesAreCaseNames)
 {
@@ -21,31 +22,33 @@ TEST(StyleOptions, AttributeItemRawValuesAreCaseNames)
     EXPECT_EQ(fromRawValue<AttributeItem>(QStringLiteral("basketball")), std::nullopt);
 }
 
-TEST(StyleOptions, AttributeItemTitles)
+TEST(StyleOptions, AttributeItemTitlesKeepTheBackendsSpellingAndDisplayTitlesMendIt)
 {
-    const std::pair<AttributeItem, const char*> cases[] = {
-        { AttributeItem::pumpkin, "Pumpkin" },
-        { AttributeItem::bastekball, "Basketball" },
-        { AttributeItem::paintbrushes, "Paintbrushes" },
-        { AttributeItem::color_swatches, "Color swatches" },
-        { AttributeItem::yearn_ball, "Yarn ball" },
-        { AttributeItem::crystal_ball, "Crystal ball" },
-        { AttributeItem::spider_web, "Spider web" },
-        { AttributeItem::makeup_bag, "Makeup bag" },
-        { AttributeItem::kick_scooter, "Kick scooter" },
+    const std::tuple<AttributeItem, const char*, const char*> cases[] = {
+        { AttributeItem::pumpkin, "Pumpkin", "Pumpkin" },
+        { AttributeItem::bastekball, "Bastekball", "Basketball" },
+        { AttributeItem::paintbrushes, "Paintbrushes", "Paintbrushes" },
+        { AttributeItem::color_swatches, "Color swatches", "Color swatches" },
+        { AttributeItem::yearn_ball, "Yearn ball", "Yarn ball" },
+        { AttributeItem::crystal_ball, "Crystal ball", "Crystal ball" },
+        { AttributeItem::spider_web, "Spider web", "Spider web" },
+        { AttributeItem::makeup_bag, "Makeup bag", "Makeup bag" },
+        { AttributeItem::kick_scooter, "Kick scooter", "Kick scooter" },
     };
-    for (const auto& [item, text] : cases)
-        EXPECT_EQ(title(item), QString::fromUtf8(text));
+    for (const auto& [item, sent, shown] : cases) {
+        EXPECT_EQ(title(item), QString::fromUtf8(sent));
+        EXPECT_EQ(displayTitle(item), QString::fromUtf8(shown));
+    }
 
-    // Every title is two words exactly when the raw value has an underscore; two titles mend
-    // their raw value's spelling.
+    // Every title is its raw value with blanks for underscores and capitals at the words' starts;
+    // only the two mended display titles differ from their titles.
     for (const auto item : allCases<AttributeItem>()) {
-        if (item == AttributeItem::bastekball || item == AttributeItem::yearn_ball)
-            continue;
         const auto raw = rawValue(item);
         const auto text = title(item);
         EXPECT_EQ(text.toLower(), QString(raw).replace(QLatin1Char('_'), QLatin1Char(' '))) << raw.toStdString();
         EXPECT_TRUE(text.front().isUpper()) << raw.toStdString();
+        const bool mended = item == AttributeItem::bastekball || item == AttributeItem::yearn_ball;
+        EXPECT_EQ(displayTitle(item) != text, mended) << raw.toStdString();
     }
 }
 
