@@ -7,16 +7,63 @@ function(quendra_warnings target)
     endif()
 endfunction()
 
-# A screen asks for another through navigation's ScreenRequests, never by linking it.
-function(quendra_refuse_screen_links target)
-    if(NOT target MATCHES "^quendra_screen_")
-        return()
+# A screen asks for another through navigation's ScreenRequests, never by linking it. Each
+# screen library is recorded here; quendra_check_screen_links() walks what each one links.
+function(quendra_register_screen target)
+    if(target MATCHES "^quendra_screen_")
+        set_property(GLOBAL APPEND PROPERTY QUENDRA_SCREEN_TARGETS ${target})
     endif()
-    foreach(lib IN LISTS ARGN)
-        if(lib MATCHES "^quendra_screen_")
-            message(FATAL_ERROR "${target} links the screen library ${lib}; "
-                "ask for that screen through ScreenRequests instead")
+endfunction()
+
+# The screen library that <name> is, or that Qt made for it (its plugin, QML cache and resource
+# targets); empty when it belongs to no screen.
+function(quendra_screen_owning name out)
+    get_property(screens GLOBAL PROPERTY QUENDRA_SCREEN_TARGETS)
+    set(owner "")
+    foreach(screen IN LISTS screens)
+        if(name STREQUAL screen OR name MATCHES "^${screen}(_|plugin)")
+            set(owner ${screen})
         endif()
+    endforeach()
+    set(${out} "${owner}" PARENT_SCOPE)
+endfunction()
+
+# The targets <target> links, directly and through what they link, by any means
+# (target_link_libraries anywhere, LIBS, generator expressions such as $<LINK_ONLY:...>).
+function(quendra_linked_targets target out)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending current)
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(links ${current} ${property})
+            if(NOT links)
+                continue()
+            endif()
+            string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)?" names "${links}")
+            foreach(name IN LISTS names)
+                if(TARGET ${name} AND NOT name IN_LIST seen)
+                    list(APPEND seen ${name})
+                    list(APPEND pending ${name})
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when a screen library reaches another screen's library.
+function(quendra_check_screen_links)
+    get_property(screens GLOBAL PROPERTY QUENDRA_SCREEN_TARGETS)
+    foreach(screen IN LISTS screens)
+        quendra_linked_targets(${screen} linked)
+        foreach(name IN LISTS linked)
+            quendra_screen_owning(${name} owner)
+            if(owner AND NOT owner STREQUAL screen)
+                message(FATAL_ERROR "${screen} reaches the screen library ${owner} (through ${name}); "
+                    "ask for that screen through ScreenRequests instead")
+            endif()
+        endforeach()
     endforeach()
 endfunction()
 
@@ -24,8 +71,8 @@ endfunction()
 # A plain static library of our own code.
 function(quendra_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    quendra_refuse_screen_links(${target} ${ARG_LIBS})
     add_library(${target} STATIC ${ARG_SOURCES})
+    quendra_register_screen(${target})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
     quendra_warnings(${target})
@@ -38,8 +85,8 @@ endfunction()
 # modules whose types its C++ types use (QtQuick always), so the tools can resolve them.
 function(quendra_qml_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;DEPENDENCIES" ${ARGN})
-    quendra_refuse_screen_links(${target} ${ARG_LIBS})
     qt_add_library(${target} STATIC)
+    quendra_register_screen(${target})
     string(REPLACE "." "/" module_path "${ARG_URI}")
     qt_add_qml_module(${target}
         URI ${ARG_URI}

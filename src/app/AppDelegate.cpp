@@ -153,8 +153,8 @@ QCoro::Task<> AppDelegate::start()
     runDetached(API::fetchHomeContent().then([self, stopWaiting] {
         stopWaiting();
         // A catalogue that came after the first screen reaches the home page it already shows.
-        if (self && self->m_viewModel && self->m_viewModel->homeViewModel)
-            self->m_viewModel->homeViewModel->reloadContent();
+        if (HomeViewModel* home = self ? self->homePage() : nullptr)
+            home->reloadContent();
     }));
     QTimer::singleShot(catalogueWait, this, stopWaiting);
     co_await waiting;
@@ -167,6 +167,11 @@ QCoro::Task<> AppDelegate::start()
     if (!returning)
         self->setRoot(true);
     OutsideServices::requestTrackingAuthorization();
+}
+
+HomeViewModel* AppDelegate::homePage() const
+{
+    return m_viewModel ? qobject_cast<HomeViewModel*>(m_viewModel->homeViewModel.get()) : nullptr;
 }
 
 void AppDelegate::setRoot(bool animated)
@@ -198,24 +203,30 @@ NavigationController* AppDelegate::makeMainController()
 
     // The page view models, in this order (the Create and Outfit pages' routers need the frame's
     // controller, which builds its view only when shown).
-    viewModel->homeViewModel = std::make_shared<HomeViewModel>(viewModel);
-    viewModel->aiToolsViewModel = std::make_shared<AIToolsViewModel>(viewModel);
+    auto home = std::make_shared<HomeViewModel>(viewModel);
+    auto tools = std::make_shared<AIToolsViewModel>(viewModel);
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.
-    viewModel->aiCreateViewModel = makeAICreatePage(rootController, viewModel);
-    viewModel->aiDressViewModel = makeAIDressPage(rootController, viewModel);
-    viewModel->settingsViewModel = std::make_shared<SettingsViewModel>();
+    auto create = makeAICreatePage(rootController, viewModel);
+    auto dress = makeAIDressPage(rootController, viewModel);
+    auto settings = std::make_shared<SettingsViewModel>();
 
-    installPage(*rootController, QStringLiteral("home"), homeViewUrl, viewModel->homeViewModel.get());
-    installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, viewModel->aiCreateViewModel.get());
-    installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, viewModel->aiDressViewModel.get());
-    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, viewModel->settingsViewModel.get());
+    installPage(*rootController, QStringLiteral("home"), homeViewUrl, home.get());
+    installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, create.get());
+    installPage(*rootController, QStringLiteral("dress"), aiDressViewUrl, dress.get());
+    installPage(*rootController, QStringLiteral("settings"), settingsViewUrl, settings.get());
     auto* navigation = new NavigationController(rootController);
 
     // The page routers, each rooted at the main frame's hosting controller.
-    viewModel->homeViewModel->setRouter(std::make_unique<HomeRouter>(rootController));
-    viewModel->aiToolsViewModel->setRouter(std::make_unique<AIToolsRouter>(rootController));
-    viewModel->settingsViewModel->setRouter(std::make_unique<SettingsRouter>(rootController));
+    home->setRouter(std::make_unique<HomeRouter>(rootController));
+    tools->setRouter(std::make_unique<AIToolsRouter>(rootController));
+    settings->setRouter(std::make_unique<SettingsRouter>(rootController));
+
+    viewModel->homeViewModel = std::move(home);
+    viewModel->aiToolsViewModel = std::move(tools);
+    viewModel->aiCreateViewModel = std::move(create);
+    viewModel->aiDressViewModel = std::move(dress);
+    viewModel->settingsViewModel = std::move(settings);
     return navigation;
 }
 

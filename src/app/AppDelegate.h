@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+class HomeViewModel;
 class HostingController;
 class NavigationController;
 class RootViewModel;
@@ -57,6 +58,8 @@ private:
     QCoro::Task<> start();
     // Builds the main frame and its view ahead of the switch to it.
     void prepareMainController();
+    // The main frame's home page, once the frame is built.
+    HomeViewModel* homePage() const;
 
     QPointer<Window> m_window;
     // Owned by the main frame's root controller.

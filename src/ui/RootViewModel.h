@@ -8,15 +8,9 @@
 
 #include <memory>
 
-class HomeViewModel;
-class AIToolsViewModel;
-class AICreateViewModel;
-class AIDressViewModel;
-class PlaygroundViewModel;
-class SettingsViewModel;
-
 // The main frame's state: the selected page, the processing overlay flag and the page view
 // models. The child view models are plain references: assigning one changes nothing on screen.
+// They are held as objects: the frame knows its pages by role, not by their screens' types.
 class RootViewModel : public QObject
 {
     Q_OBJECT
@@ -47,12 +41,12 @@ public:
     // The home slider's "redress" entry: shows the try-on page.
     Q_INVOKABLE void showDress();
 
-    std::shared_ptr<HomeViewModel> homeViewModel;
-    std::shared_ptr<AIToolsViewModel> aiToolsViewModel;
-    std::shared_ptr<AICreateViewModel> aiCreateViewModel;
-    std::shared_ptr<AIDressViewModel> aiDressViewModel;
-    std::shared_ptr<PlaygroundViewModel> playgroundViewModel;
-    std::shared_ptr<SettingsViewModel> settingsViewModel;
+    std::shared_ptr<QObject> homeViewModel;
+    std::shared_ptr<QObject> aiToolsViewModel;
+    std::shared_ptr<QObject> aiCreateViewModel;
+    std::shared_ptr<QObject> aiDressViewModel;
+    std::shared_ptr<QObject> playgroundViewModel;
+    std::shared_ptr<QObject> settingsViewModel;
 
 signals:
     void pageChanged();

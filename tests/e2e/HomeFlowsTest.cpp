@@ -37,7 +37,7 @@ protected:
     }
 
     RootViewModel* root() const { return AppDelegate::shared()->viewModel(); }
-    HomeViewModel* home() const { return root()->homeViewModel.get(); }
+    HomeViewModel* home() const { return pageAs<HomeViewModel>(root()->homeViewModel); }
 
     // Scrolls the home page so that the item is on screen.
     void scrollTo(const QString& objectName)
@@ -183,7 +183,7 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
 
 TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
 {
-    AIToolsViewModel* tools = root()->aiToolsViewModel.get();
+    AIToolsViewModel* tools = pageAs<AIToolsViewModel>(root()->aiToolsViewModel);
     ASSERT_NE(tools, nullptr);
     ASSERT_NE(tools->router(), nullptr);
     const auto toolNamed = [&](const char* id) {

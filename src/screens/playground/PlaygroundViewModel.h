@@ -9,9 +9,6 @@
 #include <memory>
 #include <vector>
 
-class AICreateViewModel;
-class AIDressViewModel;
-
 // The model of a page that switches between the creation and the try-on pages. Nothing in the
 // application makes one; the root view model keeps a place for it.
 class PlaygroundViewModel : public QObject
@@ -34,8 +31,9 @@ public:
     bool isButtonEnabled() const { return m_isButtonEnabled; }
     void setIsButtonEnabled(bool enabled);
 
-    std::shared_ptr<AICreateViewModel> aiCreateViewModel;
-    std::shared_ptr<AIDressViewModel> aiDressViewModel;
+    // The two pages it switches between, which are other screens.
+    std::shared_ptr<QObject> aiCreateViewModel;
+    std::shared_ptr<QObject> aiDressViewModel;
     std::unique_ptr<PlaygroundRouter> router;
     std::vector<QMetaObject::Connection> bag;
 

@@ -180,7 +180,7 @@ protected:
     // A tool's result in the preview, its share sheet open.
     void openShareSheet()
     {
-        AppDelegate::shared()->viewModel()->homeViewModel->confirmUpload();
+        pageAs<HomeViewModel>(AppDelegate::shared()->viewModel()->homeViewModel)->confirmUpload();
         tapForDialog(QStringLiteral("tool.enhance"));
         typePath(picture(QStringLiteral("red.jpg")));
         ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
@@ -298,7 +298,7 @@ TEST_F(FileDialogs, TheCreatePageTakesADoubleClickedPhoto)
     const QPoint centre = blue->mapToScene(QPointF(blue->width() / 2, blue->height() / 2)).toPoint();
     QTest::mouseDClick(quickWindow(), Qt::LeftButton, Qt::NoModifier, centre);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("thumbnail0")) != nullptr; })) << "no photo was added";
-    auto* page = AppDelegate::shared()->viewModel()->aiCreateViewModel.get();
+    auto* page = pageAs<AICreateViewModel>(AppDelegate::shared()->viewModel()->aiCreateViewModel);
     ASSERT_EQ(page->images().size(), 1);
     EXPECT_EQ(page->images().constFirst().pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_TRUE(waitFor([&] { return layers() == 0; }));

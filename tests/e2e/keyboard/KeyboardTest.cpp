@@ -177,15 +177,15 @@ TEST_F(Keyboard, KeysDuringAStyleGenerationStartNoOther)
 
 TEST_F(Keyboard, KeysDuringAToolGenerationStartNoOther)
 {
-    root()->homeViewModel->confirmUpload();
+    pageAs<HomeViewModel>(root()->homeViewModel)->confirmUpload();
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("tool.enhance"));
     const QString photo = photoFile(640, 480);
     pickPhoto(photo);
     const AITool enhance { QStringLiteral("enhance"), QStringLiteral("Enhance"), QString(), false };
-    hammerKeysWhileGenerating(
-        [&] { return root()->isLoading(); }, [&] { root()->aiToolsViewModel->applyTool(QImage(photo), enhance); });
+    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+        [&] { pageAs<AIToolsViewModel>(root()->aiToolsViewModel)->applyTool(QImage(photo), enhance); });
     expectOneGeneration(QStringLiteral("/aitool"));
 }
 
@@ -212,8 +212,8 @@ TEST_F(Keyboard, KeysDuringACreationStartNoOtherAndOneOverlayShows)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating(
-        [&] { return root()->isLoading(); }, [&] { root()->aiCreateViewModel->submitPromptEdit(); });
+    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+        [&] { pageAs<AICreateViewModel>(root()->aiCreateViewModel)->submitPromptEdit(); });
     EXPECT_EQ(shownProcessingScreens(m_window->contentItem()), 1);
     expectOneGeneration(QStringLiteral("/aicreate"));
 }
@@ -227,7 +227,8 @@ TEST_F(Keyboard, KeysDuringATryOnStartNoOther)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); }, [&] { root()->aiDressViewModel->submitTryOn(); });
+    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+        [&] { pageAs<AIDressViewModel>(root()->aiDressViewModel)->submitTryOn(); });
     expectOneGeneration(QStringLiteral("/aiclothes"));
 }
 

@@ -18,6 +18,7 @@
 #include "services/CatalogueStore.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
+#include "support/TestSupport.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "ui/RootViewModel.h"
 
@@ -158,11 +159,11 @@ protected:
             && pages.settingsViewModel);
         EXPECT_FALSE(pages.playgroundViewModel);
         const std::pair<const char*, const Router*> routers[] = {
-            { "home", pages.homeViewModel->router() },
-            { "tools", pages.aiToolsViewModel->router() },
-            { "create", pages.aiCreateViewModel->router.get() },
-            { "dress", pages.aiDressViewModel->router.get() },
-            { "settings", pages.settingsViewModel->router() },
+            { "home", pageAs<HomeViewModel>(pages.homeViewModel)->router() },
+            { "tools", pageAs<AIToolsViewModel>(pages.aiToolsViewModel)->router() },
+            { "create", pageAs<AICreateViewModel>(pages.aiCreateViewModel)->router.get() },
+            { "dress", pageAs<AIDressViewModel>(pages.aiDressViewModel)->router.get() },
+            { "settings", pageAs<SettingsViewModel>(pages.settingsViewModel)->router() },
         };
         for (const auto& [page, router] : routers) {
             ASSERT_NE(router, nullptr) << page;
@@ -233,7 +234,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     EXPECT_LT(clock.elapsed(), 2000) << "the main frame does not wait for the fetches";
     EXPECT_NE(qobject_cast<NavigationController*>(window->rootViewController()), nullptr);
     ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
-    HomeViewModel& home = *delegate.viewModel()->homeViewModel;
+    HomeViewModel& home = *pageAs<HomeViewModel>(delegate.viewModel()->homeViewModel);
     ASSERT_EQ(home.slides().size(), 1u);
     EXPECT_EQ(home.slides().front().style_title, QStringLiteral("Stored on the last run"));
     EXPECT_TRUE(home.styles().empty()) << "the styles come with this launch's fetch";
@@ -386,11 +387,12 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     ASSERT_NE(onboarding, nullptr);
     qobject_cast<OnboardingViewModel*>(onboarding->viewModel())->finishOnboarding();
     ASSERT_TRUE(delegate.viewModel() && delegate.viewModel()->homeViewModel);
-    EXPECT_TRUE(delegate.viewModel()->homeViewModel->styles().empty());
+    EXPECT_TRUE(pageAs<HomeViewModel>(delegate.viewModel()->homeViewModel)->styles().empty());
 
     // Let go of the catalogue request only once it has come in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend->events().contains(QStringLiteral("catalogue")); }, 10000));
     backend->release();
     ASSERT_TRUE(QTest::qWaitFor([] { return !API::sections().empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.viewModel()->homeViewModel->styles().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !pageAs<HomeViewModel>(delegate.viewModel()->homeViewModel)->styles().empty(); }, 10000));
 }
