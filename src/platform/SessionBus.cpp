@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QtEndian>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -62,7 +63,61 @@ bool waitFor(int socket, short events, const QDeadlineTimer& deadline)
     return ready > 0 && (descriptor.revents & events);
 }
 
-// Connects without blocking, sends the EXTERNAL authentication and waits for any reply line.
+bool sendAll(int socket, const QByteArray& data)
+{
+    return ::send(socket, data.constData(), std::size_t(data.size()), MSG_NOSIGNAL) == data.size();
+}
+
+// Reads what the bus sends until `complete` holds for it, the bus hangs up or the deadline passes.
+template <typename Complete> QByteArray receiveUntil(int socket, const QDeadlineTimer& deadline, Complete complete)
+{
+    QByteArray received;
+    while (!complete(received) && waitFor(socket, POLLIN, deadline)) {
+        char chunk[256];
+        const auto count = ::recv(socket, chunk, sizeof(chunk), 0);
+        if (count <= 0)
+            break;
+        received.append(chunk, count);
+    }
+    return received;
+}
+
+void alignTo8(QByteArray& message)
+{
+    message.append(QByteArray((8 - message.size() % 8) % 8, '\0'));
+}
+
+// One header field of a method call whose value is a string or an object path.
+void appendHeaderField(QByteArray& message, char code, char type, const QByteArray& value)
+{
+    alignTo8(message);
+    const char signature[] = { code, 1, type, 0 };
+    message.append(signature, sizeof(signature));
+    const quint32 length = qToLittleEndian(quint32(value.size()));
+    message.append(reinterpret_cast<const char*>(&length), sizeof(length));
+    message.append(value);
+    message.append('\0');
+}
+
+// The Hello call every client makes first, in the little-endian wire format.
+QByteArray helloCall()
+{
+    // Byte order, method call, no flags, version 1; an empty body; serial 1; the fields' length.
+    QByteArray message("l\x01\x00\x01\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 16);
+    const QByteArray bus = "org.freedesktop.DBus";
+    appendHeaderField(message, 1, 'o', "/org/freedesktop/DBus");
+    appendHeaderField(message, 2, 's', bus);
+    appendHeaderField(message, 3, 's', "Hello");
+    appendHeaderField(message, 6, 's', bus);
+    const quint32 fieldsLength = qToLittleEndian(quint32(message.size() - 16));
+    std::memcpy(message.data() + 12, &fieldsLength, sizeof(fieldsLength));
+    alignTo8(message);
+    return message;
+}
+
+// Connects without blocking, authenticates as EXTERNAL and says Hello, as every client's
+// connection does first; the bus answers when it replies to both. A bus that refuses the
+// authentication answers too: clients then go on with another mechanism.
 bool handshakeAnswered(const sockaddr_un& address, const QDeadlineTimer& deadline)
 {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -73,11 +128,17 @@ bool handshakeAnswered(const sockaddr_un& address, const QDeadlineTimer& deadlin
         || (errno == EINPROGRESS && waitFor(socket, POLLOUT, deadline));
     const QByteArray greeting
         = QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex() + "\r\n";
-    if (connected && ::send(socket, greeting.constData(), std::size_t(greeting.size()), MSG_NOSIGNAL) == greeting.size()
-        && waitFor(socket, POLLIN, deadline)) {
-        char reply[64];
-        const auto received = ::recv(socket, reply, sizeof(reply), 0);
-        answered = received > 0 && (std::strncmp(reply, "OK", 2) == 0 || std::strncmp(reply, "REJECTED", 8) == 0);
+    if (connected && sendAll(socket, greeting)) {
+        const QByteArray line
+            = receiveUntil(socket, deadline, [](const QByteArray& received) { return received.contains("\r\n"); });
+        if (line.startsWith("REJECTED"))
+            answered = true;
+        else if (line.startsWith("OK") && sendAll(socket, "BEGIN\r\n" + helloCall())) {
+            // Any message back: the reply, or an error that ends the connection at once.
+            answered = !receiveUntil(socket, deadline, [](const QByteArray& received) {
+                return !received.isEmpty();
+            }).isEmpty();
+        }
     }
     ::close(socket);
     return answered;

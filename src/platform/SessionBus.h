@@ -14,8 +14,9 @@ namespace SessionBus
 // connection that is not connected, so that callers simply do without the bus's services.
 QDBusConnection connection();
 
-// Whether a bus at the given D-Bus address answers the authentication handshake within the
-// time given. Only unix addresses (path= or abstract=) are tried.
+// Whether a bus at the given D-Bus address answers the handshake every connection begins with
+// (the authentication and the Hello call) within the time given. Only unix addresses (path= or
+// abstract=) are tried.
 bool answers(const QString& address, std::chrono::milliseconds timeout);
 
 // Whether a session bus is there to use: an address in the environment, or the user's bus

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/NativeWindowLoss.h"
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
 #include "platform/SpringAnimation.h"
@@ -59,6 +60,10 @@ Window::Window(QQuickWindow* window, QObject* parent)
         Application::shared()->setQmlEngine(qmlEngine(window));
     Application::shared()->addWindow(this);
     m_window->installEventFilter(this);
+    watchForNativeWindowLoss(m_window, [self = QPointer<Window>(this)] {
+        if (self)
+            self->markClosed();
+    });
 }
 
 Window::~Window()
@@ -123,11 +128,17 @@ void Window::makeKeyAndVisible()
 
 bool Window::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !m_closed) {
-        m_closed = true;
-        emit closed();
-    }
+    if (watched == m_window && event->type() == QEvent::Close)
+        markClosed();
     return QObject::eventFilter(watched, event);
+}
+
+void Window::markClosed()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    emit closed();
 }
 
 bool Window::isKeyWindow() const

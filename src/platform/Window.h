@@ -43,20 +43,22 @@ public:
 
     QMarginsF safeAreaInsets() const;
 
-    // True once the user closed the window; it is not shown again after that.
+    // True once the user closed the window, or its native window was destroyed under it; it is
+    // not shown again after that.
     bool isClosed() const { return m_closed; }
 
     static constexpr double shadowOpacity = 0.1;
     static constexpr double shadowRadius = 20;
 
 signals:
-    // The user closed the window (the application ends with it).
+    // The user closed the window, or it was destroyed (the application ends with it).
     void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void markClosed();
     QImage takeSnapshot() const;
     QQuickItem* addSnapshot(const QImage& image);
     void slide(QQuickItem* snapshot, QQuickItem* view, Slide direction, double durationSeconds);

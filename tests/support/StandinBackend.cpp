@@ -64,6 +64,11 @@ void StandinBackend::stop()
     m_process.reset();
 }
 
+qint64 StandinBackend::pid() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
 QString StandinBackend::url(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);

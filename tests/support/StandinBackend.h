@@ -22,6 +22,7 @@ public:
     static StandinBackend& shared();
 
     int port() const { return m_port; }
+    qint64 pid() const;
     QString url(const QString& path) const;
 
     // Answers the next request (once) or every request with the named mode.

@@ -6,9 +6,9 @@
 #include <QUrl>
 
 #include <algorithm>
-
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace
@@ -18,13 +18,25 @@ const std::string htmlPage = "<!DOCTYPE html><html><head><title>502 Bad Gateway<
                              "<body><h1>502 Bad Gateway</h1></body></html>";
 const std::string remoteConfig = R"({"app_config":"{\"numberOfImages\":1,\"timeout\":60,\"showWaterMark\":true}"})";
 
-std::string readBody(const httplib::ContentReader& reader)
+// Far above any upload of the application (a few photos, downscaled and base64-encoded): larger
+// bodies are refused unread instead of being held in memory.
+constexpr size_t bodyLimit = 64 * 1024 * 1024;
+// What the request list keeps of each body: whole for every upload the tests look at.
+constexpr size_t recordedBodyLimit = 16 * 1024 * 1024;
+
+// The whole body; nothing when it is over the limit (announced, or while a chunked one is read)
+// or ends early.
+std::optional<std::string> readBody(const httplib::ContentReader& reader)
 {
     std::string body;
-    reader([&body](const char* data, size_t length) {
+    const bool whole = reader([&body](const char* data, size_t length) {
+        if (body.size() + length > bodyLimit)
+            return false;
         body.append(data, length);
         return true;
     });
+    if (!whole)
+        return std::nullopt;
     return body;
 }
 
@@ -93,6 +105,8 @@ std::string StandinServer::baseUrl() const
 
 void StandinServer::installRoutes()
 {
+    // A body that announces a length over the limit is refused (413) and skipped unread.
+    m_server.set_payload_max_length(bodyLimit);
     m_server.Get("/v3/styles", [this](const httplib::Request& request, httplib::Response& response) {
         record(request);
         const auto mode = takeMode();
@@ -102,26 +116,22 @@ void StandinServer::installRoutes()
     // Bodies are read whole here and parsed by our own form parser: the library's own one
     // refuses form bodies over 8 KiB.
     for (const auto& rule : generationRules()) {
-        m_server.Post(rule.path,
-            [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
-                const auto body = readBody(reader);
-                record(request, body);
-                const auto mode = takeMode();
-                waitDelay();
-                reply(response, generationAnswer(request, body, mode));
-            });
-    }
-    m_server.Post("/push",
-        [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
-            const auto body = readBody(reader);
+        post(rule.path, [this](const httplib::Request& request, const std::string& body, httplib::Response& response) {
             record(request, body);
-            const auto form = parsedForm(body);
-            const bool hasToken = form && form->count("token") > 0;
-            reply(response, { hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})" });
+            const auto mode = takeMode();
+            waitDelay();
+            reply(response, generationAnswer(request, body, mode));
         });
-    m_server.Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-        record(request, request.body);
-        reply(response, analyticsAnswer(request.body));
+    }
+    post("/push", [this](const httplib::Request& request, const std::string& body, httplib::Response& response) {
+        record(request, body);
+        const auto form = parsedForm(body);
+        const bool hasToken = form && form->count("token") > 0;
+        reply(response, { hasToken ? 200 : 400, hasToken ? "{}" : R"({"error":"Missing field: token"})" });
+    });
+    post("/analytics", [this](const httplib::Request& request, const std::string& body, httplib::Response& response) {
+        record(request, body);
+        reply(response, analyticsAnswer(body));
     });
     m_server.Get("/remote-config", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(remoteConfig, "application/json");
@@ -140,8 +150,9 @@ void StandinServer::installRoutes()
         }
         response.set_content(it->second.toStdString(), "image/png");
     });
-    m_server.Post("/control",
-        [this](const httplib::Request& request, httplib::Response& response) { handleControl(request, response); });
+    post("/control", [this](const httplib::Request&, const std::string& body, httplib::Response& response) {
+        handleControl(body, response);
+    });
     m_server.Get("/requests", [this](const httplib::Request&, httplib::Response& response) {
         const std::lock_guard lock(m_mutex);
         response.set_content(jsonText(m_requests), "application/json");
@@ -153,14 +164,36 @@ void StandinServer::installRoutes()
     });
 }
 
+void StandinServer::post(const std::string& path, BodyHandler handler)
+{
+    m_server.Post(path,
+        [handler = std::move(handler)](
+            const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            const auto body = readBody(reader);
+            // A body that ended early has no one left to read the answer.
+            if (!body) {
+                response.status = 413;
+                response.set_header("Connection", "close");
+                response.set_content(R"({"error":"The body is too large"})", "application/json");
+                return;
+            }
+            handler(request, *body, response);
+        });
+}
+
 void StandinServer::record(const httplib::Request& request, const std::string& body)
 {
-    nlohmann::json headers = nlohmann::json::object();
+    nlohmann::json entry = { { "method", request.method }, { "path", request.path } };
+    entry["headers"] = nlohmann::json::object();
     for (const auto& [name, value] : request.headers)
-        headers[name] = value;
+        entry["headers"][name] = value;
+    entry["body"] = body.substr(0, recordedBodyLimit);
+    if (body.size() > recordedBodyLimit) {
+        entry["body_truncated"] = true;
+        entry["body_size"] = body.size();
+    }
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back(
-        { { "method", request.method }, { "path", request.path }, { "headers", headers }, { "body", body } });
+    m_requests.push_back(std::move(entry));
 }
 
 AnswerMode StandinServer::takeMode()
@@ -280,9 +313,9 @@ std::string StandinServer::storeResult(QByteArray picture)
     return baseUrl() + "/results/" + id + ".png";
 }
 
-void StandinServer::handleControl(const httplib::Request& request, httplib::Response& response)
+void StandinServer::handleControl(const std::string& body, httplib::Response& response)
 {
-    const auto command = nlohmann::json::parse(request.body, nullptr, false);
+    const auto command = nlohmann::json::parse(body, nullptr, false);
     if (!command.is_object()) {
         response.status = 400;
         response.set_content(R"({"error":"expected a JSON object"})", "application/json");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,7 +41,12 @@ private:
         bool dropConnection = false;
     };
 
+    using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+
     void installRoutes();
+    // A POST route whose body is read whole, up to a limit; a larger one is refused (413).
+    void post(const std::string& path, BodyHandler handler);
+    // Keeps the request for GET /requests; a long body only in part, marked as cut.
     void record(const httplib::Request& request, const std::string& body = {});
     AnswerMode takeMode();
     void waitDelay() const;
@@ -53,7 +59,7 @@ private:
     std::string storeResult(QByteArray picture);
     std::string baseUrl() const;
 
-    void handleControl(const httplib::Request& request, httplib::Response& response);
+    void handleControl(const std::string& body, httplib::Response& response);
 
     Options m_options;
     httplib::Server m_server;

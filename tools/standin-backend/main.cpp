@@ -25,8 +25,11 @@ While it runs:
                      {"reset": true}                 base64 answers, no delay, no records
                    The answer shows the mode and delay in force.
   GET /requests    the requests received so far, as a JSON list of method, path, headers
-                   and body.
-  DELETE /requests forgets them.)"));
+                   and body; a body over 16 MiB is kept in part, with "body_truncated": true
+                   and its full "body_size".
+  DELETE /requests forgets them.
+
+Request bodies over 64 MiB are refused (413) without being kept.)"));
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 for any free one."),
         QStringLiteral("port"), QStringLiteral("0"));

@@ -91,11 +91,14 @@ public:
         return m_process.waitForStarted();
     }
 
-    // Asks the window to close as a window manager does; succeeds when the program then ends by
-    // itself with status 0 in time.
-    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows)
+    enum class Closing { request, destruction };
+
+    // Asks the window to close as a window manager does, or destroys it; succeeds when the
+    // program then ends by itself with status 0 in time.
+    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows, Closing how = Closing::request)
     {
-        if (windows.requestClose(windowTitle) == 0)
+        const int closed = how == Closing::request ? windows.requestClose(windowTitle) : windows.destroy(windowTitle);
+        if (closed == 0)
             return testing::AssertionFailure() << "no window to close";
         QElapsedTimer sinceClose;
         sinceClose.start();
@@ -278,6 +281,30 @@ TEST(AppProcess, AnEarlyCloseIsNeverLost)
         ASSERT_FALSE(appearance.hasExpired()) << "the window never became viewable";
         QThread::msleep(delayMs);
         EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    }
+}
+
+// A window destroyed without a close request, as a window killer does, leaves the program
+// nothing to show: it ends as after a close, from the launch view or from the onboarding.
+TEST(AppProcess, DestroyingTheWindowEndsTheProgramWithStatusZero)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+
+    for (const bool onboardingShown : { false, true }) {
+        SCOPED_TRACE(onboardingShown ? "from the onboarding" : "as soon as it is viewable");
+        AppRun run(backend.url(QString()));
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.viewableCount(windowTitle) > 0; }, 20000))
+            << "the window never became viewable";
+        if (onboardingShown) {
+            const User user(windows, accessibility, run.pid());
+            ASSERT_TRUE(user.shows(QStringLiteral("Continue"))) << "the onboarding never showed";
+        }
+        EXPECT_TRUE(run.closeEndsWithStatusZero(windows, AppRun::Closing::destruction));
     }
 }
 

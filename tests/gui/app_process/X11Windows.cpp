@@ -115,3 +115,13 @@ int X11Windows::requestClose(const QByteArray& title) const
     XFlush(display);
     return int(windows.size());
 }
+
+int X11Windows::destroy(const QByteArray& title) const
+{
+    Display* display = m_connection->display;
+    const auto windows = windowsTitled(display, title);
+    for (const Window window : windows)
+        XDestroyWindow(display, window);
+    XSync(display, False);
+    return int(windows.size());
+}

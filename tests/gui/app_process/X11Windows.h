@@ -24,6 +24,9 @@ public:
     // Asks every window titled `title` to close, as a window manager's close button does;
     // returns how many were asked.
     int requestClose(const QByteArray& title) const;
+    // Destroys every window titled `title` without asking, as a window killer does; returns how
+    // many were destroyed.
+    int destroy(const QByteArray& title) const;
 
 private:
     struct Connection;

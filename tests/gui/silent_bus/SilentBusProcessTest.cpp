@@ -5,30 +5,67 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-// A session bus that takes connections and never says a word: the program shows its window and
-// its main frame all the same, within 10 s, on a first and on a returning launch, on X and
-// offscreen.
+namespace
+{
+
+// A session bus that takes connections and never says a word, or one that answers the
+// authentication and then nothing more, as a daemon stuck in either place does.
+class SilentBus
+{
+public:
+    explicit SilentBus(bool authenticates)
+    {
+        m_server.listen(m_folder.filePath(QStringLiteral("bus")));
+        if (!authenticates)
+            return;
+        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
+            QLocalSocket* socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                if (socket->readAll().contains("AUTH"))
+                    socket->write("OK 0123456789abcdef0123456789abcdef\r\n");
+            });
+        });
+    }
+    bool isListening() const { return m_server.isListening(); }
+    QString address() const { return QStringLiteral("unix:path=") + m_server.fullServerName(); }
+
+private:
+    QTemporaryDir m_folder;
+    QLocalServer m_server;
+};
+
+} // namespace
+
+// On a session bus that never answers, or stops answering after the authentication, the
+// program shows its window and its main frame all the same, within 10 s, on a first and on a
+// returning launch, on X and offscreen.
 TEST(SilentSessionBus, TheMainFrameComesUpWithinTenSeconds)
 {
     const X11Windows windows;
     ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
     StandinBackend& backend = StandinBackend::shared();
-    QTemporaryDir busFolder;
-    QLocalServer silentBus;
-    ASSERT_TRUE(silentBus.listen(busFolder.filePath(QStringLiteral("bus"))));
+    const SilentBus mute(false);
+    const SilentBus stuckAfterAuthentication(true);
+    ASSERT_TRUE(mute.isListening() && stuckAfterAuthentication.isListening());
 
     const struct {
+        const SilentBus& bus;
         const char* platform;
         bool returning;
-    } launches[] = { { "xcb", false }, { "xcb", true }, { "offscreen", false }, { "offscreen", true } };
+    } launches[]
+        = { { mute, "xcb", false }, { mute, "xcb", true }, { mute, "offscreen", false }, { mute, "offscreen", true },
+              { stuckAfterAuthentication, "xcb", false }, { stuckAfterAuthentication, "xcb", true },
+              { stuckAfterAuthentication, "offscreen", false }, { stuckAfterAuthentication, "offscreen", true } };
     for (const auto& launch : launches) {
-        SCOPED_TRACE(std::string(launch.platform) + (launch.returning ? " returning" : " first"));
+        SCOPED_TRACE((&launch.bus == &mute ? "mute bus, " : "bus stuck after the authentication, ")
+            + std::string(launch.platform) + (launch.returning ? " returning" : " first"));
         backend.reset();
         QTemporaryDir home;
         const QString runtime = home.filePath(QStringLiteral("runtime"));
@@ -41,7 +78,7 @@ TEST(SilentSessionBus, TheMainFrameComesUpWithinTenSeconds)
             settings.write("[General]\nisOnboardingViewed=@ByteArray(true)\n");
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + silentBus.fullServerName());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), launch.bus.address());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(launch.platform));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);

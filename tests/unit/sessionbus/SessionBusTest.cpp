@@ -34,18 +34,25 @@ private:
     QLocalServer m_server;
 };
 
-// A bus that answers the authentication as a daemon does.
+// A bus that answers the authentication as a daemon does, and then the Hello call that follows
+// it, or, as a daemon that got stuck after the authentication, nothing more.
 class AnsweringBus
 {
 public:
-    AnsweringBus()
+    enum class After { hello, silence };
+
+    explicit AnsweringBus(After after = After::hello)
     {
         m_server.listen(m_folder.filePath(QStringLiteral("bus")));
-        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
+        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this, after] {
             QLocalSocket* socket = m_server.nextPendingConnection();
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                if (socket->readAll().contains("AUTH"))
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, after] {
+                const QByteArray received = socket->readAll();
+                if (received.contains("AUTH"))
                     socket->write("OK 0123456789abcdef0123456789abcdef\r\n");
+                // The start of a method return to serial 1.
+                if (received.contains("Hello") && after == After::hello)
+                    socket->write(QByteArray("l\x02\x01\x01", 4));
             });
         });
     }
@@ -92,6 +99,10 @@ TEST(SessionBusTest, OnlyABusThatAnswersTheHandshakeCounts)
     EXPECT_FALSE(answersWithin(silent.address(), 500ms, &elapsed));
     EXPECT_LT(elapsed, 3000) << "the short time-out holds";
 
+    AnsweringBus stuckAfterAuthentication(AnsweringBus::After::silence);
+    EXPECT_FALSE(answersWithin(stuckAfterAuthentication.address(), 500ms, &elapsed));
+    EXPECT_LT(elapsed, 3000) << "the short time-out holds after the authentication too";
+
     AnsweringBus answering;
     EXPECT_TRUE(answersWithin(answering.address(), 5000ms));
     EXPECT_TRUE(answersWithin(QStringLiteral("tcp:host=localhost;") + answering.address(), 5000ms))
@@ -100,6 +111,14 @@ TEST(SessionBusTest, OnlyABusThatAnswersTheHandshakeCounts)
     for (const auto& unusable : { QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("tcp:host=localhost"),
              QStringLiteral("unix:abstract=quendra-no-such-bus"), QStringLiteral("garbage"), QString() })
         EXPECT_FALSE(answersWithin(unusable, 500ms)) << unusable.toStdString();
+}
+
+TEST(SessionBusTest, TheSessionDaemonAnswersTheHandshake)
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty() || address == QLatin1String("disabled:"))
+        GTEST_SKIP() << "needs the test session's bus";
+    EXPECT_TRUE(answersWithin(address, 5000ms)) << "the Hello call is one a daemon understands";
 }
 
 TEST(SessionBusTest, StartsWithoutTheBusServicesWhenTheBusNeverReplies)
