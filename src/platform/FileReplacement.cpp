@@ -33,10 +33,6 @@ bool replaceFile(const QString& path, const std::function<bool(QFileDevice& file
 {
     const QFileInfo target(path);
     const bool replacesFile = target.isFile() && !target.isSymLink();
-    if (replacesFile && !target.isWritable()) {
-        qCWarning(lcFiles) << "not replacing a file that is not writable:" << path;
-        return false;
-    }
     QFile file(siblingName(target));
     // NewOnly creates the file exclusively: nothing placed at that name is ever opened.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
