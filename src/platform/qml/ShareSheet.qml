@@ -29,6 +29,8 @@ Rectangle {
         fileMode: FileDialog.SaveFile
         acceptLabel: qsTr("Save")
         defaultSuffix: "png"
+        // The sheet asks before replacing a file, so a desktop dialog that would ask too does not.
+        options: FileDialog.DontConfirmOverwrite
         nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
         onAccepted: root.sheet.saveTo(selectedFile)
     }
