@@ -44,15 +44,60 @@ void moveButtonsBelowTheFilter(QQuickItem* footer)
     }
 }
 
-// Return in the file name field accepts, as it does in every desktop file dialog.
-void acceptOnReturn(QObject* dialog, QQuickItem* footer)
+// Qt's dialog takes a typed name only once its field loses the focus, so until then Save stays
+// disabled or saves what was selected before. This makes the field's text the selected file
+// as it changes, and again when the folder changes.
+class TypedNameSelection : public QObject
+{
+    Q_OBJECT
+public:
+    TypedNameSelection(QObject* dialog, QQuickItem* field)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_field(field)
+    {
+        connect(field, SIGNAL(textChanged()), this, SLOT(select()));
+        connect(dialog, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(select()));
+    }
+
+    void startWith(const QString& name)
+    {
+        // Written this way the text drops its binding to the selection, which would rewrite a
+        // typed "folder/name" to its last part while the user types.
+        QQmlProperty(m_field, QStringLiteral("text")).write(name);
+        select();
+    }
+
+private slots:
+    void select()
+    {
+        const QString name = m_field->property("text").toString();
+        const QString folder = localFilePath(m_dialog->property("currentFolder").toUrl());
+        // An empty selection disables Save.
+        m_dialog->setProperty(
+            "selectedFile", name.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(folder).absoluteFilePath(name)));
+    }
+
+private:
+    QObject* m_dialog;
+    QQuickItem* m_field;
+};
+
+// A save dialog starts with `name` in its field, which Save takes as soon as it holds a name;
+// Return there accepts, as it does in every desktop file dialog.
+void selectTypedName(QObject* dialog, QQuickItem* footer, const QString& name)
 {
     auto* field = footer ? footer->findChild<QQuickItem*>(QStringLiteral("fileNameTextField")) : nullptr;
-    if (field)
-        QObject::connect(field, SIGNAL(accepted()), dialog, SLOT(accept()), Qt::UniqueConnection);
+    if (!field || !field->isVisible())
+        return;
+    QObject::connect(field, SIGNAL(accepted()), dialog, SLOT(accept()), Qt::UniqueConnection);
+    auto* selection = dialog->findChild<TypedNameSelection*>();
+    if (!selection)
+        selection = new TypedNameSelection(dialog, field);
+    selection->startWith(name);
 }
 
-void fitToWindow(QQuickItem* view)
+void fitToWindow(QQuickItem* view, const QString& fileName)
 {
     QQuickWindow* window = view->window();
     QObject* dialog = window ? openQuickFileDialog(*window) : nullptr;
@@ -65,7 +110,7 @@ void fitToWindow(QQuickItem* view)
     dialog->setProperty("height", window->height() - 2 * topMargin);
     auto* footer = dialog->property("footer").value<QQuickItem*>();
     moveButtonsBelowTheFilter(footer);
-    acceptOnReturn(dialog, footer);
+    selectTypedName(dialog, footer, fileName);
 }
 
 } // namespace
@@ -84,10 +129,12 @@ QString localFilePath(const QUrl& file)
     return file.toLocalFile();
 }
 
-void openFileDialog(QQuickItem* view, const char* method)
+void openFileDialog(QQuickItem* view, const char* method, const QString& fileName)
 {
     if (!view)
         return;
     QMetaObject::invokeMethod(view, method);
-    fitToWindow(view);
+    fitToWindow(view, fileName);
 }
+
+#include "FileDialogs.moc"

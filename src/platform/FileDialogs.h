@@ -13,6 +13,7 @@ QString localFilePath(const QUrl& file);
 // Calls the view's QML function `method`, which opens a file dialog, and fits the dialog to the
 // window. Where the desktop offers no native dialog, Qt draws its own inside the window, laid
 // out for a large one: in the phone-sized window it takes nearly the whole window, with its
-// buttons on a row of their own so that the filter and the file columns stay readable, and
-// Return in its file name field accepts.
-void openFileDialog(QQuickItem* view, const char* method);
+// buttons on a row of their own so that the filter and the file columns stay readable. A save
+// dialog starts with `fileName` in its name field, saves to whatever name the field holds, and
+// Return there accepts.
+void openFileDialog(QQuickItem* view, const char* method, const QString& fileName = {});

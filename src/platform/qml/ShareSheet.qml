@@ -29,6 +29,8 @@ Rectangle {
         fileMode: FileDialog.SaveFile
         acceptLabel: qsTr("Save")
         defaultSuffix: "png"
+        // The sheet asks before replacing a file, so a desktop dialog that would ask too does not.
+        options: FileDialog.DontConfirmOverwrite
         nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
         onAccepted: root.sheet.saveTo(selectedFile)
     }
@@ -40,7 +42,54 @@ Rectangle {
         anchors.margins: 8
         spacing: 8
 
+        // Asks before a save replaces an existing file.
         Rectangle {
+            objectName: "replaceQuestion"
+            visible: root.sheet.nameToReplace.length > 0
+            width: parent.width
+            height: question.height + 32
+            radius: 24
+            color: PlatformLook.panel
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: questionText.text
+
+            Column {
+                id: question
+                anchors.centerIn: parent
+                width: parent.width - 32
+                spacing: 16
+
+                Text {
+                    id: questionText
+                    objectName: "replaceQuestionText"
+                    width: parent.width
+                    text: qsTr("“%1” already exists. Do you want to replace it?").arg(root.sheet.nameToReplace)
+                    textFormat: Text.PlainText
+                    font: PlatformLook.body
+                    color: PlatformLook.text
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+
+                LookButton {
+                    objectName: "replaceButton"
+                    width: parent.width
+                    text: qsTr("Replace")
+                    onClicked: root.sheet.replaceExistingFile()
+                }
+
+                LookButton {
+                    objectName: "keepButton"
+                    width: parent.width
+                    prominent: false
+                    text: qsTr("Cancel")
+                    onClicked: root.sheet.keepExistingFile()
+                }
+            }
+        }
+
+        Rectangle {
+            visible: root.sheet.nameToReplace.length === 0
             width: parent.width
             height: actions.height
             radius: 24
@@ -73,6 +122,7 @@ Rectangle {
 
         LookButton {
             objectName: "cancelButton"
+            visible: root.sheet.nameToReplace.length === 0
             width: parent.width
             prominent: false
             text: qsTr("Cancel")

@@ -37,7 +37,9 @@ void ImagePreviewRouter::shareImage(const QImage& image) const
     PlatformViewController* top = Application::shared()->topViewController();
     if (!top)
         return;
-    top->present(new ShareSheetController({ QVariant::fromValue(image) }), true);
+    auto* sheet = new ShareSheetController({ QVariant::fromValue(image) });
+    sheet->setCompletionHandler(&ImagePreviewViewModel::onShareFinished);
+    top->present(sheet, true);
 }
 
 void ImagePreviewRouter::requestReviewIfNeeded() const

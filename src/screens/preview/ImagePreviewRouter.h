@@ -16,7 +16,8 @@ public:
 
     // Back to the main frame.
     void closeToRoot() const;
-    // The share sheet for the image over the top view controller; nothing without one.
+    // The share sheet for the image over the top view controller; nothing without one. A save
+    // to a file is reported in a toast.
     void shareImage(const QImage& image) const;
     // Asks for a store review at the 1st, 7th, 13th ... preview opened.
     void requestReviewIfNeeded() const;

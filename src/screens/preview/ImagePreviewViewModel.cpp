@@ -8,6 +8,7 @@
 #include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -189,6 +190,16 @@ void ImagePreviewViewModel::onSaveFinished(std::optional<QString> error)
     Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     PopupPresenter::show(
         error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), std::nullopt, 2);
+}
+
+void ImagePreviewViewModel::onShareFinished(
+    ShareSheetController::Activity activity, bool completed, const QString& savedFile)
+{
+    if (activity != ShareSheetController::Activity::saveToFile)
+        return;
+    PopupPresenter::show(completed ? QStringLiteral("Image saved as “%1”").arg(QFileInfo(savedFile).fileName())
+                                   : QStringLiteral("Failed to save image"),
+        std::nullopt, 2);
 }
 
 void ImagePreviewViewModel::logPreviewAction(AnalyticsEvent event) const

@@ -2,6 +2,7 @@
 
 #include "ImagePreviewRouter.h"
 #include "models/Catalogue.h"
+#include "platform/ShareSheet.h"
 #include "services/AnalyticsService.h"
 
 #include <QImage>
@@ -75,6 +76,8 @@ public:
     // The photo album's answer: a toast either way. Needs no view model, so a save that ends
     // after the preview has closed is still reported.
     static void onSaveFinished(std::optional<QString> error);
+    // The share sheet's answer: a save to a file is told in a toast with the file's name.
+    static void onShareFinished(ShareSheetController::Activity activity, bool completed, const QString& savedFile);
     void logPreviewAction(AnalyticsEvent event) const;
 
 signals:

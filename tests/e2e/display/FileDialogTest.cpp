@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -32,6 +33,18 @@ QImage filled(QColor colour)
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Share of sampled pixels that differ clearly between two grabs of the window.
@@ -191,6 +204,71 @@ protected:
         ASSERT_TRUE(waitFor([&] { return layers() == 1; }));
     }
 
+    // The share sheet again over the preview it was shared from.
+    void reopenShareSheet()
+    {
+        ASSERT_TRUE(waitFor([&] { return layers() == 0; })) << "the sheet did not close";
+        // One toast shows at a time: the next save's toast needs the last one gone.
+        ASSERT_TRUE(waitFor([] { return !PopupPresenter::isShown(); }, 6000));
+        ready();
+        tap(QStringLiteral("shareButton"));
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("saveButton")) != nullptr && layers() == 1; }));
+        ready();
+    }
+
+    // The open save dialog's name field and its Save button.
+    QQuickItem* nameField() const { return find(QStringLiteral("fileNameTextField")); }
+
+    QQuickItem* acceptButton() const
+    {
+        QObject* dialog = openDialog();
+        if (!dialog)
+            return nullptr;
+        for (QQuickItem* item : dialog->property("footer").value<QQuickItem*>()->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == QStringLiteral("Save"))
+                return item;
+        }
+        return nullptr;
+    }
+
+    // Clicks into the name field, replaces its text by typing and clicks Save, as a user does.
+    void clickTypeAndSave(const QString& name)
+    {
+        QQuickItem* field = nameField();
+        ASSERT_NE(field, nullptr) << "the save dialog has no name field";
+        clickOn(field);
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(quickWindow(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(quickWindow(), Qt::Key_Backspace);
+        ASSERT_TRUE(waitFor([&] { return field->property("text").toString().isEmpty(); }));
+        EXPECT_FALSE(acceptButton()->isEnabled()) << "Save is enabled without a name";
+        type(name);
+        ASSERT_TRUE(waitFor([&] { return acceptButton()->isEnabled(); })) << "Save stays grey after typing";
+        clickOn(acceptButton());
+        ASSERT_TRUE(waitFor([&] { return openDialog() == nullptr; }, 2000)) << "clicking Save left the dialog open";
+    }
+
+    void clickOn(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(quickWindow()));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Waits for the toast that tells the file was saved under `name`.
+    static void expectSavedToast(const QString& name)
+    {
+        const QString expected = QStringLiteral("Image saved as “%1”").arg(name);
+        QString shown;
+        waitFor([&] {
+            QQuickItem* popup = PopupPresenter::currentPopup();
+            shown = popup ? popup->property("text").toString() : QString();
+            return shown == expected;
+        });
+        EXPECT_EQ(shown.toStdString(), expected.toStdString());
+    }
+
     // The window's pixels, the pointer parked in a corner so that no hover mark differs.
     int dialogsInTheWindow() const
     {
@@ -337,4 +415,86 @@ TEST_F(FileDialogs, TheShareSheetSavesToATypedNameAndReturnsOnEscape)
     const QImage image(saved, "PNG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), result.size());
+}
+
+TEST_F(FileDialogs, TheShareSheetSavesUnderItsStartingNameOrAClickedAndTypedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(openShareSheet());
+    const QSize resultSize = topScreen<ImagePreviewViewModel>()->property("image").value<QImage>().size();
+    ASSERT_NE(tapForDialog(QStringLiteral("saveButton")), nullptr);
+    ASSERT_NE(nameField(), nullptr);
+    const QString startName = nameField()->property("text").toString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Quendra-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.png$")).match(startName).hasMatch())
+        << startName.toStdString();
+    ASSERT_TRUE(waitFor([&] { return acceptButton() && acceptButton()->isEnabled(); })) << "Save starts grey";
+    clickOn(acceptButton());
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(picture(startName)); })) << "nothing saved under the starting name";
+    expectSavedToast(startName);
+    EXPECT_EQ(QImage(picture(startName)).size(), resultSize);
+
+    ASSERT_NO_FATAL_FAILURE(reopenShareSheet());
+    tapForDialog(QStringLiteral("saveButton"));
+    ASSERT_NO_FATAL_FAILURE(clickTypeAndSave(QStringLiteral("clicked.png")));
+    const QString saved = picture(QStringLiteral("clicked.png"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(saved); })) << "the typed name was not saved";
+    EXPECT_EQ(QImage(saved, "PNG").size(), resultSize);
+    expectSavedToast(QStringLiteral("clicked.png"));
+    EXPECT_TRUE(waitFor([&] { return layers() == 0; })) << "the sheet closes once saved";
+}
+
+TEST_F(FileDialogs, SavingOverATakenNameAsksAndReplacesTheNameNotWhatItLinksTo)
+{
+    const QByteArray old("old contents");
+    const QString outside = s_home->filePath(QStringLiteral("outside.txt"));
+    const QString absent = s_home->filePath(QStringLiteral("absent.png"));
+    ASSERT_TRUE(writeFile(outside, old));
+    const struct {
+        const char* name;
+        QString linkTarget; // none: a regular file
+    } cases[] = { { "taken.png", {} }, { "link.png", outside }, { "dangling.png", absent } };
+    ASSERT_NO_FATAL_FAILURE(openShareSheet());
+    const QSize resultSize = topScreen<ImagePreviewViewModel>()->property("image").value<QImage>().size();
+    bool first = true;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString name = QString::fromLatin1(entry.name);
+        const QString path = picture(name);
+        ASSERT_TRUE(entry.linkTarget.isEmpty() ? writeFile(path, old) : QFile::link(entry.linkTarget, path));
+        if (!std::exchange(first, false)) {
+            ASSERT_NO_FATAL_FAILURE(reopenShareSheet());
+        }
+        tapForDialog(QStringLiteral("saveButton"));
+        ASSERT_NO_FATAL_FAILURE(clickTypeAndSave(name));
+        QQuickItem* question = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (question = find(QStringLiteral("replaceQuestion"))) != nullptr; }))
+            << "saving over an existing name did not ask";
+        QQuickItem* questionText = find(QStringLiteral("replaceQuestionText"));
+        ASSERT_NE(questionText, nullptr);
+        EXPECT_TRUE(questionText->property("text").toString().contains(name));
+
+        // Cancel keeps the file and asks for a name again, starting with the one taken.
+        tap(QStringLiteral("keepButton"));
+        ASSERT_TRUE(waitFor([&] { return openDialog() != nullptr; })) << "cancel did not return to the dialog";
+        EXPECT_EQ(nameField()->property("text").toString(), name);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !entry.linkTarget.isEmpty());
+        if (entry.linkTarget != absent) {
+            EXPECT_EQ(readFile(path), old);
+        }
+
+        clickOn(acceptButton());
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("replaceButton")) != nullptr; }));
+        tap(QStringLiteral("replaceButton"));
+        ASSERT_TRUE(waitFor([&] { return layers() == 0; })) << "the sheet stayed after replacing";
+        const QFileInfo replaced(path);
+        EXPECT_FALSE(replaced.isSymLink()) << "the link was followed instead of replaced";
+        EXPECT_TRUE(replaced.isFile());
+        EXPECT_EQ(QImage(path, "PNG").size(), resultSize);
+        expectSavedToast(name);
+    }
+    EXPECT_EQ(readFile(outside), old) << "the link's target was written through";
+    EXPECT_FALSE(QFile::exists(absent)) << "the dangling link's target was created";
+    const QStringList leftovers
+        = QDir(picture(QString())).entryList({ QStringLiteral(".*.part") }, QDir::Hidden | QDir::Files);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
 }

@@ -297,6 +297,7 @@ TEST_F(FlowScreenshots, TheShareSheetWearsTheApplicationsLook)
             QtObject {
                 id: sheet
                 property bool sharesImage: true
+                property string nameToReplace
                 function copy() {}
                 function chooseFileToSave() {}
                 function openWithDefault() {}

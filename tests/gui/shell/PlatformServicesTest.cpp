@@ -136,7 +136,7 @@ TEST_F(PlatformServicesTest, TheShareSheetCopiesSavesAndOpensTheImage)
     QList<std::pair<ShareSheetController::Activity, bool>> completions;
     auto share = [&](const std::function<void(ShareSheetController*)>& choose) {
         auto* sheet = new ShareSheetController({ photo() });
-        sheet->setCompletionHandler([&](auto activity, bool completed) {
+        sheet->setCompletionHandler([&](auto activity, bool completed, const QString&) {
             completions.append({ activity, completed });
         });
         root->present(sheet, false);
