@@ -21,9 +21,14 @@ template <class T> void checkRoundTrip(const QByteArray& bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const auto bytes = fuzzBytes(data, size);
     checkRoundTrip<bool>(bytes);
     checkRoundTrip<int>(bytes);
