@@ -61,7 +61,8 @@ def member(key):
 
 
 # Per fuzzer: the bytes before each document, how a value becomes a document, what makes a
-# large value of a given size, and the cap on what the application accepts.
+# large value of a given size, and the size to reach: the cap on what the application accepts,
+# or 1 MiB for documents it reads without one.
 FORMATS = {
     "catalogue_fuzzer": ("", catalogue, array_of(slider_entry), 4 * MIB),
     "stored_settings_fuzzer": ("", stored_catalogue, array_of(slider_entry), 4 * MIB),
