@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("QUENDRA_CONFIG", path.constData(), 1);
     for (const char* variable : { "QUENDRA_BACKEND_URL", "QUENDRA_REMOTE_CONFIG_URL", "QUENDRA_ANALYTICS_URL" })
         unsetenv(variable);
+    silenceApplicationLogging();
     return 0;
 }
 

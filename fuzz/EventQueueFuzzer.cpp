@@ -5,13 +5,10 @@
 #include "platform/AnalyticsAnswers.h"
 #include "platform/PersistentEventQueue.h"
 
-#include <QLoggingCategory>
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
-    // Refused files are reported once per input; the run needs none of it.
-    QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+    silenceApplicationLogging();
     return 0;
 }
 

@@ -1,10 +1,12 @@
-// Shared by the fuzzers of outside documents: a Qt application object, a scratch folder and
-// a check that stops the run where an expectation does not hold.
+// Shared by the fuzzers of outside documents: a Qt application object, quiet logging, a scratch
+// folder and a check that stops the run where an expectation does not hold.
 #pragma once
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,10 +28,20 @@ inline void ensureApplication()
     (void)application;
 }
 
-// A file in a folder of its own that lives as long as the fuzzer.
+// The application's own categories report each refused document; a line per input would cost
+// more than decoding it.
+inline void silenceApplicationLogging()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+}
+
+// A file in a folder of its own that lives as long as the fuzzer. The folder is in memory when
+// the system offers one: a disk turns each input's rewrite or synced save into a wait for I/O.
 inline QString scratchFile(const QString& name)
 {
-    static QTemporaryDir folder;
+    static const QString memoryFolder = QStringLiteral("/dev/shm");
+    static QTemporaryDir folder(
+        (QDir(memoryFolder).exists() ? memoryFolder : QDir::tempPath()) + QStringLiteral("/quendra-fuzz-XXXXXX"));
     return folder.filePath(name);
 }
 

@@ -6,8 +6,6 @@
 #include "platform/HttpRemoteConfig.h"
 #include "services/RemoteService.h"
 
-#include <QLoggingCategory>
-
 // Drops the console lines that an undecodable configuration prints.
 class QuietConsole final : public ConsoleSink
 {
@@ -18,8 +16,7 @@ public:
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ensureApplication();
-    // Refused files are reported once per input; the run needs none of it.
-    QLoggingCategory::setFilterRules(QStringLiteral("quendra.*=false"));
+    silenceApplicationLogging();
     static QuietConsole quiet;
     setConsoleSink(&quiet);
     return 0;

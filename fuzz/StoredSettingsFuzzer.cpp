@@ -5,6 +5,8 @@
 #include "platform/UserDefaults.h"
 #include "services/StoredValueCoding.h"
 
+#include <QDateTime>
+
 namespace
 {
 
@@ -19,25 +21,45 @@ template <class T> void checkRoundTrip(const QByteArray& bytes)
     FUZZ_EXPECT(stored_value::decodeOrAbsent<T>(*encoded) == value);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// QSettings keeps the files it read and reads one again only when its size or modification time
+// changed: each input gets a time of its own, or most would be answered from an earlier one.
+void writeSettingsFile(const QString& path, const QByteArray& bytes)
 {
-    ensureApplication();
-    const auto bytes = fuzzBytes(data, size);
-    checkRoundTrip<bool>(bytes);
-    checkRoundTrip<int>(bytes);
-    checkRoundTrip<QString>(bytes);
-    checkRoundTrip<std::optional<QString>>(bytes);
+    static qint64 inputNumber = 0;
+    writeFile(path, bytes);
+    QFile file(path);
+    const auto time = QDateTime::fromMSecsSinceEpoch(++inputNumber, Qt::UTC);
+    FUZZ_EXPECT(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+}
 
-    static const QString settingsFile = scratchFile(QStringLiteral("settings.ini"));
-    writeFile(settingsFile, bytes);
-    const SettingsUserDefaults settings(settingsFile);
+void checkSettingsFile(const QByteArray& bytes)
+{
+    static const QString path = scratchFile(QStringLiteral("settings.ini"));
+    writeSettingsFile(path, bytes);
+    const SettingsUserDefaults settings(path);
     for (const char* key : { "homeContent", "pushToken", "rateRequestCount", "isOnboardingViewed" }) {
         const QVariant value = settings.object(QString::fromLatin1(key));
         if (value.typeId() == QMetaType::QByteArray)
             checkRoundTrip<QString>(value.toByteArray());
         (void)settings.boolValue(QString::fromLatin1(key));
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ensureApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto bytes = fuzzBytes(data, size);
+    checkRoundTrip<bool>(bytes);
+    checkRoundTrip<int>(bytes);
+    checkRoundTrip<QString>(bytes);
+    checkRoundTrip<std::optional<QString>>(bytes);
+    checkSettingsFile(bytes);
     return 0;
 }
