@@ -11,7 +11,8 @@
 #include <memory>
 
 // The history grid: every kept result, newest first, read when the screen opens; a result
-// saved while it is open joins at the top. Deleting removes the record, then the cell and the
+// saved while it is open joins at the top. A history another program holds locked is read
+// again off the UI thread until it is free, and says so meanwhile. Deleting removes the record, then the cell and the
 // file; saving writes the result to the photo album and tells how that went.
 class HistoryViewModel : public QObject
 {
@@ -20,6 +21,7 @@ class HistoryViewModel : public QObject
     QML_UNCREATABLE("Made by the history router")
     Q_PROPERTY(HistoryItems* items READ items CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
+    Q_PROPERTY(bool isHistoryLocked READ isHistoryLocked NOTIFY isHistoryLockedChanged)
     Q_PROPERTY(HistoryPictures* pictures READ pictures CONSTANT)
 
 public:
@@ -33,6 +35,8 @@ public:
 
     HistoryItems* items() const { return m_items; }
     bool isEmpty() const { return m_items->rowCount() == 0; }
+    // The history could not be read for another program's lock yet.
+    bool isHistoryLocked() const { return m_historyLocked; }
     HistoryPictures* pictures() const { return m_pictures; }
 
     HistoryRouter* router() const { return m_router.get(); }
@@ -54,9 +58,13 @@ public:
 
 signals:
     void isEmptyChanged();
+    void isHistoryLockedChanged();
 
 private:
+    QCoro::Task<> readOnceUnlocked();
+
     HistoryItems* m_items;
     HistoryPictures* m_pictures;
     std::unique_ptr<HistoryRouter> m_router;
+    bool m_historyLocked = false;
 };
