@@ -12,8 +12,9 @@
 
 // The history grid: every kept result, newest first, read when the screen opens; a result
 // saved while it is open joins at the top. A history another program holds locked is read
-// again off the UI thread until it is free, and says so meanwhile. Deleting removes the record, then the cell and the
-// file; saving writes the result to the photo album and tells how that went.
+// again off the UI thread until it is free, and the screen says so meanwhile. Deleting
+// removes the record, then the cell and the file; saving writes the result to the photo album
+// and tells how that went.
 class HistoryViewModel : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     static inline const QString saveFailedText = QStringLiteral("Failed to save image. Try to generate a new one.");
     static inline const QString deleteFailedText = QStringLiteral("The image could not be deleted. Try again later.");
 
-    // Reads the whole history; a database that cannot be opened ends the process.
+    // Reads the whole history; a database that cannot be opened ends the process, a locked one
+    // is read again until it is free.
     explicit HistoryViewModel(QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
