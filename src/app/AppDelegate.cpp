@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppLogging.h"
 #include "app/ScreenBindings.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
@@ -120,7 +121,12 @@ bool AppDelegate::open(const QUrl& url, const QVariantMap& options)
 void AppDelegate::configureServices()
 {
     // Opening creates the database file; a history that cannot be opened ends the process.
-    DataBase::open().reset();
+    // One another program holds locked is looked at again when next used.
+    try {
+        DataBase::open().reset();
+    } catch (const DatabaseError& error) {
+        qCInfo(lcLaunch).noquote() << "The history is locked by another program:" << error.what();
+    }
     ImageSaveService::reconcileHistory();
     AnalyticsService::shared();
     OutsideServices::configureServiceBootstrap();

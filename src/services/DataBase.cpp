@@ -105,6 +105,8 @@ std::unique_ptr<HistoryDatabase> DataBase::open()
     try {
         return std::make_unique<HistoryDatabase>(makeConfiguration());
     } catch (const DatabaseError& error) {
+        if (error.isBusy())
+            throw;
         endProcess(error);
     }
 }
@@ -135,6 +137,8 @@ QList<HistoryObject> allHistory()
     try {
         return readingConnection().objectsNewestFirst();
     } catch (const DatabaseError& error) {
+        if (error.isBusy())
+            throw;
         DataBase::endProcess(error);
     }
 }

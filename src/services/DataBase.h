@@ -2,6 +2,7 @@
 
 #include "services/HistoryDatabase.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,12 +13,17 @@ class DataBase
 public:
     using ErrorHandler = std::function<void(std::optional<DatabaseError>)>;
 
+    // How long work that found the history locked by another connection waits before it tries
+    // again.
+    static constexpr std::chrono::milliseconds busyRetryInterval { 500 };
+
     // <application data>/history.sqlite, schema version 1. Made once, on first use, when it
     // prints "Database path:" and the file's URL.
     static const DatabaseConfiguration& makeConfiguration();
 
     // Opens the history with the shared configuration; when it cannot be opened the process
-    // prints "No db config: " and the error, tells the user, and ends with status 1.
+    // prints "No db config: " and the error, tells the user, and ends with status 1. A history
+    // another connection holds locked is no reason to end: that throws a busy DatabaseError.
     static std::unique_ptr<HistoryDatabase> open();
     // What open() does with a database that cannot be opened, for work that opened it
     // elsewhere. The message is always shown on the main thread; another calling thread waits
@@ -32,5 +38,6 @@ public:
 };
 
 // Every record, newest first, as copies that outlive the database connection. A history
-// that cannot be opened or read ends the process as DataBase::open() does.
+// that cannot be opened or read ends the process as DataBase::open() does; a locked one
+// throws a busy DatabaseError.
 QList<HistoryObject> allHistory();

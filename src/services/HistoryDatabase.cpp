@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <exception>
 #include <string>
 
 #include <sqlite3.h>
@@ -17,9 +18,33 @@
 namespace
 {
 
+bool isBusyCode(int code)
+{
+    // The primary code: extended codes such as SQLITE_BUSY_RECOVERY keep it in the low byte.
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+DatabaseError databaseError(const std::string& what, int code)
+{
+    return isBusyCode(code) ? DatabaseError::busy(what) : DatabaseError(what);
+}
+
+bool isBusyError(const std::exception_ptr& exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const DatabaseError& error) {
+        return error.isBusy();
+    } catch (...) {
+        return false;
+    }
+}
+
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {
-    throw DatabaseError((what + QStringLiteral(": ") + error.text()).toStdString());
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    throw databaseError((what + QStringLiteral(": ") + error.text()).toStdString(), numeric ? code : SQLITE_ERROR);
 }
 
 QSqlQuery run(const QSqlDatabase& database, const QString& statement, const QVariantList& values = {})
@@ -85,7 +110,7 @@ public:
 private:
     [[noreturn]] void failWithHandle(const char* sql) const
     {
-        throw DatabaseError(std::string(sql) + ": " + sqlite3_errmsg(m_handle));
+        throw databaseError(std::string(sql) + ": " + sqlite3_errmsg(m_handle), sqlite3_errcode(m_handle));
     }
 
     sqlite3* m_handle;
@@ -101,6 +126,13 @@ bool hasHistoryTable(const QSqlDatabase& database)
 
 } // namespace
 
+DatabaseError DatabaseError::busy(const std::string& what)
+{
+    DatabaseError error(what);
+    error.m_busy = true;
+    return error;
+}
+
 HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
     : m_connectionName(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -109,17 +141,21 @@ HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
     try {
         QDir().mkpath(QFileInfo(configuration.filePath).absolutePath());
         database.setDatabaseName(configuration.filePath);
-        // Another process may be writing; wait for it rather than fail at once.
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Another process may be writing: wait for it a moment rather than fail at once, but
+        // no longer, so that a caller on the UI thread never stalls for another program's
+        // lock; work that meets one is tried again later.
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
         if (!database.open())
             fail(QStringLiteral("Cannot open ") + configuration.filePath, database.lastError());
         prepareSchema(configuration.schemaVersion);
     } catch (...) {
+        const bool lockedByAnother = isBusyError(std::current_exception());
         database.close();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        // A file this attempt created holds nothing yet (a full disk leaves it empty).
-        if (!existed && QFileInfo(configuration.filePath).isFile()) {
+        // A file this attempt created holds nothing yet (a full disk leaves it empty); a locked
+        // one was made by another program meanwhile and is its to fill.
+        if (!existed && !lockedByAnother && QFileInfo(configuration.filePath).isFile()) {
             QFile::remove(configuration.filePath);
             QFile::remove(configuration.filePath + QStringLiteral("-journal"));
         }

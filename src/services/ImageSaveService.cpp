@@ -17,6 +17,7 @@
 #include <QtConcurrent>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
 namespace
 {
@@ -60,19 +61,53 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
 }
 
 struct SaveOutcome {
-    enum class Kind { nothing, kept, failed, unusableDatabase } kind = Kind::nothing;
+    enum class Kind { nothing, kept, failed, busy, unusableDatabase } kind = Kind::nothing;
+    // The record kept, or the one waiting for the history while it is busy.
     std::optional<HistoryObject> record;
+    // The result's file, while it waits for its record.
+    QString filePath;
     std::optional<DatabaseError> error;
 };
 
 SaveOutcome failed(const QString& why)
 {
     printLine(QStringLiteral("The result was not kept in the history: ") + why);
-    return { SaveOutcome::Kind::failed, std::nullopt, std::nullopt };
+    return { SaveOutcome::Kind::failed, std::nullopt, QString(), std::nullopt };
 }
 
-// The file first, then its record; when the record cannot be added the file goes again, so
-// the history never lists a missing picture nor keeps a picture it does not list.
+// While another connection holds the history locked the file stays for the next attempt;
+// otherwise a record that cannot be added takes its file with it, so the history never
+// keeps a picture it does not list.
+SaveOutcome addRecord(const HistoryObject& record, const QString& filePath)
+{
+    const SaveOutcome busy { SaveOutcome::Kind::busy, record, filePath, std::nullopt };
+    std::unique_ptr<HistoryDatabase> database;
+    try {
+        // Opened here, off the main thread; only the fatal message belongs to the main thread.
+        database = std::make_unique<HistoryDatabase>(DataBase::makeConfiguration());
+    } catch (const DatabaseError& error) {
+        if (error.isBusy())
+            return busy;
+        QFile::remove(filePath);
+        return { SaveOutcome::Kind::unusableDatabase, std::nullopt, QString(), error };
+    }
+    std::optional<DatabaseError> failure;
+    bool added = true;
+    DataBase::update([&] { database->add(record); },
+        [&](std::optional<DatabaseError> error) {
+            added = false;
+            failure = std::move(error);
+        },
+        *database);
+    if (added)
+        return { SaveOutcome::Kind::kept, record, QString(), std::nullopt };
+    if (failure && failure->isBusy())
+        return busy;
+    QFile::remove(filePath);
+    return failed(QStringLiteral("the record could not be written"));
+}
+
+// The file first, then its record, so the history never lists a missing picture.
 SaveOutcome saveNow(const QImage& image)
 {
     if (image.isNull())
@@ -85,21 +120,7 @@ SaveOutcome saveNow(const QImage& image)
     const auto path = resultFilePath(record.fileName);
     if (!path || !writeNewFile(*path, *jpeg))
         return failed(QStringLiteral("the file could not be written"));
-    std::unique_ptr<HistoryDatabase> database;
-    try {
-        // Opened here, off the main thread; only the fatal message belongs to the main thread.
-        database = std::make_unique<HistoryDatabase>(DataBase::makeConfiguration());
-    } catch (const DatabaseError& error) {
-        QFile::remove(*path);
-        return { SaveOutcome::Kind::unusableDatabase, std::nullopt, error };
-    }
-    bool added = true;
-    DataBase::update([&] { database->add(record); }, [&](const auto&) { added = false; }, *database);
-    if (!added) {
-        QFile::remove(*path);
-        return failed(QStringLiteral("the record could not be written"));
-    }
-    return { SaveOutcome::Kind::kept, record, std::nullopt };
+    return addRecord(record, *path);
 }
 
 bool isResultFileName(const QString& name)
@@ -129,23 +150,26 @@ void reconcileNow(const QDateTime& startedAt)
         return;
     try {
         HistoryDatabase database(DataBase::makeConfiguration());
-        QSet<QString> named;
-        QStringList withoutFile;
-        for (const HistoryObject& record : database.objectsNewestFirst()) {
-            named.insert(record.fileName);
-            const auto path = resultFilePath(record.fileName);
-            if (path && !QFileInfo::exists(*path))
-                withoutFile.append(record.id);
-        }
-        if (!withoutFile.isEmpty()) {
-            DataBase::update(
-                [&] {
-                    for (const QString& id : std::as_const(withoutFile))
-                        database.remove(id);
-                },
-                nullptr, database);
-        }
-        removeFilesWithoutRecord(named, startedAt);
+        // Read under the write lock: while another program holds the history locked (and may
+        // be adding a record this moment) the names are not taken and no file goes.
+        std::optional<QSet<QString>> named;
+        DataBase::update(
+            [&] {
+                QSet<QString> names;
+                QStringList withoutFile;
+                for (const HistoryObject& record : database.objectsNewestFirst()) {
+                    names.insert(record.fileName);
+                    const auto path = resultFilePath(record.fileName);
+                    if (path && !QFileInfo::exists(*path))
+                        withoutFile.append(record.id);
+                }
+                named = std::move(names);
+                for (const QString& id : std::as_const(withoutFile))
+                    database.remove(id);
+            },
+            nullptr, database);
+        if (named)
+            removeFilesWithoutRecord(*named, startedAt);
     } catch (const DatabaseError& error) {
         printLine(QStringLiteral("The history was not checked:\n") + QString::fromUtf8(error.what()));
     }
@@ -162,7 +186,18 @@ QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<SaveOutcome> saving = QtConcurrent::run(&historyQueue(), saveNow, std::move(image));
-    const SaveOutcome outcome = co_await saving;
+    SaveOutcome outcome = co_await saving;
+    if (outcome.kind == SaveOutcome::Kind::busy) {
+        printLine(QStringLiteral("The history is locked; the result is kept once it is free: ") + outcome.filePath);
+        PopupPresenter::show(savePendingText, std::nullopt, saveFailedToastSeconds);
+    }
+    // Another program's lock is let go sooner or later; the file waits for its record till then.
+    while (outcome.kind == SaveOutcome::Kind::busy) {
+        co_await QCoro::sleepFor(DataBase::busyRetryInterval);
+        QFuture<SaveOutcome> retrying
+            = QtConcurrent::run(&historyQueue(), addRecord, *outcome.record, outcome.filePath);
+        outcome = co_await retrying;
+    }
     switch (outcome.kind) {
     case SaveOutcome::Kind::unusableDatabase:
         DataBase::endProcess(*outcome.error);
@@ -173,6 +208,7 @@ QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage
         emit events().saved(*outcome.record);
         break;
     case SaveOutcome::Kind::nothing:
+    case SaveOutcome::Kind::busy:
         break;
     }
     co_return outcome.record;

@@ -31,6 +31,8 @@ public:
     using Completion = std::function<void(std::optional<QString> error)>;
 
     static inline const QString saveFailedText = QStringLiteral("The result could not be kept in the history.");
+    static inline const QString savePendingText
+        = QStringLiteral("The history is in use by another program. The result will be kept once it is free.");
 
     explicit ImageSaveService(QObject* parent = nullptr);
 
@@ -41,12 +43,15 @@ public:
     // <UUID>.jpg and then adds its record in one transaction, off the main thread and in the
     // order asked. Ends on the main thread with the record, once it is in the history and has
     // been announced; absent when nothing was kept. An image without pixels writes nothing;
-    // a failed file or record write keeps neither and tells the user with a toast. A database
+    // a failed file or record write keeps neither and tells the user with a toast. While
+    // another program holds the history locked, a toast says so, the file stays and the
+    // record is tried again every DataBase::busyRetryInterval until it is in. A database
     // that cannot be opened ends the process as DataBase::open() does.
     static QCoro::Task<std::optional<HistoryObject>> saveToHistory(QImage image);
 
     // Ends what an earlier run left half done: removes result files (<UUID>.jpg) that no record
-    // names and records whose file is gone. Runs on the saving queue; failures are printed.
+    // names and records whose file is gone. Runs on the saving queue; failures are printed. A
+    // history it cannot read (locked by another program) leaves every file where it is.
     static QFuture<void> reconcileHistory();
 
     // Main thread only.

@@ -5,7 +5,11 @@
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/DataBase.h"
+#include "services/ImageSaveService.h"
+#include "services/PopupPresenter.h"
+#include "support/HistoryLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQuickItem>
 
@@ -17,7 +21,6 @@ class HistoryFlow : public AppFixture
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
         // Results of other flows share this process's history; this one starts without them.
         const auto database = DataBase::open();
         DataBase::update(
@@ -26,6 +29,9 @@ protected:
                     database->remove(object.id);
             },
             nullptr, *database);
+        // Nor with a toast an earlier flow left up.
+        PopupPresenter::dismiss();
+        AppFixture::SetUp();
     }
 
     // One style generation through the photo screen, ending on the preview.
@@ -46,6 +52,34 @@ protected:
         tap(QStringLiteral("allowButton"));
         ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     }
+
+    // Opens the history from the settings page.
+    void openHistory()
+    {
+        tap(QStringLiteral("tab.settings"));
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("row_history")) != nullptr; }));
+        tap(QStringLiteral("row_history"));
+        ASSERT_TRUE(waitFor([&] { return topScreen<HistoryViewModel>() != nullptr; }));
+    }
+
+    QString resultFile(const HistoryObject& result) const
+    {
+        return documentsFolder() + QLatin1Char('/') + result.fileName + QStringLiteral(".jpg");
+    }
+};
+
+// Another program holds the history locked from before the app starts until the result has
+// been generated and the history opened.
+class LockedHistoryFlow : public HistoryFlow
+{
+protected:
+    void interfaceShown() override
+    {
+        lock = std::make_unique<HistoryLock>(DataBase::makeConfiguration().filePath);
+        ASSERT_TRUE(lock->isHeld());
+    }
+
+    std::unique_ptr<HistoryLock> lock;
 };
 
 } // namespace
@@ -55,15 +89,12 @@ TEST_F(HistoryFlow, AGeneratedResultIsShownSavedAndDeletedInSettingsHistory)
     generateOneResult();
     ASSERT_TRUE(waitFor([] { return allHistory().size() == 1; }));
     const HistoryObject result = allHistory().constFirst();
-    const QString resultFile = documentsFolder() + QLatin1Char('/') + result.fileName + QStringLiteral(".jpg");
+    const QString resultFile = this->resultFile(result);
     ASSERT_TRUE(QFile::exists(resultFile));
 
     tap(QStringLiteral("doneButton"));
     ASSERT_TRUE(waitFor([&] { return navigation()->viewControllers().size() == 1; }));
-    tap(QStringLiteral("tab.settings"));
-    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("row_history")) != nullptr; }));
-    tap(QStringLiteral("row_history"));
-    ASSERT_TRUE(waitFor([&] { return topScreen<HistoryViewModel>() != nullptr; }));
+    openHistory();
     QQuickItem* cell = nullptr;
     ASSERT_TRUE(waitFor([&] {
         cell = find(QStringLiteral("cell_") + result.id);
@@ -85,4 +116,33 @@ TEST_F(HistoryFlow, AGeneratedResultIsShownSavedAndDeletedInSettingsHistory)
     tap(QStringLiteral("generateButton"));
     ASSERT_TRUE(waitFor([&] { return navigation()->viewControllers().size() == 1; }));
     EXPECT_NE(find(QStringLiteral("row_history")), nullptr) << "back on the settings page";
+}
+
+TEST_F(LockedHistoryFlow, TheAppStartsAndKeepsTheResultWhichHistoryListsOnceTheLockGoes)
+{
+    generateOneResult();
+    ASSERT_TRUE(waitFor([&] {
+        // The toast's text is its popup's.
+        auto* toast = find(QStringLiteral("toast"));
+        return toast && toast->parentItem()->property("text").toString() == ImageSaveService::savePendingText;
+    }));
+    const QStringList files = QDir(documentsFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << "the result's file waits for its record";
+
+    tap(QStringLiteral("doneButton"));
+    ASSERT_TRUE(waitFor([&] { return navigation()->viewControllers().size() == 1; }));
+    openHistory();
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("lockedNotice")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("placeholder")), nullptr);
+
+    lock.reset();
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        const auto history = allHistory();
+        cell = history.size() == 1 ? find(QStringLiteral("cell_") + history.constFirst().id) : nullptr;
+        return cell && cell->property("pictureShown").toBool() && !find(QStringLiteral("lockedNotice"));
+    }));
+    const HistoryObject result = allHistory().constFirst();
+    EXPECT_EQ(files, QStringList { result.fileName + QStringLiteral(".jpg") });
+    EXPECT_TRUE(QFile::exists(resultFile(result)));
 }

@@ -26,6 +26,13 @@ void HistoryItems::insertNewest(const HistoryObject& object)
     endInsertRows();
 }
 
+void HistoryItems::reset(QList<HistoryObject> objects)
+{
+    beginResetModel();
+    m_objects = std::move(objects);
+    endResetModel();
+}
+
 bool HistoryItems::remove(const HistoryObject& object)
 {
     const auto row = m_objects.indexOf(object);

@@ -24,6 +24,8 @@ public:
     std::optional<HistoryObject> find(const QString& id) const;
     // Puts a newly saved record first, unless it is listed already.
     void insertNewest(const HistoryObject& object);
+    // Lists `objects` instead of the rows there are.
+    void reset(QList<HistoryObject> objects);
     // Removes the first row equal to `object`; false when there is none.
     bool remove(const HistoryObject& object);
 

@@ -5,7 +5,8 @@ import Quendra.Ui
 import Quendra.Screens.History
 
 // The kept results as a two-column grid, newest first, under the "History" bar; when there
-// are none, a placeholder whose "Generate" goes back. The last removal fades to it.
+// are none, a placeholder whose "Generate" goes back. The last removal fades to it. While
+// another program holds the history locked, a notice says so instead of the placeholder.
 Rectangle {
     id: root
 
@@ -75,7 +76,7 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 40
         anchors.rightMargin: 40
-        opacity: root.viewModel.isEmpty ? 1 : 0
+        opacity: root.viewModel.isEmpty && !root.viewModel.isHistoryLocked ? 1 : 0
         visible: opacity > 0
 
         Behavior on opacity { NumberAnimation { duration: 350 } }
@@ -140,6 +141,20 @@ Rectangle {
                 color: "white"
             }
         }
+    }
+
+    TextSetupModifier {
+        objectName: "lockedNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 40
+        anchors.rightMargin: 40
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.viewModel.isHistoryLocked
+        text: qsTr("The history is in use by another program. It shows here once it is free.")
+        alignment: Qt.AlignHCenter
+        font: Fonts.font("Onest-Regular", 14)
+        color: "white"
     }
 
     NavigationBar {

@@ -9,6 +9,8 @@
 #include "services/Storage.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
+#include <QPointer>
 #include <QtConcurrent>
 
 namespace
@@ -19,12 +21,27 @@ QImage readResult(const QString& fileName)
     return QImage::fromData(readResultFile(fileName));
 }
 
+// False also while another program holds the history locked.
 bool deleteRecord(const QString& id)
 {
-    const auto database = DataBase::open();
-    bool deleted = true;
-    DataBase::update([&] { database->remove(id); }, [&](const auto&) { deleted = false; }, *database);
-    return deleted;
+    try {
+        const auto database = DataBase::open();
+        bool deleted = true;
+        DataBase::update([&] { database->remove(id); }, [&](const auto&) { deleted = false; }, *database);
+        return deleted;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+// Absent while another program holds the history locked.
+std::optional<QList<HistoryObject>> historyUnlessLocked()
+{
+    try {
+        return allHistory();
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
 }
 
 constexpr double failureToastSeconds = 2.5;
@@ -46,9 +63,16 @@ void showAlbumOutcome(const std::optional<QString>& error)
 
 HistoryViewModel::HistoryViewModel(QObject* parent)
     : QObject(parent)
-    , m_items(new HistoryItems(allHistory(), this))
+    , m_items(new HistoryItems({}, this))
     , m_pictures(new HistoryPictures(HistoryPictures::defaultCacheBytes, this))
 {
+    // The first read waits for a lock a moment at most; the screen opens at once either way.
+    if (const auto history = historyUnlessLocked()) {
+        m_items->reset(*history);
+    } else {
+        m_historyLocked = true;
+        runDetached(readOnceUnlocked());
+    }
     connect(m_items, &HistoryItems::rowsRemoved, this, [this] {
         if (isEmpty())
             emit isEmptyChanged();
@@ -62,6 +86,31 @@ HistoryViewModel::HistoryViewModel(QObject* parent)
 }
 
 HistoryViewModel::~HistoryViewModel() = default;
+
+QCoro::Task<> HistoryViewModel::readOnceUnlocked()
+{
+    QPointer<HistoryViewModel> self(this);
+    while (true) {
+        co_await QCoro::sleepFor(DataBase::busyRetryInterval);
+        if (!self)
+            co_return;
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        QFuture<std::optional<QList<HistoryObject>>> reading = QtConcurrent::run(historyUnlessLocked);
+        const auto history = co_await reading;
+        if (!self)
+            co_return;
+        if (history) {
+            // It holds whatever was saved while the screen waited.
+            const bool wasEmpty = isEmpty();
+            m_items->reset(*history);
+            m_historyLocked = false;
+            emit isHistoryLockedChanged();
+            if (isEmpty() != wasEmpty)
+                emit isEmptyChanged();
+            co_return;
+        }
+    }
+}
 
 void HistoryViewModel::setRouter(std::unique_ptr<HistoryRouter> router)
 {

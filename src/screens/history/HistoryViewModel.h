@@ -11,8 +11,10 @@
 #include <memory>
 
 // The history grid: every kept result, newest first, read when the screen opens; a result
-// saved while it is open joins at the top. Deleting removes the record, then the cell and the
-// file; saving writes the result to the photo album and tells how that went.
+// saved while it is open joins at the top. A history another program holds locked is read
+// again off the UI thread until it is free, and the screen says so meanwhile. Deleting
+// removes the record, then the cell and the file; saving writes the result to the photo album
+// and tells how that went.
 class HistoryViewModel : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ class HistoryViewModel : public QObject
     QML_UNCREATABLE("Made by the history router")
     Q_PROPERTY(HistoryItems* items READ items CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
+    Q_PROPERTY(bool isHistoryLocked READ isHistoryLocked NOTIFY isHistoryLockedChanged)
     Q_PROPERTY(HistoryPictures* pictures READ pictures CONSTANT)
 
 public:
@@ -27,12 +30,15 @@ public:
     static inline const QString saveFailedText = QStringLiteral("Failed to save image. Try to generate a new one.");
     static inline const QString deleteFailedText = QStringLiteral("The image could not be deleted. Try again later.");
 
-    // Reads the whole history; a database that cannot be opened ends the process.
+    // Reads the whole history; a database that cannot be opened ends the process, a locked one
+    // is read again until it is free.
     explicit HistoryViewModel(QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     HistoryItems* items() const { return m_items; }
     bool isEmpty() const { return m_items->rowCount() == 0; }
+    // The history could not be read for another program's lock yet.
+    bool isHistoryLocked() const { return m_historyLocked; }
     HistoryPictures* pictures() const { return m_pictures; }
 
     HistoryRouter* router() const { return m_router.get(); }
@@ -54,9 +60,13 @@ public:
 
 signals:
     void isEmptyChanged();
+    void isHistoryLockedChanged();
 
 private:
+    QCoro::Task<> readOnceUnlocked();
+
     HistoryItems* m_items;
     HistoryPictures* m_pictures;
     std::unique_ptr<HistoryRouter> m_router;
+    bool m_historyLocked = false;
 };

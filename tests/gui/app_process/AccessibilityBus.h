@@ -20,6 +20,8 @@ public:
     bool isConnected() const;
     // Whether the process `process` shows a control to press named `name`.
     bool shows(qint64 process, const QString& name) const;
+    // Whether it shows anything named `name`, a text as well as a control.
+    bool showsText(qint64 process, const QString& name) const;
     // The centre of that control in its window's coordinates; none while it is not shown.
     std::optional<QPoint> centreOf(qint64 process, const QString& name) const;
 

@@ -1,5 +1,6 @@
 #include "AccessibilityBus.h"
 #include "X11Windows.h"
+#include "support/HistoryLock.h"
 #include "support/StandinBackend.h"
 
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,33 @@ public:
         return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
     }
 
+    QString dataFolder() const { return m_home.filePath(QStringLiteral("data/Quendra/Quendra")); }
+
+    // A history holding one result, kept as a run of the program keeps it.
+    bool keepInHistory(const QImage& picture)
+    {
+        const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        if (!QDir().mkpath(dataFolder() + QStringLiteral("/Documents"))
+            || !picture.save(dataFolder() + QStringLiteral("/Documents/") + fileName + QStringLiteral(".jpg"), "JPEG"))
+            return false;
+        const QString connection = QStringLiteral("history seed of ") + m_home.path();
+        bool kept = false;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            database.setDatabaseName(dataFolder() + QStringLiteral("/history.sqlite"));
+            QSqlQuery query(database);
+            kept = database.open()
+                && query.exec(QStringLiteral("CREATE TABLE HistoryObject (id TEXT PRIMARY KEY NOT NULL, fileName TEXT "
+                                             "NOT NULL, date INTEGER NOT NULL)"))
+                && query.exec(QStringLiteral("PRAGMA user_version = 1"))
+                && query.exec(QStringLiteral("INSERT INTO HistoryObject VALUES ('%1', '%2', %3)")
+                                  .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), fileName)
+                                  .arg(QDateTime::currentMSecsSinceEpoch()));
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return kept;
+    }
+
     // Results recorded in the history database; -1 when it cannot be read.
     int historyRecords() const
     {
@@ -134,7 +163,7 @@ public:
         int count = -1;
         {
             QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(m_home.filePath(QStringLiteral("data/Quendra/Quendra/history.sqlite")));
+            database.setDatabaseName(dataFolder() + QStringLiteral("/history.sqlite"));
             QSqlQuery query(database);
             if (database.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM HistoryObject")) && query.next())
                 count = query.value(0).toInt();
@@ -368,4 +397,40 @@ TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
             EXPECT_EQ(run.historyRecords(), 0);
         }
     }
+}
+
+// Another program holds the history locked (as an sqlite3 shell after "BEGIN EXCLUSIVE;" does)
+// while the program starts and History opens: both go on, History says why it lists nothing
+// yet, and it lists the kept result once the lock goes.
+TEST(AppProcess, StartsAndOpensHistoryWhileAnotherProgramHoldsItLocked)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    const QString notice = QStringLiteral("The history is in use by another program. It shows here once it is free.");
+    const QString keptResult = QStringLiteral("Save result 1 to Photos");
+
+    AppRun run(StandinBackend::shared().url(QString()));
+    run.settings().setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(run.keepInHistory(picture));
+    HistoryLock lock(run.dataFolder() + QStringLiteral("/history.sqlite"));
+    ASSERT_TRUE(lock.isHeld());
+    ASSERT_TRUE(run.start());
+    const User user(windows, accessibility, run.pid());
+
+    ASSERT_TRUE(user.press(QStringLiteral("Settings"))) << "the program did not start";
+    ASSERT_TRUE(user.press(QStringLiteral("History")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accessibility.showsText(run.pid(), notice); }, 20000));
+    EXPECT_FALSE(accessibility.shows(run.pid(), keptResult));
+    EXPECT_FALSE(accessibility.shows(run.pid(), QStringLiteral("Generate"))) << "nor is it an empty history";
+
+    lock.release();
+    EXPECT_TRUE(user.shows(keptResult));
+    EXPECT_FALSE(accessibility.showsText(run.pid(), notice));
+    EXPECT_EQ(QDir(run.dataFolder() + QStringLiteral("/Documents")).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    EXPECT_EQ(run.historyRecords(), 1);
 }

@@ -1,6 +1,7 @@
 #include "HistoryFolder.h"
 #include "ScreenFixture.h"
 #include "support/FileGrowthLimit.h"
+#include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
 
 #include "screens/history/HistoryRouter.h"
@@ -8,9 +9,13 @@
 #include "services/ImageSaveService.h"
 
 #include <QFile>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -83,24 +88,67 @@ TEST_F(HistoryKeeping, AResultSavedWhileTheHistoryIsOpenJoinsItAtTheTop)
 
 TEST_F(HistoryKeeping, AFailedDeleteTellsTheUserAndKeepsTheCellItsFileAndItsRecord)
 {
-    const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
-    auto* model = open();
-    {
-        // As on a full disk: the database cannot write its journal.
-        const FileGrowthLimit full(0);
-        click(find(QStringLiteral("deleteButton"), cell(object)));
-    }
-    ASSERT_TRUE(QmlHarness::waitFor([] { return !shownPopups().isEmpty(); }));
-    EXPECT_EQ(shownPopups().constFirst().text, HistoryViewModel::deleteFailedText);
-    EXPECT_EQ(shownPopups().constFirst().duration, 2.5);
-    EXPECT_EQ(model->items()->objects(), QList<HistoryObject> { object });
-    EXPECT_EQ(recordIds(), QStringList { object.id });
-    EXPECT_TRUE(QFile::exists(HistoryFolder::filePath(object)));
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> prevail;
+    } cases[] = {
+        // The database cannot write its journal.
+        { "a full disk", [] { return std::make_shared<FileGrowthLimit>(0); } },
+        { "another program's lock",
+            [] { return std::make_shared<HistoryLock>(DataBase::makeConfiguration().filePath); } },
+    };
+    for (const auto& condition : cases) {
+        SCOPED_TRACE(condition.name);
+        HistoryFolder::clear();
+        clearShownPopups();
+        const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
+        auto* model = open();
+        {
+            const auto prevailing = condition.prevail();
+            click(find(QStringLiteral("deleteButton"), cell(object)));
+        }
+        ASSERT_TRUE(QmlHarness::waitFor([] { return !shownPopups().isEmpty(); }));
+        EXPECT_EQ(shownPopups().constFirst().text, HistoryViewModel::deleteFailedText);
+        EXPECT_EQ(shownPopups().constFirst().duration, 2.5);
+        EXPECT_EQ(model->items()->objects(), QList<HistoryObject> { object });
+        EXPECT_EQ(recordIds(), QStringList { object.id });
+        EXPECT_TRUE(QFile::exists(HistoryFolder::filePath(object)));
 
-    click(find(QStringLiteral("deleteButton"), cell(object)));
-    EXPECT_TRUE(model->isEmpty());
-    EXPECT_TRUE(recordIds().isEmpty());
-    EXPECT_FALSE(QFile::exists(HistoryFolder::filePath(object)));
+        click(find(QStringLiteral("deleteButton"), cell(object)));
+        EXPECT_TRUE(model->isEmpty());
+        EXPECT_TRUE(recordIds().isEmpty());
+        EXPECT_FALSE(QFile::exists(HistoryFolder::filePath(object)));
+        close();
+        PopupPresenter::dismiss();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(HistoryKeeping, OpenedWhileAnotherProgramHoldsTheHistoryItSaysSoAndListsTheResultsOnceFree)
+{
+    const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
+    HistoryLock lock(DataBase::makeConfiguration().filePath);
+    ASSERT_TRUE(lock.isHeld());
+    auto* model = open();
+    ASSERT_NE(model, nullptr);
+    auto* notice = find(QStringLiteral("lockedNotice"), screen->hostedView());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(model->isHistoryLocked());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(accessibleName(notice),
+        QStringLiteral("The history is in use by another program. It shows here once it is free."));
+    EXPECT_FALSE(find(QStringLiteral("placeholder"), screen->hostedView())->isVisible())
+        << "an unread history is not an empty one";
+    // Read again and again meanwhile.
+    QmlHarness::wait(static_cast<int>(3 * DataBase::busyRetryInterval.count()));
+    EXPECT_TRUE(model->isHistoryLocked());
+    EXPECT_EQ(cell(object), nullptr);
+
+    lock.release();
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return cell(object) && cell(object)->property("pictureShown").toBool(); }));
+    EXPECT_FALSE(model->isHistoryLocked());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(model->items()->objects(), QList<HistoryObject> { object });
 }
 
 TEST_F(HistoryKeeping, ALinkedFileIsNeitherShownNorSavedFromOutsideTheDocuments)

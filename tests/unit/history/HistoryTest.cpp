@@ -5,6 +5,7 @@
 #include "services/Storage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileGrowthLimit.h"
+#include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/PopupRecorder.h"
 #include "support/doubles/PrintingFatalMessage.h"
@@ -234,6 +236,106 @@ TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingEls
     for (const QString& path : untouched)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// Another program holding the history locked is a passing condition: the work waits for it,
+// never for long on the calling thread, and nothing ends the process.
+TEST_F(HistoryTest, ALockedHistoryIsReportedAsBusyAtOnceAndReadOnceFree)
+{
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    ASSERT_TRUE(kept.has_value());
+    HistoryLock lock(databasePath());
+    ASSERT_TRUE(lock.isHeld());
+
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        { "reading", [] { allHistory(); } },
+        { "opening", [] { DataBase::open(); } },
+    };
+    for (const auto& [name, attempt] : attempts) {
+        SCOPED_TRACE(name);
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            attempt();
+            ADD_FAILURE() << "a locked history was read";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.isBusy()) << error.what();
+        }
+        EXPECT_LT(waited.elapsed(), 1000) << "a caller on the UI thread would stall";
+    }
+    lock.release();
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+}
+
+TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGoes)
+{
+    QList<HistoryObject> announced;
+    QObject receiver;
+    QObject::connect(&ImageSaveService::events(), &HistoryEvents::saved, &receiver,
+        [&](const HistoryObject& object) { announced.append(object); });
+    // Exclusive: not even the schema can be read; immediate: only the record cannot be written.
+    for (const auto kind : { HistoryLock::Kind::exclusive, HistoryLock::Kind::immediate }) {
+        SCOPED_TRACE(kind == HistoryLock::Kind::exclusive ? "exclusive" : "immediate");
+        QFile::remove(databasePath());
+        QDir(documentsFolder()).removeRecursively();
+        DataBase::open().reset();
+        announced.clear();
+        PopupPresenter::dismiss();
+        QCoreApplication::processEvents();
+        clearShownPopups();
+        auto lock = std::make_unique<HistoryLock>(databasePath(), kind);
+        ASSERT_TRUE(lock->isHeld());
+
+        auto saving = ImageSaveService::saveToHistory(filled(Qt::blue));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shownPopups().isEmpty(); }, 5000));
+        EXPECT_EQ(shownPopups().constFirst().text, ImageSaveService::savePendingText);
+        // Several attempts meet the lock meanwhile.
+        processEventsFor(3 * DataBase::busyRetryInterval);
+        EXPECT_FALSE(saving.isReady());
+        const QStringList files = QDir(documentsFolder()).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1) << "the result's file waits for its record";
+
+        lock.reset();
+        const auto saved = runTask(std::move(saving), std::chrono::seconds(5));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(allHistory(), QList<HistoryObject> { *saved });
+        EXPECT_EQ(files, QStringList { saved->fileName + QStringLiteral(".jpg") });
+        EXPECT_TRUE(QFile::exists(resultPath(saved->fileName)));
+        EXPECT_EQ(announced, QList<HistoryObject> { *saved });
+        EXPECT_EQ(shownPopups().size(), 1) << "no failure is reported";
+    }
+}
+
+TEST_F(HistoryTest, StartUpWithALockedHistoryRemovesNothingAndTheNextStartDoes)
+{
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green)));
+    ASSERT_TRUE(kept && fileGone);
+    QFile::remove(resultPath(fileGone->fileName));
+    const QString orphan = resultPath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    writeFile(orphan, "a result");
+    {
+        QFile file(orphan);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    for (const auto kind : { HistoryLock::Kind::exclusive, HistoryLock::Kind::immediate }) {
+        SCOPED_TRACE(kind == HistoryLock::Kind::exclusive ? "exclusive" : "immediate");
+        HistoryLock lock(databasePath(), kind);
+        ASSERT_TRUE(lock.isHeld());
+        ImageSaveService::reconcileHistory().waitForFinished();
+        EXPECT_TRUE(QFile::exists(orphan));
+        EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
+        lock.release();
+        EXPECT_EQ(allHistory().size(), 2) << "the record without a file is taken out only once the lock goes";
+    }
+
+    ImageSaveService::reconcileHistory().waitForFinished();
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+    EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
 }
 
 TEST_F(HistoryTest, ImageWithoutPixelsWritesNothing)
