@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/LayerFocus.h"
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
 #include "platform/SpringAnimation.h"
@@ -59,6 +60,7 @@ Window::Window(QQuickWindow* window, QObject* parent)
         Application::shared()->setQmlEngine(qmlEngine(window));
     Application::shared()->addWindow(this);
     m_window->installEventFilter(this);
+    new LayerFocus(m_window, this);
 }
 
 Window::~Window()
