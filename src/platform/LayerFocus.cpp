@@ -41,7 +41,9 @@ LayerFocus::LayerFocus(QQuickWindow* window, QObject* parent)
     , m_window(window)
 {
     window->installEventFilter(this);
-    connect(window->contentItem(), &QQuickItem::childrenChanged, this, &LayerFocus::layersChanged);
+    // Queued: a layer joins the window only after its parent has told of it.
+    connect(
+        window->contentItem(), &QQuickItem::childrenChanged, this, &LayerFocus::layersChanged, Qt::QueuedConnection);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &LayerFocus::focusMoved);
     layersChanged();
 }
