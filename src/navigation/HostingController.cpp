@@ -40,6 +40,8 @@ void HostingController::viewDidLoad()
     QQuickItem* hosted = m_controller->view();
     hosted->setParentItem(view());
     fillParent(hosted);
+    // The screen's keys reach its own view first.
+    hosted->setFocus(true);
     m_controller->didMoveToParentViewController(this);
 }
 

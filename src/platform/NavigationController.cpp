@@ -63,6 +63,8 @@ void NavigationController::viewDidLoad()
         controller->view()->setParentItem(m_content);
         controller->view()->setVisible(controller == topViewController());
     }
+    if (PlatformViewController* top = topViewController())
+        top->view()->setFocus(true);
     layoutContent();
     updateBar();
 }
@@ -106,6 +108,8 @@ void NavigationController::install(PlatformViewController* controller)
     if (isViewLoaded()) {
         controller->view()->setParentItem(m_content);
         controller->view()->setPosition({ 0, 0 });
+        // Keys go to the page coming in from the start of its slide.
+        controller->view()->setFocus(true);
     }
     matchParentSize(controller->view());
     controller->didMoveToParentViewController(this);
@@ -217,6 +221,7 @@ PlatformViewController* NavigationController::popViewController(bool animated)
         return popped;
     }
     shown->view()->setVisible(true);
+    shown->view()->setFocus(true);
     if (isVisible()) {
         popped->beginAppearanceTransition(false, animated);
         shown->beginAppearanceTransition(true, animated);
@@ -340,6 +345,7 @@ void NavigationController::edgePanEnded(qreal distance, qreal velocity)
     QPointer<PlatformViewController> shown = controllers.at(controllers.size() - 2);
     const Slide slide { shown, popped, false };
     if (m_panProgress > 0.5 || velocity > completingVelocity) {
+        shown->view()->setFocus(true);
         runSlide(slide, m_panProgress, 1, true, [this, popped, shown] { finishPop(popped, shown, true); });
         return;
     }

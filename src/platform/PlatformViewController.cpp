@@ -51,6 +51,9 @@ void PlatformViewController::loadViewIfNeeded()
     if (m_view)
         return;
     m_view = loadView();
+    // A view keeps its focused control while another covers it; the flag can only be set
+    // before the view joins a window.
+    m_view->setFlag(QQuickItem::ItemIsFocusScope);
     viewDidLoad();
 }
 
@@ -201,6 +204,8 @@ void PlatformViewController::dismissPresented(bool animated, std::function<void(
     presented->m_presenting = nullptr;
     presented->beginAppearanceTransition(false, animated);
     QQuickItem* layer = presented->view();
+    // Leaving, it takes no more input, and the keyboard goes back to what it covered.
+    layer->setEnabled(false);
     auto remove = [presented, completion] {
         if (presented) {
             presented->endAppearanceTransition();

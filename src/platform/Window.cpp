@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/LayerFocus.h"
 #include "platform/NativeWindowLoss.h"
 #include "platform/PlatformViewController.h"
 #include "platform/QmlViews.h"
@@ -64,6 +65,7 @@ Window::Window(QQuickWindow* window, QObject* parent)
         if (self)
             self->markClosed();
     });
+    new LayerFocus(m_window, this);
 }
 
 Window::~Window()

@@ -127,7 +127,8 @@ bool KeyboardNavigation::pressAsSpace(const QKeyEvent& event)
 void KeyboardNavigation::focusMoved()
 {
     QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (focused && m_tabbing)
+    // Also a control the keyboard's focus came back to, or went to in a layer just shown.
+    if (focused && (m_tabbing || focused->property("visualFocus").toBool()))
         scrollIntoView(focused);
     updateMark();
     if (m_window)

@@ -72,10 +72,9 @@ Item {
         }
     }
 
-    // Escape and Alt+Left go back as the arrow does, from the bar of the screen that shows.
-    Shortcut {
-        sequences: ["Escape", "Alt+Left"]
-        enabled: root.hasBack && root.visible && root.enabled
+    // Escape and Alt+Left go back as the arrow does, from the screen that holds the keyboard.
+    BackKeys {
+        enabled: root.hasBack
         onActivated: root.back()
     }
 

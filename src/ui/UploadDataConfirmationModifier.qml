@@ -33,7 +33,10 @@ Item {
         anchors.centerIn: parent
         width: 270
         modal: true
-        closePolicy: Popup.NoAutoClose
+        // It takes the keyboard; Escape declines.
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        onRejected: root.choose(false)
         padding: 16
         background: Rectangle {
             radius: 14

@@ -9,6 +9,7 @@ Rectangle {
     required property var picker
 
     color: "black"
+    Keys.onEscapePressed: root.picker.cancel()
 
     CaptureSession {
         camera: Camera {

@@ -11,6 +11,7 @@ Rectangle {
     property bool multiple: false
 
     color: Qt.rgba(0, 0, 0, 0.4)
+    Keys.onEscapePressed: root.picker.cancel()
 
     FileDialog {
         id: dialog

@@ -10,6 +10,7 @@ Rectangle {
     color: PlatformLook.background
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Camera")
+    Keys.onEscapePressed: root.picker.cancel()
 
     Column {
         anchors.centerIn: parent

@@ -14,6 +14,8 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Share")
 
+    Keys.onEscapePressed: root.sheet.cancel()
+
     TapHandler {
         onTapped: root.sheet.cancel()
     }

@@ -1,4 +1,4 @@
-#include "e2e/AppFixture.h"
+#include "e2e/keyboard/KeyboardFixture.h"
 
 #include "platform/NavigationController.h"
 #include "platform/PlatformViewController.h"
@@ -35,16 +35,6 @@ QImage filled(QColor colour)
     return image;
 }
 
-std::shared_ptr<GeneratorPayload> toonPayload()
-{
-    auto payload = std::make_shared<GeneratorPayload>();
-    payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
-    payload->section.styles = { payload->style };
-    payload->gender = Gender::female;
-    payload->title = QStringLiteral("Ada");
-    return payload;
-}
-
 int shownProcessingScreens(QQuickItem* item)
 {
     if (!item->isVisible())
@@ -55,51 +45,9 @@ int shownProcessingScreens(QQuickItem* item)
     return count;
 }
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-class Keyboard : public AppFixture
+class Keyboard : public KeyboardFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_window = find(QStringLiteral("tabBar"))->window();
-        m_window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
-    }
-
-    void TearDown() override
-    {
-        PopupPresenter::dismiss();
-        QGuiApplication::clipboard()->clear();
-        AppFixture::TearDown();
-    }
-
-    RootViewModel* root() const { return AppDelegate::shared()->viewModel(); }
-
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(m_window, key, modifiers);
-    }
-
-    void tapLaidOut(const QString& objectName)
-    {
-        ASSERT_TRUE(waitFor([&] { return find(objectName) != nullptr; })) << objectName.toStdString();
-        ASSERT_TRUE(QQuickTest::qWaitForPolish(m_window));
-        tap(objectName);
-    }
-
     void paste(const QImage& image, const QString& button, const QString& shown)
     {
         QGuiApplication::clipboard()->setImage(image);
@@ -150,10 +98,6 @@ protected:
 
     void rememberScreens() { m_screensBefore = navigation()->viewControllers().size(); }
 
-    // The window's one focus ring, shown or not.
-    QQuickItem* focusRing() const { return findItem(m_window->contentItem(), QStringLiteral("focusRing")); }
-
-    QQuickWindow* m_window = nullptr;
     qsizetype m_screensBefore = 0;
 };
 
