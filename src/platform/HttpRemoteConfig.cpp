@@ -4,8 +4,8 @@
 #include "models/JsonFields.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/PlatformLogging.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -207,8 +207,7 @@ void HttpRemoteConfig::saveActivated() const
         qCWarning(lcRemoteConfig) << "Not keeping an activated configuration of" << document.size() << "bytes";
         return;
     }
-    QDir().mkpath(QFileInfo(m_activatedFile).absolutePath());
     QSaveFile file(m_activatedFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit())
+    if (!openPrivateFile(file, QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit())
         qCWarning(lcRemoteConfig) << "Could not keep the activated configuration in" << m_activatedFile;
 }

@@ -1,6 +1,7 @@
 #include "services/HistoryDatabase.h"
 
-#include <QDir>
+#include "platform/PrivateFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -107,7 +108,7 @@ HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
     auto database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     const bool existed = QFileInfo::exists(configuration.filePath);
     try {
-        QDir().mkpath(QFileInfo(configuration.filePath).absolutePath());
+        makePrivateFile(configuration.filePath);
         database.setDatabaseName(configuration.filePath);
         // Another process may be writing; wait for it rather than fail at once.
         database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
