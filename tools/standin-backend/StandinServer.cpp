@@ -33,7 +33,8 @@ std::string jsonText(const nlohmann::json& json)
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Points every picture of the catalogue at this server, keeping the original path.
+// Points every picture of the catalogue at this server: a relative one (the packaged
+// catalogue's) as it stands, an absolute one with its original path under /images.
 void rewriteImages(nlohmann::json& node, const std::string& base)
 {
     if (node.is_array()) {
@@ -46,7 +47,8 @@ void rewriteImages(nlohmann::json& node, const std::string& base)
     for (auto& [key, value] : node.items()) {
         if (key == "image" && value.is_string()) {
             const QUrl original(QString::fromStdString(value.get<std::string>()));
-            value = base + "/images" + original.path().toStdString();
+            const std::string path = original.path().toStdString();
+            value = original.isRelative() ? base + "/" + path : base + "/images" + path;
         } else {
             rewriteImages(value, base);
         }
