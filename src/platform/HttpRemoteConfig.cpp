@@ -148,7 +148,7 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
     if (httpStatus == 429)
         return complete(Status::throttled, tr("The remote configuration server throttled the request."), completion);
     if (reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error()))
-        return complete(Status::failure, reply->errorString(), completion);
+        return complete(Status::failure, refusedRedirect(*reply).value_or(reply->errorString()), completion);
     // A chain of redirects that goes on (a loop) can end without an error on an interim or a
     // redirect status: the server never answered.
     if (httpStatus < 200 || (httpStatus >= 300 && httpStatus < 400))

@@ -189,6 +189,8 @@ void StandinServer::waitDelay() const
 void StandinServer::reply(httplib::Response& response, const Answer& answer) const
 {
     response.status = answer.status;
+    if (!answer.location.empty())
+        response.set_header("Location", answer.location);
     if (!answer.dropConnection) {
         response.set_content(answer.body, answer.contentType);
         return;
@@ -259,6 +261,8 @@ StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteAr
         return { 200, "null" };
     case AnswerMode::drop:
         return { 200, {}, "application/json", true };
+    case AnswerMode::redirect:
+        return { 302, {}, "text/plain", false, redirectTarget };
     }
     return { 500, "{}" };
 }

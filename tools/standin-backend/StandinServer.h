@@ -38,6 +38,7 @@ private:
         std::string body;
         std::string contentType = "application/json";
         bool dropConnection = false;
+        std::string location = {};
     };
 
     void installRoutes();

@@ -33,7 +33,7 @@ While it runs:
     const QCommandLineOption mode(QStringLiteral("mode"),
         QStringLiteral(
             "How to answer: base64, url, error, html, status500-url, status500, empty, invalid-base64, not-image, "
-            "file-url, null, drop."),
+            "file-url, null, drop, redirect."),
         QStringLiteral("mode"), QStringLiteral("base64"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Wait before each answer."),
         QStringLiteral("milliseconds"), QStringLiteral("0"));

@@ -117,3 +117,16 @@ TEST_F(Messages, ALinkOrMailNoProgramTakesSaysSo)
         EXPECT_TRUE(toastShows(entry.text)) << lastToast().toStdString();
     }
 }
+
+// The backend answers a generation with a redirect to plain http elsewhere: refused, and told.
+TEST_F(Messages, ARefusedRedirectIsNamedNotCalledACancellation)
+{
+    root()->homeViewModel->confirmUpload();
+    backend.answerNextWith("redirect");
+    tap(QStringLiteral("tool.enhance"));
+    pickPhoto(photoFile(400, 300));
+    EXPECT_TRUE(toastShows(QStringLiteral("redirected the request to http://elsewhere.invalid/generate")))
+        << lastToast().toStdString();
+    EXPECT_FALSE(lastToast().contains(QLatin1String("canceled"), Qt::CaseInsensitive));
+    EXPECT_TRUE(waitFor([&] { return !root()->isLoading(); }));
+}
