@@ -11,8 +11,10 @@
 #include "platform/SystemLog.h"
 #include "platform/URLHandler.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotice.h"
 #include "services/AnalyticsService.h"
 #include "services/KeychainStorage.h"
+#include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 
 #include <QCoreApplication>
@@ -46,4 +48,5 @@ void installServices()
     SystemLog::installDefault([] { return std::make_shared<Syslog>(); });
     FatalMessage::installDefault([] { return std::make_shared<WindowFatalMessage>(); });
     AdNetworkAttribution::installDefault([] { return std::make_shared<DesktopAdNetworkAttribution>(); });
+    UserNotice::installDefault([] { return std::make_shared<ToastUserNotice>(); });
 }

@@ -1,5 +1,7 @@
 #include "models/JsonFields.h"
 
+#include <QStringDecoder>
+
 namespace JsonFields
 {
 
@@ -39,8 +41,18 @@ void putIfPresent(nlohmann::json& object, const char* key, const std::optional<Q
 
 } // namespace JsonFields
 
-nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth)
+nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth, QString* problem)
 {
+    const auto discarded = [problem](QString why) {
+        if (problem)
+            *problem = std::move(why);
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    };
+    // Checked apart: the parser reports bad UTF-8 only inside strings, and as a plain syntax error.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = utf8(bytes);
+    if (utf8.hasError())
+        return discarded(QStringLiteral("is not valid UTF-8"));
     bool tooDeep = false;
     const auto keepShallow = [&tooDeep, maximumDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         const bool opens = event == nlohmann::json::parse_event_t::object_start
@@ -49,6 +61,14 @@ nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth)
             tooDeep = true;
         return !tooDeep;
     };
-    auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), keepShallow, false);
-    return tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded) : json;
+    try {
+        auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), keepShallow);
+        if (tooDeep)
+            return discarded(QStringLiteral("nests deeper than %1 levels").arg(maximumDepth));
+        return json;
+    } catch (const nlohmann::json::out_of_range&) {
+        return discarded(QStringLiteral("holds a number out of range"));
+    } catch (const nlohmann::json::parse_error& error) {
+        return discarded(QStringLiteral("is not valid JSON (at byte %1)").arg(error.byte));
+    }
 }

@@ -11,8 +11,9 @@
 // The JSON text parsed, or a discarded value when it is not JSON or nests deeper than
 // `maximumDepth`. The parser does not recurse, but copying and writing a value do, so a deeply
 // nested document from outside could exhaust the stack; what lies below the limit is dropped
-// as it is read.
-nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth);
+// as it is read. When the value is discarded, `problem` (if given) says why, as the end of a
+// sentence about the text: "is not valid UTF-8", "holds a number out of range", ...
+nlohmann::json parseShallowJson(const QByteArray& bytes, int maximumDepth, QString* problem = nullptr);
 
 // Strict field access for model decoding: a required key must be present, non-null and of the
 // expected type; an optional key may be missing or null. Violations throw.

@@ -4,6 +4,7 @@
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/UserNotice.h"
 
 #include <memory>
 
@@ -77,7 +78,6 @@ void openExternalURL(const std::optional<QUrl>& url)
     if (!url || !url->isValid() || url->isEmpty())
         return;
     const auto application = Application::shared();
-    if (!application->canOpenURL(*url))
-        return;
-    application->open(*url);
+    if (!application->canOpenURL(*url) || !application->open(*url))
+        UserNotice::shared()->show(noProgramForLinkText);
 }

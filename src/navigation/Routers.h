@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -48,7 +49,11 @@ public:
     void dismiss() const;
 };
 
-// Opens the link in the desktop's browser when it is valid and something can open it.
+// Told when a link cannot be handed to a program.
+inline const QString noProgramForLinkText = QStringLiteral("No program on this computer opens this link.");
+
+// Opens the link in the desktop's browser when it is valid and something can open it; says so
+// in a toast when nothing can.
 void openExternalURL(const std::optional<QUrl>& url);
 
 class URLRouter : public virtual Router

@@ -60,9 +60,9 @@ bool Application::canOpenURL(const QUrl& url) const
     return URLHandler::shared()->canOpen(url);
 }
 
-void Application::open(const QUrl& url)
+bool Application::open(const QUrl& url)
 {
-    URLHandler::shared()->open(url);
+    return URLHandler::shared()->open(url);
 }
 
 bool Application::isIdleTimerDisabled() const

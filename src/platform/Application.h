@@ -32,7 +32,8 @@ public:
     PlatformViewController* topViewController() const;
 
     bool canOpenURL(const QUrl& url) const;
-    void open(const QUrl& url);
+    // False when the desktop could not hand the URL to a program.
+    bool open(const QUrl& url);
 
     // The idle-timer switch: while disabled, the screen neither dims nor locks.
     bool isIdleTimerDisabled() const;

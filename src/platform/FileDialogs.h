@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 class QQuickItem;
+
+// Told when a chosen file is not a picture the application can read.
+inline const QString chosenFileNotImageText = QStringLiteral("The chosen file is not an image the app can read.");
+// Told when some of the chosen files are not pictures and the others are kept.
+inline const QString chosenFilesLeftOutText = QStringLiteral("Chosen files that are not images were left out.");
 
 // The folder the photo library opens in: the user's pictures, or the home folder without one.
 QUrl photoLibraryFolder();

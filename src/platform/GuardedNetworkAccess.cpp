@@ -10,6 +10,8 @@
 namespace
 {
 
+const char refusedRedirectProperty[] = "quendraRefusedRedirect";
+
 // A reply that fails without a request: the URL breaks the endpoint rule.
 class RefusedReply final : public QNetworkReply
 {
@@ -62,9 +64,20 @@ QNetworkReply* GuardedNetworkAccess::createRequest(Operation operation, const QN
         qCWarning(lcEndpointRule).noquote()
             << "Refusing a redirect from" << source->toDisplayString(QUrl::RemoveQuery) << "to"
             << resolved.toDisplayString(QUrl::RemoveQuery) << ": https required";
+        reply->setProperty(refusedRedirectProperty,
+            QStringLiteral("The server redirected the request to %1, which the app does not allow (https only).")
+                .arg(resolved.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
         reply->abort();
     });
     return reply;
+}
+
+std::optional<QString> refusedRedirect(const QNetworkReply& reply)
+{
+    const QVariant refusal = reply.property(refusedRedirectProperty);
+    if (!refusal.isValid())
+        return std::nullopt;
+    return refusal.toString();
 }
 
 bool isHttpStatusError(QNetworkReply::NetworkError code)

@@ -4,8 +4,8 @@
 #include "models/JsonFields.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/PlatformLogging.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,12 +26,17 @@ constexpr qint64 maximumDocumentBytes = 2 * 1024 * 1024;
 constexpr int maximumDocumentDepth = 64;
 
 // A JSON object whose values are texts; other values keep their JSON text. Absent when the
-// bytes are not such an object or nest deeper than maximumDocumentDepth.
-std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes)
+// bytes are not such an object or nest deeper than maximumDocumentDepth; `problem` then says
+// why, as the end of a sentence about the document.
+std::optional<QHash<QString, QString>> parseDocument(const QByteArray& bytes, QString& problem)
 {
-    const auto json = parseShallowJson(bytes, maximumDocumentDepth);
-    if (!json.is_object())
+    const auto json = parseShallowJson(bytes, maximumDocumentDepth, &problem);
+    if (json.is_discarded())
         return std::nullopt;
+    if (!json.is_object()) {
+        problem = QStringLiteral("is not a JSON object");
+        return std::nullopt;
+    }
     QHash<QString, QString> values;
     for (const auto& [key, value] : json.items()) {
         const auto text = value.is_string() ? value.get<std::string>() : value.dump();
@@ -57,10 +62,10 @@ QHash<QString, QString> readDocumentFile(const QString& fileName)
         qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": larger than" << maximumDocumentBytes << "bytes";
         return {};
     }
-    auto values = parseDocument(file.readAll());
+    QString problem;
+    auto values = parseDocument(file.readAll(), problem);
     if (!values)
-        qCWarning(lcRemoteConfig) << "Ignoring" << fileName << ": not a JSON object of at most" << maximumDocumentDepth
-                                  << "levels";
+        qCWarning(lcRemoteConfig).noquote() << "Ignoring" << fileName << ":" << problem;
     return values.value_or(QHash<QString, QString> {});
 }
 
@@ -143,7 +148,7 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
     if (httpStatus == 429)
         return complete(Status::throttled, tr("The remote configuration server throttled the request."), completion);
     if (reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error()))
-        return complete(Status::failure, reply->errorString(), completion);
+        return complete(Status::failure, refusedRedirect(*reply).value_or(reply->errorString()), completion);
     // A chain of redirects that goes on (a loop) can end without an error on an interim or a
     // redirect status: the server never answered.
     if (httpStatus < 200 || (httpStatus >= 300 && httpStatus < 400))
@@ -156,11 +161,10 @@ void HttpRemoteConfig::finishFetch(QNetworkReply* reply, bool timedOut, const Fe
     if (body.size() > maximumDocumentBytes)
         return complete(Status::failure,
             tr("The remote configuration answer is larger than %1 bytes.").arg(maximumDocumentBytes), completion);
-    auto values = parseDocument(body);
+    QString problem;
+    auto values = parseDocument(body, problem);
     if (!values)
-        return complete(Status::failure,
-            tr("The remote configuration answer is not a JSON object of at most %1 levels.").arg(maximumDocumentDepth),
-            completion);
+        return complete(Status::failure, tr("The remote configuration answer %1.").arg(problem), completion);
     m_fetched = std::move(values);
     complete(Status::success, std::nullopt, completion);
 }
@@ -203,8 +207,7 @@ void HttpRemoteConfig::saveActivated() const
         qCWarning(lcRemoteConfig) << "Not keeping an activated configuration of" << document.size() << "bytes";
         return;
     }
-    QDir().mkpath(QFileInfo(m_activatedFile).absolutePath());
     QSaveFile file(m_activatedFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit())
+    if (!openPrivateFile(file, QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit())
         qCWarning(lcRemoteConfig) << "Could not keep the activated configuration in" << m_activatedFile;
 }

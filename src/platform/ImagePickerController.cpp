@@ -4,6 +4,7 @@
 #include "platform/DetachedTask.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
+#include "platform/UserNotice.h"
 
 #include <QCameraDevice>
 #include <QCoroFuture>
@@ -152,10 +153,12 @@ void ImagePickerController::pickFile(const QUrl& file)
         const QImage image = co_await loading;
         if (!self)
             co_return;
-        if (image.isNull())
+        if (image.isNull()) {
+            UserNotice::shared()->show(chosenFileNotImageText);
             self->cancel();
-        else
+        } else {
             self->pickImage(image);
+        }
     }(self, localFilePath(file), m_photoUse));
 }
 

@@ -67,9 +67,7 @@ void MailComposeController::viewDidAppear(bool animated)
         return;
     m_handedOver = true;
     const QUrl url = mailtoURL();
-    const bool handled = Application::shared()->canOpenURL(url);
-    if (handled)
-        Application::shared()->open(url);
+    const bool handled = Application::shared()->canOpenURL(url) && Application::shared()->open(url);
     if (auto* receiver = qobject_cast<MailComposeControllerDelegate*>(m_delegate.data()))
         receiver->mailComposeControllerDidFinish(this, handled ? Result::saved : Result::failed);
 }

@@ -1,10 +1,9 @@
 #include "platform/PersistentEventQueue.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -115,12 +114,11 @@ void PersistentEventQueue::load()
 
 void PersistentEventQueue::save() const
 {
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     // Replaced whole or not at all: a full disk must not leave a cut-short or empty queue. A
     // short write counts as a failure, and unbuffered writes report it where it happens.
     QSaveFile file(m_fileName);
     const auto bytes = QByteArray::fromStdString(nlohmann::json(m_events).dump());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+    if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
         qCWarning(lcEventQueue) << "Could not write the event queue" << m_fileName;

@@ -2,6 +2,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
+#include "platform/UserNotice.h"
 
 #include <QImageReader>
 #include <QQuickItem>
@@ -51,14 +52,19 @@ void PhotoPickerController::viewWillDisappear(bool animated)
 void PhotoPickerController::pickFiles(const QList<QUrl>& files)
 {
     QList<PhotoPickerResult> results;
+    bool leftOut = false;
     for (const QUrl& file : files) {
         if (m_configuration.selectionLimit > 0 && results.size() >= m_configuration.selectionLimit)
             break;
         // The file dialog's filter goes by name; the content decides.
-        if (m_configuration.imagesOnly && QImageReader::imageFormat(localFilePath(file)).isEmpty())
+        if (m_configuration.imagesOnly && QImageReader::imageFormat(localFilePath(file)).isEmpty()) {
+            leftOut = true;
             continue;
+        }
         results.append({ file });
     }
+    if (leftOut)
+        UserNotice::shared()->show(results.isEmpty() ? chosenFileNotImageText : chosenFilesLeftOutText);
     finish(results);
 }
 

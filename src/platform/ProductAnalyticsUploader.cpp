@@ -3,8 +3,8 @@
 #include "platform/AnalyticsAnswers.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/PlatformLogging.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -187,8 +187,7 @@ QString ProductAnalyticsUploader::deviceId() const
         qCWarning(lcUploader) << "Replacing an unreadable device id in" << stored.fileName();
     }
     const auto created = newIdentifier();
-    QDir().mkpath(m_configuration.storageDirectory);
-    if (!file.open(QIODevice::WriteOnly) || file.write(created.toUtf8()) < 0 || !file.commit())
+    if (!openPrivateFile(file, QIODevice::WriteOnly) || file.write(created.toUtf8()) < 0 || !file.commit())
         qCWarning(lcUploader) << "Could not keep the device id in" << file.fileName();
     return created;
 }

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "models/SharedSlot.h"
+#include "platform/PrivateFiles.h"
 
 #include <QMutexLocker>
 
@@ -53,11 +54,13 @@ void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
 SettingsUserDefaults::SettingsUserDefaults()
     : m_settings(std::make_unique<QSettings>())
 {
+    makePrivateFile(m_settings->fileName());
 }
 
 SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    makePrivateFile(m_settings->fileName());
 }
 
 QVariant SettingsUserDefaults::object(const QString& key) const

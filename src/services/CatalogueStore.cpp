@@ -1,5 +1,6 @@
 #include "services/CatalogueStore.h"
 
+#include "models/Links.h"
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "services/Storage.h"
@@ -9,12 +10,44 @@
 namespace
 {
 
+// A relative picture address of the packaged catalogue, on the backend.
+void resolveAgainst(const QUrl& backend, QString& picture)
+{
+    const QUrl address(picture);
+    if (address.isRelative())
+        picture = backend.resolved(address).toString();
+}
+
+// The packaged catalogue names its pictures relative to the backend, so that showing it
+// reaches no host but the configured one.
+HomeContent withPicturesOnBackend(HomeContent content)
+{
+    QUrl backend = baseURL();
+    // Without a usable backend the pictures stay relative, which nothing loads.
+    if (backend.isEmpty())
+        return content;
+    if (!backend.path().endsWith(u'/'))
+        backend.setPath(backend.path() + u'/');
+    for (SliderContent& slide : content.slider)
+        resolveAgainst(backend, slide.image);
+    for (StyleSection& section : content.styles) {
+        for (Style& style : section.styles)
+            resolveAgainst(backend, style.image);
+    }
+    for (AITool& tool : content.ai_tools)
+        resolveAgainst(backend, tool.image);
+    return content;
+}
+
 std::optional<HomeContent> readCatalogueFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return decodedCatalogue(file.read(maximumCatalogueBytes + 1));
+    auto content = decodedCatalogue(file.read(maximumCatalogueBytes + 1));
+    if (!content)
+        return std::nullopt;
+    return withPicturesOnBackend(std::move(*content));
 }
 
 SharedSlot<CatalogueStore>& sharedSlot()

@@ -1,6 +1,7 @@
 #include "services/HistoryDatabase.h"
 
-#include <QDir>
+#include "platform/PrivateFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -139,7 +140,7 @@ HistoryDatabase::HistoryDatabase(const DatabaseConfiguration& configuration)
     auto database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     const bool existed = QFileInfo::exists(configuration.filePath);
     try {
-        QDir().mkpath(QFileInfo(configuration.filePath).absolutePath());
+        makePrivateFile(configuration.filePath);
         database.setDatabaseName(configuration.filePath);
         // Another process may be writing: wait for it a moment rather than fail at once, but
         // no longer, so that a caller on the UI thread never stalls for another program's

@@ -82,6 +82,8 @@ QCoro::Task<std::optional<QImage>> pastedImage()
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
         QCoro::Task<std::optional<QImage>> reading = pasteboardImage();
         std::optional<QImage> image = co_await reading;
+        if (!image)
+            PopupPresenter::show(noPastedImageText);
         co_return image;
     } catch (const AppError& error) {
         PopupPresenter::show(error.localizedDescription());

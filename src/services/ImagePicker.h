@@ -46,6 +46,9 @@ std::optional<QImage> pickedPhoto(const PickedMediaInfo& info);
 // `photo` downscaled for upload (downscaledForUpload()) on a pool thread.
 QCoro::Task<QImage> downscaledOffTheUiThread(QImage photo);
 
-// The pasteboard's image (pasteboardImage()); a picture too large to use is told with a toast
-// and gives nothing.
+// Told when "Paste Image" finds no picture on the clipboard.
+inline const QString noPastedImageText = QStringLiteral("There is no image on the clipboard to paste.");
+
+// The pasteboard's image (pasteboardImage()); a clipboard without one, or a picture too large
+// to use, is told with a toast and gives nothing.
 QCoro::Task<std::optional<QImage>> pastedImage();

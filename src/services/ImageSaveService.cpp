@@ -2,6 +2,7 @@
 
 #include "platform/ConsoleOutput.h"
 #include "platform/PhotoAlbum.h"
+#include "platform/PrivateFiles.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/PopupPresenter.h"
@@ -47,9 +48,8 @@ std::optional<QByteArray> jpegData(const QImage& image)
 
 bool writeNewFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();

@@ -45,6 +45,8 @@ QCoro::Task<QByteArray> receivedBody(QNetworkReply* rawReply, qint64 maxBytes, A
         co_await rawReply;
     if (*timedOut)
         throw NetworkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+    if (const auto refusal = refusedRedirect(*reply))
+        throw NetworkError(QNetworkReply::InsecureRedirectError, *refusal);
     if (*tooLarge || reply->bytesAvailable() > maxBytes)
         throw NetworkError(
             QNetworkReply::OperationCanceledError, QStringLiteral("The answer is larger than %1 bytes.").arg(maxBytes));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserNotice.h"
+
 #include <QObject>
 #include <QString>
 
@@ -33,4 +35,11 @@ public:
 
     // Main thread only.
     static PopupEvents& events();
+};
+
+// The desktop parts' notices, as toasts.
+class ToastUserNotice final : public UserNotice
+{
+public:
+    void show(const QString& text) override { PopupPresenter::show(text); }
 };

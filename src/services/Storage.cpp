@@ -2,12 +2,10 @@
 
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
+#include "platform/PrivateFiles.h"
 #include "services/DocumentsFolder.h"
 
 #include <QFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace
 {
@@ -65,11 +63,13 @@ void Storage::createOutputFolder()
     const auto documents = documentsFolder();
     if (documents.isEmpty())
         return;
-    std::error_code error;
-    std::filesystem::create_directories(
-        std::filesystem::path((documents + QStringLiteral("/output")).toStdString()), error);
-    if (error)
-        printLine(QString::fromStdString(error.message()));
+    // The documents folder itself first: one of an earlier version is narrowed too.
+    for (const QString& folder : { documents, documents + QStringLiteral("/output") }) {
+        if (!makePrivateFolder(folder)) {
+            printLine(QStringLiteral("Could not create the folder ") + folder);
+            return;
+        }
+    }
 }
 
 void Storage::deleteImage(const QString& named)

@@ -10,7 +10,7 @@
 namespace
 {
 
-constexpr std::array<std::pair<AnswerMode, const char*>, 12> modeNames { {
+constexpr std::array<std::pair<AnswerMode, const char*>, 13> modeNames { {
     { AnswerMode::base64, "base64" },
     { AnswerMode::url, "url" },
     { AnswerMode::error, "error" },
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<AnswerMode, const char*>, 12> modeNames { {
     { AnswerMode::fileUrl, "file-url" },
     { AnswerMode::null, "null" },
     { AnswerMode::drop, "drop" },
+    { AnswerMode::redirect, "redirect" },
 } };
 
 QByteArray encoded(const QImage& image, const char* format)

@@ -20,10 +20,15 @@ enum class AnswerMode {
     fileUrl, // {"url": "file:///..."}: must never be read
     null, // the JSON null
     drop, // the connection closes in the middle of the answer
+    redirect, // status 302 to redirectTarget, which the application must not follow
 };
 
 std::optional<AnswerMode> answerModeNamed(const QString& name);
 QString nameOf(AnswerMode mode);
+
+// Where AnswerMode::redirect sends a request: plain http off this machine, under a name that
+// never resolves.
+inline constexpr char redirectTarget[] = "http://elsewhere.invalid/generate";
 
 // The error text of AnswerMode::error.
 inline constexpr char refusalText[] = "The stand-in backend refused this photo.";

@@ -45,7 +45,8 @@ std::string jsonText(const nlohmann::json& json)
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Points every picture of the catalogue at this server, keeping the original path.
+// Points every picture of the catalogue at this server: a relative one (the packaged
+// catalogue's) as it stands, an absolute one with its original path under /images.
 void rewriteImages(nlohmann::json& node, const std::string& base)
 {
     if (node.is_array()) {
@@ -58,7 +59,8 @@ void rewriteImages(nlohmann::json& node, const std::string& base)
     for (auto& [key, value] : node.items()) {
         if (key == "image" && value.is_string()) {
             const QUrl original(QString::fromStdString(value.get<std::string>()));
-            value = base + "/images" + original.path().toStdString();
+            const std::string path = original.path().toStdString();
+            value = original.isRelative() ? base + "/" + path : base + "/images" + path;
         } else {
             rewriteImages(value, base);
         }
@@ -220,6 +222,8 @@ void StandinServer::waitDelay() const
 void StandinServer::reply(httplib::Response& response, const Answer& answer) const
 {
     response.status = answer.status;
+    if (!answer.location.empty())
+        response.set_header("Location", answer.location);
     if (!answer.dropConnection) {
         response.set_content(answer.body, answer.contentType);
         return;
@@ -290,6 +294,8 @@ StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteAr
         return { 200, "null" };
     case AnswerMode::drop:
         return { 200, {}, "application/json", true };
+    case AnswerMode::redirect:
+        return { 302, {}, "text/plain", false, redirectTarget };
     }
     return { 500, "{}" };
 }

@@ -39,6 +39,7 @@ private:
         std::string body;
         std::string contentType = "application/json";
         bool dropConnection = false;
+        std::string location = {};
     };
 
     using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;

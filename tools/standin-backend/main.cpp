@@ -36,7 +36,7 @@ Request bodies over 64 MiB are refused (413) without being kept.)"));
     const QCommandLineOption mode(QStringLiteral("mode"),
         QStringLiteral(
             "How to answer: base64, url, error, html, status500-url, status500, empty, invalid-base64, not-image, "
-            "file-url, null, drop."),
+            "file-url, null, drop, redirect."),
         QStringLiteral("mode"), QStringLiteral("base64"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Wait before each answer."),
         QStringLiteral("milliseconds"), QStringLiteral("0"));

@@ -5,6 +5,7 @@
 #include "navigation/ScreenRequests.h"
 #include "platform/Application.h"
 #include "platform/ShareSheet.h"
+#include "platform/UserNotice.h"
 
 SettingsRouter::SettingsRouter(PlatformViewController* root)
     : Router(root)
@@ -19,8 +20,12 @@ void SettingsRouter::showHistory() const
 void SettingsRouter::composeSupportMail()
 {
     PlatformViewController* from = root();
-    if (!from || !MailComposeController::canSendMail())
+    if (!from)
         return;
+    if (!MailComposeController::canSendMail()) {
+        UserNotice::shared()->show(noMailProgramText);
+        return;
+    }
     auto* composer = new MailComposeController;
     composer->setSubject(mailSubject);
     composer->setToRecipients({ AppConfig::shared()->string("supportEmail") });
@@ -28,10 +33,12 @@ void SettingsRouter::composeSupportMail()
     from->present(composer, true);
 }
 
-void SettingsRouter::mailComposeControllerDidFinish(MailComposeController*, Result)
+void SettingsRouter::mailComposeControllerDidFinish(MailComposeController*, Result result)
 {
     if (PlatformViewController* from = root())
         from->dismiss(true);
+    if (result == Result::failed)
+        UserNotice::shared()->show(noMailProgramText);
 }
 
 std::optional<QUrl> writeReviewURL(const std::optional<QUrl>& appStorePage)

@@ -17,11 +17,13 @@ class SettingsRouter : public QObject, public NavigationRouter, public URLRouter
 
 public:
     static inline const QString mailSubject = QStringLiteral("Quendra");
+    static inline const QString noMailProgramText = QStringLiteral("No mail program on this computer takes the mail.");
 
     explicit SettingsRouter(PlatformViewController* root);
 
     void showHistory() const;
-    // A mail to the support address, when this desktop has a mail program; else nothing.
+    // A mail to the support address, when this desktop has a mail program; else a toast says
+    // there is none.
     void composeSupportMail();
     void mailComposeControllerDidFinish(MailComposeController* controller, Result result) override;
 };

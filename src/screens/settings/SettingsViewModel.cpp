@@ -3,6 +3,7 @@
 #include "models/Links.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
+#include "platform/UserNotice.h"
 #include "services/KeychainStorage.h"
 
 #include <QGuiApplication>
@@ -101,5 +102,7 @@ void SettingsViewModel::rateBannerTapped()
 
 void SettingsViewModel::campaignBannerTapped()
 {
-    Application::shared()->open(campaignURL());
+    // Opened without asking first, as the phone does; a desktop that cannot still says so.
+    if (!Application::shared()->open(campaignURL()))
+        UserNotice::shared()->show(noProgramForLinkText);
 }

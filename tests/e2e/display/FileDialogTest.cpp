@@ -1,11 +1,13 @@
 #include "e2e/AppFixture.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/NavigationController.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/PopupPresenter.h"
+#include "support/doubles/PopupRecorder.h"
 #include "ui/RootViewModel.h"
 
 #include <QElapsedTimer>
@@ -497,4 +499,33 @@ TEST_F(FileDialogs, SavingOverATakenNameAsksAndReplacesTheNameNotWhatItLinksTo)
     const QStringList leftovers
         = QDir(picture(QString())).entryList({ QStringLiteral(".*.part") }, QDir::Hidden | QDir::Files);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+}
+
+// A text file typed into the dialog is not taken, and the user is told why: on the photo
+// screen (one photo) and on the Create page (several).
+TEST_F(FileDialogs, AChosenTextFileIsToldAndNotTaken)
+{
+    clearShownPopups();
+    tapTab("create");
+    tapForDialog(QStringLiteral("selectImageButton"));
+    typePath(picture(QStringLiteral("notes.txt")));
+    const auto told = [] {
+        const auto popups = shownPopups();
+        return std::any_of(popups.cbegin(), popups.cend(),
+            [](const ShownPopup& popup) { return popup.text == chosenFileNotImageText; });
+    };
+    EXPECT_TRUE(waitFor(told)) << "the Create page took the text file in silence";
+    EXPECT_TRUE(waitFor([&] { return layers() == 0; }));
+    EXPECT_TRUE(pageAs<AICreateViewModel>(AppDelegate::shared()->viewModel()->aiCreateViewModel)->images().isEmpty());
+
+    PopupPresenter::dismiss();
+    clearShownPopups();
+    openImagePicker(toonPayload());
+    auto* screen = topScreen<ImagePickerViewModel>();
+    ASSERT_NE(screen, nullptr);
+    tapForDialog(QStringLiteral("galleryButton"));
+    typePath(picture(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(waitFor(told)) << "the photo screen took the text file in silence";
+    EXPECT_TRUE(waitFor([&] { return !topController()->presentedViewController(); }));
+    EXPECT_FALSE(screen->hasImage());
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -433,4 +436,64 @@ TEST(AppProcess, StartsAndOpensHistoryWhileAnotherProgramHoldsItLocked)
     EXPECT_EQ(QDir(run.dataFolder() + QStringLiteral("/Documents")).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
     EXPECT_EQ(run.historyRecords(), 1);
+}
+
+// What the program keeps about its user is readable by that user alone, whether it made the
+// file in this run or an earlier version left it (the settings file here, written by this
+// test with the usual modes).
+TEST(AppProcess, PrivateDataIsKeptForTheUserAlone)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+    backend.reset();
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    QGuiApplication::clipboard()->setImage(photo);
+
+    AppRun run(backend.url(QString()));
+    {
+        QSettings settings = run.settings();
+        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+    }
+    const QString config = run.homePath() + QStringLiteral("/config/Quendra");
+    ASSERT_NE(QFileInfo(config + QStringLiteral("/Quendra.conf")).permissions() & QFileDevice::ReadOther, 0)
+        << "the earlier version's settings file should start readable by others";
+    ASSERT_TRUE(run.start());
+    const User user(windows, accessibility, run.pid());
+    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
+    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
+    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
+    ASSERT_TRUE(personalPaste && clothesSlot);
+    ASSERT_TRUE(user.click(*personalPaste));
+    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+    ASSERT_TRUE(user.press(QStringLiteral("Generate")));
+    ASSERT_TRUE(user.shows(QStringLiteral("Share"))) << "the result was not shown";
+    ASSERT_TRUE(QTest::qWaitFor([&run] { return run.historyRecords() == 1; }, 20000)) << "nothing saved to history";
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+    ASSERT_FALSE(run.storedEvents().empty()) << "no analytics event was queued";
+
+    const QString data = run.homePath() + QStringLiteral("/data/Quendra/Quendra");
+    const QDir documents(data + QStringLiteral("/Documents"));
+    QStringList folders { data, documents.path(), data + QStringLiteral("/analytics"), config };
+    QStringList files { data + QStringLiteral("/history.sqlite"), data + QStringLiteral("/analytics/events.json"),
+        data + QStringLiteral("/analytics/device_id"), config + QStringLiteral("/Quendra.conf") };
+    const auto results = documents.entryInfoList({ QStringLiteral("*.jpg") }, QDir::Files);
+    ASSERT_EQ(results.size(), 1);
+    files.append(results.front().filePath());
+    // In octal, as chmod writes it.
+    const auto mode = [](const QString& path) {
+        struct stat status {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return std::string("missing");
+        return QString::number(status.st_mode & 07777, 8).toStdString();
+    };
+    for (const QString& folder : folders)
+        EXPECT_EQ(mode(folder), "700") << folder.toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(mode(file), "600") << file.toStdString();
 }

@@ -1,10 +1,12 @@
 #include "support/ShellFixture.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/MailComposer.h"
 #include "platform/PhotoPickerController.h"
 #include "platform/ShareSheet.h"
 #include "platform/URLHandler.h"
 #include "support/doubles/RecordingURLHandler.h"
+#include "support/doubles/RecordingUserNotice.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -179,6 +181,8 @@ TEST_F(PlatformServicesTest, TheMultiPhotoPickerKeepsToItsLimitAndToImages)
         }
         files.append(QUrl::fromLocalFile(path));
     }
+    const auto notices = std::make_shared<RecordingUserNotice>();
+    UserNotice::setShared(notices);
     PhotoRecorder recorder;
     auto* picker = new PhotoPickerController({ 2, true });
     picker->setDelegate(&recorder);
@@ -187,6 +191,7 @@ TEST_F(PlatformServicesTest, TheMultiPhotoPickerKeepsToItsLimitAndToImages)
     picker->cancel();
     EXPECT_EQ(recorder.calls, 1) << "one answer per pick";
     EXPECT_EQ(recorder.files, (QStringList { QStringLiteral("a.png"), QStringLiteral("b.png") }));
+    EXPECT_EQ(notices->shown, QStringList { chosenFilesLeftOutText }) << "the text file is left out in silence";
 
     PhotoRecorder cancelled;
     auto* second = new PhotoPickerController({ 5, true });
@@ -196,6 +201,8 @@ TEST_F(PlatformServicesTest, TheMultiPhotoPickerKeepsToItsLimitAndToImages)
     second->cancel();
     EXPECT_EQ(cancelled.calls, 1);
     EXPECT_TRUE(cancelled.files.isEmpty());
+    EXPECT_EQ(notices->shown.size(), 1) << "a cancel is no failure to tell";
+    UserNotice::setShared(nullptr);
 }
 
 #include "PlatformServicesTest.moc"

@@ -19,11 +19,25 @@ nlohmann::json json(const std::optional<HomeContent>& content)
     return content ? nlohmann::json(*content) : nlohmann::json();
 }
 
-nlohmann::json catalogueFile()
+// Points the relative pictures of a catalogue document at the backend, as the application
+// shows the packaged catalogue.
+void picturesOnBackend(nlohmann::json& node, const std::string& backend)
+{
+    for (auto& [key, value] : node.items()) {
+        if (key == "image" && value.is_string() && !value.get<std::string>().starts_with("https://"))
+            value = backend + "/" + value.get<std::string>();
+        else if (value.is_structured())
+            picturesOnBackend(value, backend);
+    }
+}
+
+nlohmann::json catalogueFileOnBackend()
 {
     QFile file(QStringLiteral(":/default_styles.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return nlohmann::json(nlohmann::json::parse(file.readAll().toStdString()).get<HomeContent>());
+    auto document = nlohmann::json(nlohmann::json::parse(file.readAll().toStdString()).get<HomeContent>());
+    picturesOnBackend(document, StandinBackend::shared().url(QString()).toStdString());
+    return document;
 }
 
 HomeContent smallCatalogue(const char* sectionId)
@@ -92,7 +106,8 @@ TEST_F(CatalogueTest, FirstLaunchOfflineFallsBackToTheCatalogueFile)
     backend.answerAllWith("drop");
     runTask(API::fetchHomeContent());
 
-    EXPECT_EQ(json(API::homeContent()), catalogueFile());
+    // Its pictures too come from the backend, never from another host.
+    EXPECT_EQ(json(API::homeContent()), catalogueFileOnBackend());
     EXPECT_TRUE(API::sections().empty());
     EXPECT_FALSE(stored());
 }

@@ -88,7 +88,7 @@ TEST_F(HttpRemoteConfigTest, FetchStatusesAgainstALocalServer)
     } cases[] = {
         { server.url(QStringLiteral("/ok")), S::success, nullptr },
         { server.url(QStringLiteral("/error")), S::failure, "500" },
-        { server.url(QStringLiteral("/html")), S::failure, "not a JSON object" },
+        { server.url(QStringLiteral("/html")), S::failure, "not valid JSON" },
         { server.url(QStringLiteral("/busy")), S::throttled, "throttled" },
         { server.url(QStringLiteral("/loop")), S::failure, "redirect" },
         { server.url(QStringLiteral("/hang")), S::failure, "timed out" },
@@ -240,4 +240,35 @@ TEST_F(HttpRemoteConfigTest, ADeeplyNestedDocumentIsRefusedWithoutExhaustingTheS
     relaunched->setDefaults(activatedFile);
     EXPECT_TRUE(relaunched->activatedValue(QStringLiteral("app_config")).isEmpty());
     EXPECT_TRUE(relaunched->defaultValue(QStringLiteral("app_config")).isEmpty());
+}
+
+TEST_F(HttpRemoteConfigTest, ARefusedDocumentNamesItsReason)
+{
+    const struct {
+        const char* name;
+        std::string document;
+        const char* reason;
+    } cases[] = {
+        { "bad-utf8", "{\"app_config\": \"caf\xC3\x28\"}", "is not valid UTF-8" },
+        { "bad-utf8-outside-strings", "{\"app_config\": \"{}\"}\xFF", "is not valid UTF-8" },
+        { "huge-number", R"({"app_config": "{}", "limit": 1e999})", "holds a number out of range" },
+        { "huge-integer", R"({"limit": 1)" + std::string(400, '0') + "}", "holds a number out of range" },
+        { "array", R"([{"app_config": "{}"}])", "is not a JSON object" },
+        { "text", R"("app_config")", "is not a JSON object" },
+        { "cut-short", R"({"app_config": "{}")", "is not valid JSON (at byte 20)" },
+        { "deep", R"({"deep": )" + std::string(70, '[') + std::string(70, ']') + "}", "nests deeper than 64 levels" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::string path = std::string("/refused/") + entry.name;
+        server.server().Get(path, [&entry](const httplib::Request&, httplib::Response& response) {
+            response.set_content(entry.document, "application/json");
+        });
+        auto config = make(server.url(QString::fromStdString(path)));
+        const auto outcome = fetchNow(*config);
+        EXPECT_EQ(outcome.status, RemoteConfigFetchStatus::failure);
+        const QString error = outcome.error.value_or(QString());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The remote configuration answer ") + QLatin1String(entry.reason)))
+            << error.toStdString();
+    }
 }
