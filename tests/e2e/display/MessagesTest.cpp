@@ -92,7 +92,7 @@ TEST_F(Messages, PastingWithoutAnImageOnTheClipboardSaysSo)
     expectNoToast();
     tapOnTab("create", QStringLiteral("pasteImageButton"));
     EXPECT_TRUE(toastShows(noPastedImageText)) << lastToast().toStdString();
-    EXPECT_TRUE(root()->aiCreateViewModel->images().isEmpty());
+    EXPECT_TRUE(pageAs<AICreateViewModel>(root()->aiCreateViewModel)->images().isEmpty());
 
     xclip.kill();
     xclip.waitForFinished();
@@ -121,7 +121,7 @@ TEST_F(Messages, ALinkOrMailNoProgramTakesSaysSo)
 // The backend answers a generation with a redirect to plain http elsewhere: refused, and told.
 TEST_F(Messages, ARefusedRedirectIsNamedNotCalledACancellation)
 {
-    root()->homeViewModel->confirmUpload();
+    pageAs<HomeViewModel>(root()->homeViewModel)->confirmUpload();
     backend.answerNextWith("redirect");
     tap(QStringLiteral("tool.enhance"));
     pickPhoto(photoFile(400, 300));
