@@ -132,9 +132,12 @@ bool isPressable(const QDBusConnection& bus, const Node& node)
     return any;
 }
 
+// What a search looks for: a control to press, or anything with the name (a message).
+enum class Kind { control, anything };
+
 // Level by level through what is shown (a hidden node hides its subtree); the questions about
 // one level go out together, so a search costs a few round trips per level.
-std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, const QString& name)
+std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, const QString& name, Kind kind)
 {
     QList<Node> level = children(bus, root);
     while (!level.isEmpty()) {
@@ -145,7 +148,8 @@ std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, cons
         for (qsizetype index = 0; index < level.size(); ++index) {
             if (!isShowingIn(answer(questions[index].first)))
                 continue;
-            if (nameIn(answer(questions[index].second)) == name && isPressable(bus, level[index]))
+            if (nameIn(answer(questions[index].second)) == name
+                && (kind == Kind::anything || isPressable(bus, level[index])))
                 return level[index];
             childLists.append(ask(bus, level[index], accessibleInterface, QStringLiteral("GetChildren")));
         }
@@ -162,7 +166,7 @@ qint64 processOf(const QDBusConnection& bus, const Node& node)
     return pid.isValid() ? qint64(pid.value()) : -1;
 }
 
-std::optional<Node> findControl(const QDBusConnection& bus, qint64 process, const QString& name)
+std::optional<Node> findShown(const QDBusConnection& bus, qint64 process, const QString& name, Kind kind)
 {
     const Node registry { QStringLiteral("org.a11y.atspi.Registry"),
         QStringLiteral("/org/a11y/atspi/accessible/root") };
@@ -170,7 +174,7 @@ std::optional<Node> findControl(const QDBusConnection& bus, qint64 process, cons
     for (const Node& candidate : applications) {
         if (processOf(bus, candidate) != process)
             continue;
-        if (auto found = findShown(bus, candidate, name))
+        if (auto found = findShown(bus, candidate, name, kind))
             return found;
     }
     return std::nullopt;
@@ -195,12 +199,17 @@ bool AccessibilityBus::isConnected() const
 
 bool AccessibilityBus::shows(qint64 process, const QString& name) const
 {
-    return findControl(m_bus, process, name).has_value();
+    return findShown(m_bus, process, name, Kind::control).has_value();
+}
+
+bool AccessibilityBus::showsMessage(qint64 process, const QString& name) const
+{
+    return findShown(m_bus, process, name, Kind::anything).has_value();
 }
 
 std::optional<QPoint> AccessibilityBus::centreOf(qint64 process, const QString& name) const
 {
-    const auto control = findControl(m_bus, process, name);
+    const auto control = findShown(m_bus, process, name, Kind::control);
     if (!control)
         return std::nullopt;
     constexpr uint windowCoordinates = 1;

@@ -20,6 +20,8 @@ public:
     bool isConnected() const;
     // Whether the process `process` shows a control to press named `name`.
     bool shows(qint64 process, const QString& name) const;
+    // Whether it shows anything named `name`, such as a message that cannot be pressed.
+    bool showsMessage(qint64 process, const QString& name) const;
     // The centre of that control in its window's coordinates; none while it is not shown.
     std::optional<QPoint> centreOf(qint64 process, const QString& name) const;
 
