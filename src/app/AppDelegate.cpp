@@ -23,6 +23,7 @@
 #include "services/DataBase.h"
 #include "services/ImageSaveService.h"
 #include "services/OutsideServices.h"
+#include "services/PopupPresenter.h"
 #include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QPromise>
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <QCoroFuture>
@@ -72,6 +74,7 @@ AppDelegate::AppDelegate(Window* window, QObject* parent)
     connect(RemoteNotificationRegistration::shared().get(),
         &RemoteNotificationRegistration::didRegisterForRemoteNotifications, this,
         &AppDelegate::didRegisterForRemoteNotifications);
+    connect(this, &AppDelegate::rootInstalled, this, &AppDelegate::prepareToastOnceShown, Qt::SingleShotConnection);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -256,6 +259,17 @@ HostingController* AppDelegate::makeOnboardingController()
             delegate->setRoot(animated);
     });
     return controller;
+}
+
+void AppDelegate::prepareToastOnceShown()
+{
+    if (!m_window)
+        return;
+    // Swaps are reported from the render thread; the slide of the first root is left alone.
+    connect(
+        m_window->quickWindow(), &QQuickWindow::frameSwapped, this,
+        [this] { QTimer::singleShot(qRound(rootSlideDuration * 1000), this, &PopupPresenter::prepare); },
+        Qt::SingleShotConnection);
 }
 
 void AppDelegate::prepareMainController()

@@ -58,6 +58,9 @@ private:
     QCoro::Task<> start();
     // Builds the main frame and its view ahead of the switch to it.
     void prepareMainController();
+    // Draws a toast out of sight once the first screen is shown, so the first real toast does
+    // not wait for the graphics driver.
+    void prepareToastOnceShown();
     // The main frame's home page, once the frame is built.
     HomeViewModel* homePage() const;
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 namespace
 {
@@ -50,21 +51,10 @@ void onMainThread(std::function<void()> work)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
-void install(const QString& text, const std::optional<QString>& icon, double duration)
+// A toast over the key window's content, above everything, letting touches through.
+QQuickItem* makePopup(const QVariantMap& properties)
 {
-    emit PopupPresenter::events().installed(text, icon, duration);
-    if (!Application::shared()->qmlEngine()) {
-        // No views to show (a program without a window): the toast's time still passes.
-        qCInfo(lcPopup).noquote() << "Popup:" << text;
-        QTimer::singleShot(
-            qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
-        return;
-    }
-    QVariantMap properties { { QStringLiteral("text"), text }, { QStringLiteral("duration"), duration } };
-    if (icon)
-        properties.insert(QStringLiteral("icon"), *icon);
     QQuickItem* popup = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Ui/PopupView.qml")), properties);
-    QObject::connect(popup, SIGNAL(completed()), new PopupCompletion(popup), SLOT(complete()));
     if (Window* key = Application::shared()->keyWindow()) {
         popup->setParentItem(key->contentItem());
         popup->setSize(key->contentItem()->size());
@@ -75,6 +65,25 @@ void install(const QString& text, const std::optional<QString>& icon, double dur
     // Touches go to the screen below.
     popup->setEnabled(false);
     popup->setAcceptedMouseButtons(Qt::NoButton);
+    return popup;
+}
+
+void install(const QString& text, const std::optional<QString>& icon, double duration)
+{
+    emit PopupPresenter::events().installed(text, icon, duration);
+    if (!Application::shared()->qmlEngine()) {
+        // No views to show (a program without a window): the toast's time still passes.
+        qCInfo(lcPopup).noquote() << "Popup:" << text;
+        QTimer::singleShot(
+            qRound((duration + 0.3) * 1000), QCoreApplication::instance(), [] { PopupPresenter::dismiss(); });
+        return;
+    }
+    qCDebug(lcPopup) << "Showing a toast";
+    QVariantMap properties { { QStringLiteral("text"), text }, { QStringLiteral("duration"), duration } };
+    if (icon)
+        properties.insert(QStringLiteral("icon"), *icon);
+    QQuickItem* popup = makePopup(properties);
+    QObject::connect(popup, SIGNAL(completed()), new PopupCompletion(popup), SLOT(complete()));
     current = popup;
 }
 
@@ -98,6 +107,32 @@ void PopupPresenter::dismiss()
         current = nullptr;
         shownFlag = false;
     });
+}
+
+void PopupPresenter::prepare()
+{
+    Window* key = Application::shared()->keyWindow();
+    if (!Application::shared()->qmlEngine() || !key || !key->rootViewController())
+        return;
+    QQuickItem* rehearsal = makePopup({ { QStringLiteral("duration"), 1 } });
+    // Left of the window: drawn, but not seen.
+    rehearsal->setX(-rehearsal->width());
+    // Gone once a frame drew it while fading in (or when it fades out undrawn, on a hidden window).
+    auto drawn = std::make_shared<std::atomic<bool>>(false);
+    QQuickWindow* window = key->quickWindow();
+    // Emitted on the render thread while the UI thread waits.
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, rehearsal,
+        [rehearsal, drawn] {
+            if (rehearsal->opacity() > 0)
+                *drawn = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, rehearsal, [rehearsal, drawn] {
+        if (*drawn)
+            rehearsal->deleteLater();
+    });
+    QObject::connect(rehearsal, SIGNAL(completed()), rehearsal, SLOT(deleteLater()));
 }
 
 bool PopupPresenter::isShown()

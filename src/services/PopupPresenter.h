@@ -30,6 +30,11 @@ public:
     static void show(const QString& text, const std::optional<QString>& icon = std::nullopt, double duration = 2);
     static void dismiss();
 
+    // Draws a toast once out of sight on the key window, so that the first real one does not
+    // wait while the graphics driver builds what drawing it takes (the software OpenGL
+    // driver compiles its shaders on first use). Main thread only.
+    static void prepare();
+
     static bool isShown();
     static QQuickItem* currentPopup();
 

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -88,10 +90,16 @@ public:
     QProcess& process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
 
+    // Writes what the program logs into a file instead of this test's output.
+    void logTo(const QString& path) { m_logPath = path; }
+
     bool start()
     {
         m_process.setProcessEnvironment(m_environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (m_logPath.isEmpty())
+            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            m_process.setStandardErrorFile(m_logPath);
         m_process.start(QStringLiteral(QUENDRA_APP_PROGRAM));
         return m_process.waitForStarted();
     }
@@ -179,7 +187,56 @@ private:
     QTemporaryDir m_home;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QProcess m_process;
+    QString m_logPath;
 };
+
+// What a program started with `timingLogEnvironment` logged: when it finished each frame and
+// when it began to show each toast (ms on the monotonic clock).
+const QStringList timingLogEnvironment
+    = { QStringLiteral("QT_LOGGING_RULES=qt.scenegraph.time.renderloop.debug=true;quendra.services.popup.debug=true"),
+          QStringLiteral("QT_MESSAGE_PATTERN=%{time boot} %{message}") };
+
+struct TimingLog {
+    QList<double> frames;
+    QList<double> toasts;
+};
+
+TimingLog readTimingLog(const QString& path)
+{
+    QFile file(path);
+    TimingLog log;
+    if (!file.open(QIODevice::ReadOnly))
+        return log;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        bool isNumber = false;
+        const double ms = line.left(line.indexOf(' ')).toDouble(&isNumber) * 1000;
+        if (!isNumber)
+            continue;
+        if (line.contains("syncAndRender: frame rendered"))
+            log.frames.append(ms);
+        else if (line.contains("Showing a toast"))
+            log.toasts.append(ms);
+    }
+    return log;
+}
+
+// The longest the window went without a new frame in the `span` ms after `start`, counted from
+// `start` itself: the toast's fade-in draws a frame after another.
+double longestFrameGap(const QList<double>& frames, double start, double span)
+{
+    double longest = 0;
+    double previous = start;
+    for (const double frame : frames) {
+        if (frame <= start)
+            continue;
+        if (previous >= start + span)
+            break;
+        longest = std::max(longest, frame - previous);
+        previous = frame;
+    }
+    return longest;
+}
 
 // A user of the running program: finds controls as a screen reader does and clicks them where
 // they are drawn.
@@ -496,4 +553,64 @@ TEST(AppProcess, PrivateDataIsKeptForTheUserAlone)
         EXPECT_EQ(mode(folder), "700") << folder.toStdString();
     for (const QString& file : files)
         EXPECT_EQ(mode(file), "600") << file.toStdString();
+}
+
+// The first toast of a run fades in as smoothly as later ones: what drawing it takes is ready
+// before it is needed. Each toast reports a refused generation in a program that logs its frames.
+TEST(AppProcess, TheFirstToastFadesInAsSmoothlyAsLaterOnes)
+{
+    const X11Windows windows;
+    ASSERT_TRUE(windows.isOpen()) << "needs the X display the test runs on";
+    const AccessibilityBus accessibility;
+    ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
+    StandinBackend& backend = StandinBackend::shared();
+    backend.reset();
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(photo);
+
+    AppRun run(backend.url(QString()));
+    {
+        QSettings settings = run.settings();
+        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+    }
+    for (const QString& entry : timingLogEnvironment)
+        run.environment().insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    const QString logPath = run.homePath() + QStringLiteral("/timing.log");
+    run.logTo(logPath);
+    ASSERT_TRUE(run.start());
+    const User user(windows, accessibility, run.pid());
+    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
+    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
+    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
+    ASSERT_TRUE(personalPaste && clothesSlot);
+    ASSERT_TRUE(user.click(*personalPaste));
+    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+    backend.answerAllWith("error");
+    // The processing screen's own first frames are drawn before the refusal comes.
+    backend.delayAnswers(1000);
+
+    const QString refusal = QStringLiteral("The stand-in backend refused this photo.");
+    constexpr int toasts = 3;
+    for (int toast = 0; toast < toasts; ++toast) {
+        ASSERT_TRUE(user.press(QStringLiteral("Generate")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return accessibility.showsText(run.pid(), refusal); }, 20000))
+            << "toast " << toast << " did not show";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !accessibility.showsText(run.pid(), refusal); }, 20000));
+    }
+    backend.reset();
+    EXPECT_TRUE(run.closeEndsWithStatusZero(windows));
+
+    const TimingLog log = readTimingLog(logPath);
+    ASSERT_EQ(log.toasts.size(), toasts);
+    // Over the first half of the fade-in.
+    constexpr double span = 250;
+    const double first = longestFrameGap(log.frames, log.toasts[0], span);
+    const double later
+        = std::max(longestFrameGap(log.frames, log.toasts[1], span), longestFrameGap(log.frames, log.toasts[2], span));
+    // Under load every frame is slower; a driver that builds its shaders on the first toast holds
+    // one frame up for several times as long.
+    EXPECT_LT(first, 2 * later + 50) << "first toast: " << first << " ms without a frame, later ones: " << later
+                                     << " ms";
 }
