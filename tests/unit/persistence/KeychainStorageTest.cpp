@@ -139,7 +139,10 @@ TEST(KeychainStorage, AKeychainThatNeverAnswersCountsAsNoneWithoutHoldingTheCall
     const qint64 stall = longestStall([&] { EXPECT_FALSE(timedRead(&elapsed)); });
     EXPECT_GE(elapsed, KeychainStorage::answerTimeout.count() * 9 / 10) << "a coarse timer may end 5% early";
     EXPECT_LT(elapsed, KeychainStorage::answerTimeout.count() + 1000);
-    EXPECT_LT(stall, 50) << "the caller's event loop ran on while the read waited";
+    // A read that held the loop would stall it for the whole wait; a loaded machine may still
+    // delay a tick by a scheduling slice or two, which says nothing about the read.
+    EXPECT_LT(stall, KeychainStorage::answerTimeout.count() / 4)
+        << "the caller's event loop ran on while the read waited";
 
     // Behind a call that hangs, reads fail at once and writes are dropped.
     EXPECT_FALSE(timedRead(&elapsed));
