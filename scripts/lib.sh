@@ -22,7 +22,7 @@ QUENDRA_RUN_PACKAGES=(
 # What the tests, the fuzzers, the format check and the benchmarks need on top.
 QUENDRA_TEST_PACKAGES=(
     libsecret-tools gnome-keyring dbus dbus-x11 at-spi2-core sqlite3
-    clang clang-format libclang-rt-14-dev python3-pil python3-numpy qt6-declarative-dev-tools
+    clang clang-format libclang-rt-14-dev python3-pil python3-numpy qt6-declarative-dev-tools xclip
 )
 
 quendra_say() { printf '==> %s\n' "$*"; }

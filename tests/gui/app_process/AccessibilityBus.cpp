@@ -22,6 +22,7 @@ namespace
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 constexpr int callTimeoutMs = 5000;
+constexpr uint enabledState = 1u << 8;
 constexpr uint showingState = 1u << 25;
 
 struct Node {
@@ -113,10 +114,10 @@ QString nameIn(const QDBusMessage& reply)
     return firstResult(reply).value<QDBusVariant>().variant().toString();
 }
 
-bool isShowingIn(const QDBusMessage& reply)
+bool hasStateIn(const QDBusMessage& reply, uint state)
 {
     const auto states = qdbus_cast<QList<uint>>(firstResult(reply));
-    return !states.isEmpty() && (states.constFirst() & showingState);
+    return !states.isEmpty() && (states.constFirst() & state);
 }
 
 // Whether the node is something to act on (a button, a tab, a row), not a label.
@@ -143,7 +144,7 @@ std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, cons
             questions.append({ ask(bus, node, accessibleInterface, QStringLiteral("GetState")), askName(bus, node) });
         QList<QDBusPendingCall> childLists;
         for (qsizetype index = 0; index < level.size(); ++index) {
-            if (!isShowingIn(answer(questions[index].first)))
+            if (!hasStateIn(answer(questions[index].first), showingState))
                 continue;
             if (nameIn(answer(questions[index].second)) == name && isPressable(bus, level[index]))
                 return level[index];
@@ -198,14 +199,21 @@ bool AccessibilityBus::shows(qint64 process, const QString& name) const
     return findControl(m_bus, process, name).has_value();
 }
 
+bool AccessibilityBus::showsEnabled(qint64 process, const QString& name) const
+{
+    const auto control = findControl(m_bus, process, name);
+    return control && hasStateIn(call(m_bus, *control, accessibleInterface, QStringLiteral("GetState")), enabledState);
+}
+
 std::optional<QPoint> AccessibilityBus::centreOf(qint64 process, const QString& name) const
 {
     const auto control = findControl(m_bus, process, name);
     if (!control)
         return std::nullopt;
-    constexpr uint windowCoordinates = 1;
+    // Qt places the controls of a popup wrongly in window coordinates, not in the screen's.
+    constexpr uint screenCoordinates = 0;
     const QVariant result = firstResult(call(m_bus, *control, QStringLiteral("org.a11y.atspi.Component"),
-        QStringLiteral("GetExtents"), { QVariant::fromValue(windowCoordinates) }));
+        QStringLiteral("GetExtents"), { QVariant::fromValue(screenCoordinates) }));
     if (!result.canConvert<QDBusArgument>())
         return std::nullopt;
     const auto extents = result.value<QDBusArgument>();

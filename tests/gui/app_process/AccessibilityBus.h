@@ -20,7 +20,9 @@ public:
     bool isConnected() const;
     // Whether the process `process` shows a control to press named `name`.
     bool shows(qint64 process, const QString& name) const;
-    // The centre of that control in its window's coordinates; none while it is not shown.
+    // Whether that control is shown and can be used (not disabled).
+    bool showsEnabled(qint64 process, const QString& name) const;
+    // The centre of that control on the screen; none while it is not shown.
     std::optional<QPoint> centreOf(qint64 process, const QString& name) const;
 
 private:

@@ -1,20 +1,16 @@
 #include "AccessibilityBus.h"
+#include "AppRun.h"
 #include "X11Windows.h"
 #include "support/StandinBackend.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -24,10 +20,6 @@
 
 namespace
 {
-
-const QByteArray windowTitle = "Quendra";
-// Every close request ends the program within this time, whatever it was doing.
-constexpr int closeDeadlineMs = 2000;
 
 // Processes other than this test whose environment carries `entry`: what the application
 // started and left behind.
@@ -49,157 +41,6 @@ QStringList processesWithEnvironment(const QByteArray& entry)
     return found;
 }
 
-// A first launch of the program in a home folder of its own, against `backend`; its screens
-// published on the session's accessibility bus.
-class AppRun
-{
-public:
-    explicit AppRun(const QString& backend)
-    {
-        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        m_environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
-        m_environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
-        m_environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
-        m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    }
-
-    ~AppRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    QProcessEnvironment& environment() { return m_environment; }
-    QString homePath() const { return m_home.path(); }
-    QProcess& process() { return m_process; }
-    qint64 pid() const { return m_process.processId(); }
-
-    bool start()
-    {
-        m_process.setProcessEnvironment(m_environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(QUENDRA_APP_PROGRAM));
-        return m_process.waitForStarted();
-    }
-
-    // Asks the window to close as a window manager does; succeeds when the program then ends by
-    // itself with status 0 in time.
-    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows)
-    {
-        if (windows.requestClose(windowTitle) == 0)
-            return testing::AssertionFailure() << "no window to close";
-        QElapsedTimer sinceClose;
-        sinceClose.start();
-        if (!m_process.waitForFinished(2 * closeDeadlineMs))
-            return testing::AssertionFailure() << "still running " << 2 * closeDeadlineMs << " ms after the close";
-        if (m_process.exitStatus() != QProcess::NormalExit)
-            return testing::AssertionFailure() << "ended by a signal after the close";
-        if (m_process.exitCode() != 0)
-            return testing::AssertionFailure() << "ended with status " << m_process.exitCode();
-        if (sinceClose.elapsed() > closeDeadlineMs)
-            return testing::AssertionFailure() << "took " << sinceClose.elapsed() << " ms to end";
-        return testing::AssertionSuccess();
-    }
-
-    QSettings settings() const
-    {
-        return QSettings(m_home.filePath(QStringLiteral("config/Quendra/Quendra.conf")), QSettings::IniFormat);
-    }
-
-    // The product-analytics events waiting on disk for their upload.
-    nlohmann::json storedEvents() const
-    {
-        QFile file(m_home.filePath(QStringLiteral("data/Quendra/Quendra/analytics/events.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return nlohmann::json::array();
-        return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-    }
-
-    // Results recorded in the history database; -1 when it cannot be read.
-    int historyRecords() const
-    {
-        const QString connection = QStringLiteral("history of ") + m_home.path();
-        int count = -1;
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(m_home.filePath(QStringLiteral("data/Quendra/Quendra/history.sqlite")));
-            QSqlQuery query(database);
-            if (database.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM HistoryObject")) && query.next())
-                count = query.value(0).toInt();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return count;
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
-    QProcess m_process;
-};
-
-// A user of the running program: finds controls as a screen reader does and clicks them where
-// they are drawn.
-class User
-{
-public:
-    User(const X11Windows& windows, const AccessibilityBus& accessibility, qint64 app)
-        : m_windows(windows)
-        , m_accessibility(accessibility)
-        , m_app(app)
-    {
-    }
-
-    std::optional<QPoint> waitForControl(const QString& name) const
-    {
-        std::optional<QPoint> centre;
-        const bool found
-            = QTest::qWaitFor([&] { return (centre = m_accessibility.centreOf(m_app, name)).has_value(); }, 20000);
-        return found ? centre : std::nullopt;
-    }
-
-    bool shows(const QString& name) const { return waitForControl(name).has_value(); }
-
-    bool click(QPoint point) const { return m_windows.click(windowTitle, point.x(), point.y()); }
-
-    bool press(const QString& name) const
-    {
-        const auto centre = waitForControl(name);
-        return centre && click(*centre);
-    }
-
-    // Continues through the onboarding pages until the main frame's tabs show.
-    bool passOnboarding() const
-    {
-        for (int page = 0; page < 10; ++page) {
-            std::optional<QPoint> next;
-            const bool answered = QTest::qWaitFor(
-                [&] {
-                    next = m_accessibility.centreOf(m_app, QStringLiteral("Continue"));
-                    return next || m_accessibility.shows(m_app, QStringLiteral("Outfit"));
-                },
-                20000);
-            if (!answered || !next)
-                return answered;
-            click(*next);
-        }
-        return false;
-    }
-
-private:
-    const X11Windows& m_windows;
-    const AccessibilityBus& m_accessibility;
-    qint64 m_app;
-};
-
 } // namespace
 
 // Closed while the start task waits for a backend that never answers, on a desktop without a
@@ -216,7 +57,7 @@ TEST(AppProcess, ClosingTheWindowDuringStartUpEndsTheProgramWithoutLeftovers)
     run.environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     ASSERT_TRUE(run.start());
 
-    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(windowTitle) > 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(appWindowTitle) > 0; }, 20000))
         << "the window never appeared";
     // Inside the start task: the catalogue request is still waiting for its answer.
     QTest::qWait(1000);
@@ -273,7 +114,7 @@ TEST(AppProcess, AnEarlyCloseIsNeverLost)
         AppRun run(backend.url(QString()));
         ASSERT_TRUE(run.start());
         QDeadlineTimer appearance(20000);
-        while (windows.viewableCount(windowTitle) == 0 && !appearance.hasExpired())
+        while (windows.viewableCount(appWindowTitle) == 0 && !appearance.hasExpired())
             QThread::msleep(1);
         ASSERT_FALSE(appearance.hasExpired()) << "the window never became viewable";
         QThread::msleep(delayMs);
