@@ -49,11 +49,13 @@ private:
     QProcess m_xclip;
 };
 
-bool requested(const StandinBackend& backend, const char* path)
+// The first request the stand-in received for `path`; null while there is none.
+nlohmann::json requestTo(const StandinBackend& backend, const char* path)
 {
     const auto requests = backend.requests();
-    return std::any_of(
+    const auto found = std::find_if(
         requests.begin(), requests.end(), [path](const nlohmann::json& request) { return request.at("path") == path; });
+    return found == requests.end() ? nlohmann::json() : *found;
 }
 
 } // namespace
@@ -86,8 +88,6 @@ TEST(PastedPhoto, AGenerationFromAPastedPictureKeepsTheProgramRunning)
         SCOPED_TRACE(flow.tab);
         backend.reset();
         AppRun run(backend.url(QString()));
-        // Consented before: the consent alert's controls are not where the accessibility bus
-        // places them.
         ASSERT_TRUE(run.start());
         const User user(windows, accessibility, run.pid());
         ASSERT_TRUE(user.passOnboarding()) << "onboarding did not lead to the tabs";
@@ -104,9 +104,16 @@ TEST(PastedPhoto, AGenerationFromAPastedPictureKeepsTheProgramRunning)
             << "the pasted photos did not enable Generate";
         ASSERT_TRUE(user.press(QStringLiteral("Generate")));
         ASSERT_TRUE(user.press(QStringLiteral("Allow"))) << "the upload consent did not show";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requested(backend, flow.requestPath); }, 20000))
-            << "the generation was not requested: " << backend.requests().dump();
-        ASSERT_TRUE(user.shows(QStringLiteral("Share"))) << "the result was not shown";
+        nlohmann::json generation;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !(generation = requestTo(backend, flow.requestPath)).is_null(); }, 20000))
+            << "the generation was not requested";
+        if (flow.prompt) {
+            EXPECT_TRUE(formPairs(bodyOf(generation)).contains({ "prompt", flow.prompt }))
+                << "the typed prompt was not sent";
+        }
+        ASSERT_TRUE(user.shows(QStringLiteral("Share")))
+            << "the result was not shown" << (run.process().state() == QProcess::Running ? "" : "; the program ended");
 
         const bool ended
             = QTest::qWaitFor([&] { return run.process().state() == QProcess::NotRunning; }, aliveWithResultMs);
