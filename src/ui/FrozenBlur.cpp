@@ -3,6 +3,7 @@
 #include "ImageNode.h"
 #include "platform/DetachedTask.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace
@@ -74,12 +76,34 @@ QImage blurredPicture(QImage grabbed, QRect area, int radius, QColor base, QColo
     return picture;
 }
 
+// The render thread takes a grab on its result object and then posts the result to it: the
+// object goes only after that has arrived, on a later turn of the event loop than the one that
+// delivered it. Deleted earlier, the render thread may still use it or post to it after its end.
+void releaseWhenReported(QSharedPointer<QQuickItemGrabResult> grab, bool reported)
+{
+    if (reported) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [grab = std::move(grab)] {}, Qt::QueuedConnection);
+        return;
+    }
+    QQuickItemGrabResult* result = grab.data();
+    QObject::connect(
+        result, &QQuickItemGrabResult::ready, result, [grab = std::move(grab)] { releaseWhenReported(grab, true); },
+        Qt::SingleShotConnection);
+}
+
 } // namespace
 
 FrozenBlur::FrozenBlur(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+}
+
+FrozenBlur::~FrozenBlur()
+{
+    if (m_grab)
+        releaseWhenReported(std::move(m_grab), false);
 }
 
 void FrozenBlur::setBackdrop(QQuickItem* backdrop)
@@ -142,8 +166,11 @@ void FrozenBlur::takeOnce()
     m_taken = true;
     const QRectF behind = mapRectToItem(m_backdrop, boundingRect());
     const QRect area = QRectF(behind.topLeft() * pictureScale, behind.size() * pictureScale).toAlignedRect();
-    connect(m_grab.data(), &QQuickItemGrabResult::ready, this,
-        [this, area] { runDetached(blur(this, m_grab->image(), area)); });
+    connect(m_grab.data(), &QQuickItemGrabResult::ready, this, [this, area] {
+        const QImage grabbed = m_grab->image();
+        releaseWhenReported(std::exchange(m_grab, {}), true);
+        runDetached(blur(this, grabbed, area));
+    });
 }
 
 QCoro::Task<> FrozenBlur::blur(QPointer<FrozenBlur> self, QImage grabbed, QRect area)
@@ -157,8 +184,6 @@ QCoro::Task<> FrozenBlur::blur(QPointer<FrozenBlur> self, QImage grabbed, QRect 
     const QImage picture = co_await blurring;
     if (!self)
         co_return;
-    // Let go of the grab here, not inside its own signal.
-    self->m_grab.clear();
     self->m_picture = picture;
     self->m_textureChanged = true;
     self->update();

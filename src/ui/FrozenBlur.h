@@ -26,6 +26,7 @@ class FrozenBlur : public QQuickItem
 
 public:
     explicit FrozenBlur(QQuickItem* parent = nullptr);
+    ~FrozenBlur() override;
 
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* backdrop);
@@ -53,6 +54,7 @@ private:
     static QCoro::Task<> blur(QPointer<FrozenBlur> self, QImage grabbed, QRect area);
 
     QPointer<QQuickItem> m_backdrop;
+    // The grab until it reports back.
     QSharedPointer<QQuickItemGrabResult> m_grab;
     QColor m_base = Qt::transparent;
     QColor m_tint = Qt::transparent;

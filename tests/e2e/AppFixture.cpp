@@ -94,15 +94,12 @@ void AppFixture::SetUp()
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_quickWindow = loadMainInterface(*m_engine);
-    ASSERT_NE(m_quickWindow, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_quickWindow));
+    m_interface = MainInterface::load();
+    ASSERT_NE(m_interface, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow()));
     interfaceShown();
-    m_window = std::make_unique<Window>(m_quickWindow);
-    m_delegate = std::make_unique<AppDelegate>(m_window.get());
-    m_delegate->didFinishLaunching();
-    ASSERT_TRUE(waitFor([this] { return navigation() && m_window->snapshotView() == nullptr; }, 20000))
+    m_interface->delegate().didFinishLaunching();
+    ASSERT_TRUE(waitFor([this] { return navigation() && m_interface->window().snapshotView() == nullptr; }, 20000))
         << "the main frame did not come up";
     // The main frame does not wait for the start task's catalogue request: once it has come in,
     // an answer mode a test sets goes to the test's own request.
@@ -116,13 +113,19 @@ std::shared_ptr<Keychain> AppFixture::secureStore() const
 
 void AppFixture::TearDown()
 {
-    m_delegate.reset();
-    m_window.reset();
-    // Items handed to deleteLater go while their window still exists: the scene graph of a
-    // real display frees their nodes through it.
+    m_interface.reset();
+    // What the engine handed to deferred deletion goes before the next test starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_engine.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Window* AppFixture::window() const
+{
+    return m_interface ? &m_interface->window() : nullptr;
+}
+
+QQuickWindow* AppFixture::quickWindow() const
+{
+    return m_interface ? m_interface->window().quickWindow() : nullptr;
 }
 
 void AppFixture::tap(const QString& objectName)
@@ -132,13 +135,13 @@ void AppFixture::tap(const QString& objectName)
     QQuickItem* item = find(objectName);
     ASSERT_NE(item, nullptr) << "nothing shown is named " << objectName.toStdString();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_quickWindow, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 void AppFixture::type(const QString& text)
 {
     for (const QChar character : text)
-        QTest::keyClick(m_quickWindow, character.toLatin1());
+        QTest::keyClick(quickWindow(), character.toLatin1());
 }
 
 bool AppFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -148,12 +151,12 @@ bool AppFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
 
 QQuickItem* AppFixture::find(const QString& objectName) const
 {
-    return findShown(m_quickWindow->contentItem(), objectName);
+    return findShown(quickWindow()->contentItem(), objectName);
 }
 
 NavigationController* AppFixture::navigation() const
 {
-    return m_window ? qobject_cast<NavigationController*>(m_window->rootViewController()) : nullptr;
+    return m_interface ? qobject_cast<NavigationController*>(window()->rootViewController()) : nullptr;
 }
 
 PlatformViewController* AppFixture::mainFrame() const

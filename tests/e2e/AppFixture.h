@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/Launch.h"
 #include "models/GeneratorPayload.h"
 #include "platform/Window.h"
 #include "support/StandinBackend.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ protected:
     // Spins the event loop until `condition` holds; false after `timeoutMs`.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
-    QQuickWindow* quickWindow() const { return m_quickWindow; }
+    Window* window() const;
+    QQuickWindow* quickWindow() const;
     // The visible item named `objectName`, or none.
     QQuickItem* find(const QString& objectName) const;
     NavigationController* navigation() const;
@@ -79,10 +80,8 @@ private:
 
     static QTemporaryDir* s_home;
     std::unique_ptr<QTemporaryDir> m_settings;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow* m_quickWindow = nullptr;
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<AppDelegate> m_delegate;
+    // Torn down as the application tears it down.
+    std::unique_ptr<MainInterface> m_interface;
     int m_eventsBefore = 0;
     QStringList m_albumBefore;
 };

@@ -22,6 +22,7 @@ namespace
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 constexpr int callTimeoutMs = 5000;
+constexpr uint enabledState = 1u << 8;
 constexpr uint showingState = 1u << 25;
 
 struct Node {
@@ -113,10 +114,10 @@ QString nameIn(const QDBusMessage& reply)
     return firstResult(reply).value<QDBusVariant>().variant().toString();
 }
 
-bool isShowingIn(const QDBusMessage& reply)
+bool hasStateIn(const QDBusMessage& reply, uint state)
 {
     const auto states = qdbus_cast<QList<uint>>(firstResult(reply));
-    return !states.isEmpty() && (states.constFirst() & showingState);
+    return !states.isEmpty() && (states.constFirst() & state);
 }
 
 // Whether the node is something to act on (a button, a tab, a row), not a label.
@@ -146,7 +147,7 @@ std::optional<Node> findShown(const QDBusConnection& bus, const Node& root, cons
             questions.append({ ask(bus, node, accessibleInterface, QStringLiteral("GetState")), askName(bus, node) });
         QList<QDBusPendingCall> childLists;
         for (qsizetype index = 0; index < level.size(); ++index) {
-            if (!isShowingIn(answer(questions[index].first)))
+            if (!hasStateIn(answer(questions[index].first), showingState))
                 continue;
             if (nameIn(answer(questions[index].second)) == name
                 && (sought == Sought::anyNode || isPressable(bus, level[index])))
@@ -207,14 +208,21 @@ bool AccessibilityBus::showsText(qint64 process, const QString& name) const
     return findShownIn(m_bus, process, name, Sought::anyNode).has_value();
 }
 
+bool AccessibilityBus::showsEnabled(qint64 process, const QString& name) const
+{
+    const auto control = findShownIn(m_bus, process, name, Sought::control);
+    return control && hasStateIn(call(m_bus, *control, accessibleInterface, QStringLiteral("GetState")), enabledState);
+}
+
 std::optional<QPoint> AccessibilityBus::centreOf(qint64 process, const QString& name) const
 {
     const auto control = findShownIn(m_bus, process, name, Sought::control);
     if (!control)
         return std::nullopt;
-    constexpr uint windowCoordinates = 1;
+    // Qt places the controls of a popup wrongly in window coordinates, not in the screen's.
+    constexpr uint screenCoordinates = 0;
     const QVariant result = firstResult(call(m_bus, *control, QStringLiteral("org.a11y.atspi.Component"),
-        QStringLiteral("GetExtents"), { QVariant::fromValue(windowCoordinates) }));
+        QStringLiteral("GetExtents"), { QVariant::fromValue(screenCoordinates) }));
     if (!result.canConvert<QDBusArgument>())
         return std::nullopt;
     const auto extents = result.value<QDBusArgument>();

@@ -22,7 +22,9 @@ public:
     bool shows(qint64 process, const QString& name) const;
     // Whether it shows anything named `name`, a text as well as a control.
     bool showsText(qint64 process, const QString& name) const;
-    // The centre of that control in its window's coordinates; none while it is not shown.
+    // Whether that control is shown and can be used (not disabled).
+    bool showsEnabled(qint64 process, const QString& name) const;
+    // The centre of that control on the screen; none while it is not shown.
     std::optional<QPoint> centreOf(qint64 process, const QString& name) const;
 
 private:

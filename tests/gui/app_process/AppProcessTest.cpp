@@ -1,4 +1,5 @@
 #include "AccessibilityBus.h"
+#include "AppRun.h"
 #include "X11Windows.h"
 #include "support/HistoryLock.h"
 #include "support/StandinBackend.h"
@@ -6,17 +7,12 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
@@ -31,10 +27,6 @@
 
 namespace
 {
-
-const QByteArray windowTitle = "Quendra";
-// Every close request ends the program within this time, whatever it was doing.
-constexpr int closeDeadlineMs = 2000;
 
 // Processes other than this test whose environment carries `entry`: what the application
 // started and left behind.
@@ -55,140 +47,6 @@ QStringList processesWithEnvironment(const QByteArray& entry)
     }
     return found;
 }
-
-// A first launch of the program in a home folder of its own, against `backend`; its screens
-// published on the session's accessibility bus.
-class AppRun
-{
-public:
-    explicit AppRun(const QString& backend)
-    {
-        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        m_environment.insert(QStringLiteral("QUENDRA_BACKEND_URL"), backend);
-        m_environment.insert(QStringLiteral("QUENDRA_REMOTE_CONFIG_URL"), backend + QStringLiteral("/remote-config"));
-        m_environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), backend + QStringLiteral("/analytics"));
-        m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    }
-
-    ~AppRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    QProcessEnvironment& environment() { return m_environment; }
-    QString homePath() const { return m_home.path(); }
-    QProcess& process() { return m_process; }
-    qint64 pid() const { return m_process.processId(); }
-
-    // Writes what the program logs into a file instead of this test's output.
-    void logTo(const QString& path) { m_logPath = path; }
-
-    bool start()
-    {
-        m_process.setProcessEnvironment(m_environment);
-        if (m_logPath.isEmpty())
-            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        else
-            m_process.setStandardErrorFile(m_logPath);
-        m_process.start(QStringLiteral(QUENDRA_APP_PROGRAM));
-        return m_process.waitForStarted();
-    }
-
-    enum class Closing { request, destruction };
-
-    // Asks the window to close as a window manager does, or destroys it; succeeds when the
-    // program then ends by itself with status 0 in time.
-    testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows, Closing how = Closing::request)
-    {
-        const int closed = how == Closing::request ? windows.requestClose(windowTitle) : windows.destroy(windowTitle);
-        if (closed == 0)
-            return testing::AssertionFailure() << "no window to close";
-        QElapsedTimer sinceClose;
-        sinceClose.start();
-        if (!m_process.waitForFinished(2 * closeDeadlineMs))
-            return testing::AssertionFailure() << "still running " << 2 * closeDeadlineMs << " ms after the close";
-        if (m_process.exitStatus() != QProcess::NormalExit)
-            return testing::AssertionFailure() << "ended by a signal after the close";
-        if (m_process.exitCode() != 0)
-            return testing::AssertionFailure() << "ended with status " << m_process.exitCode();
-        if (sinceClose.elapsed() > closeDeadlineMs)
-            return testing::AssertionFailure() << "took " << sinceClose.elapsed() << " ms to end";
-        return testing::AssertionSuccess();
-    }
-
-    QSettings settings() const
-    {
-        return QSettings(m_home.filePath(QStringLiteral("config/Quendra/Quendra.conf")), QSettings::IniFormat);
-    }
-
-    // The product-analytics events waiting on disk for their upload.
-    nlohmann::json storedEvents() const
-    {
-        QFile file(m_home.filePath(QStringLiteral("data/Quendra/Quendra/analytics/events.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return nlohmann::json::array();
-        return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-    }
-
-    QString dataFolder() const { return m_home.filePath(QStringLiteral("data/Quendra/Quendra")); }
-
-    // A history holding one result, kept as a run of the program keeps it.
-    bool keepInHistory(const QImage& picture)
-    {
-        const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        if (!QDir().mkpath(dataFolder() + QStringLiteral("/Documents"))
-            || !picture.save(dataFolder() + QStringLiteral("/Documents/") + fileName + QStringLiteral(".jpg"), "JPEG"))
-            return false;
-        const QString connection = QStringLiteral("history seed of ") + m_home.path();
-        bool kept = false;
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(dataFolder() + QStringLiteral("/history.sqlite"));
-            QSqlQuery query(database);
-            kept = database.open()
-                && query.exec(QStringLiteral("CREATE TABLE HistoryObject (id TEXT PRIMARY KEY NOT NULL, fileName TEXT "
-                                             "NOT NULL, date INTEGER NOT NULL)"))
-                && query.exec(QStringLiteral("PRAGMA user_version = 1"))
-                && query.exec(QStringLiteral("INSERT INTO HistoryObject VALUES ('%1', '%2', %3)")
-                                  .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), fileName)
-                                  .arg(QDateTime::currentMSecsSinceEpoch()));
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return kept;
-    }
-
-    // Results recorded in the history database; -1 when it cannot be read.
-    int historyRecords() const
-    {
-        const QString connection = QStringLiteral("history of ") + m_home.path();
-        int count = -1;
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(dataFolder() + QStringLiteral("/history.sqlite"));
-            QSqlQuery query(database);
-            if (database.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM HistoryObject")) && query.next())
-                count = query.value(0).toInt();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return count;
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
-    QProcess m_process;
-    QString m_logPath;
-};
 
 // What a program started with `timingLogEnvironment` logged: when it finished each frame and
 // when it began to show each toast (ms on the monotonic clock).
@@ -238,60 +96,6 @@ double longestFrameGap(const QList<double>& frames, double start, double span)
     return longest;
 }
 
-// A user of the running program: finds controls as a screen reader does and clicks them where
-// they are drawn.
-class User
-{
-public:
-    User(const X11Windows& windows, const AccessibilityBus& accessibility, qint64 app)
-        : m_windows(windows)
-        , m_accessibility(accessibility)
-        , m_app(app)
-    {
-    }
-
-    std::optional<QPoint> waitForControl(const QString& name) const
-    {
-        std::optional<QPoint> centre;
-        const bool found
-            = QTest::qWaitFor([&] { return (centre = m_accessibility.centreOf(m_app, name)).has_value(); }, 20000);
-        return found ? centre : std::nullopt;
-    }
-
-    bool shows(const QString& name) const { return waitForControl(name).has_value(); }
-
-    bool click(QPoint point) const { return m_windows.click(windowTitle, point.x(), point.y()); }
-
-    bool press(const QString& name) const
-    {
-        const auto centre = waitForControl(name);
-        return centre && click(*centre);
-    }
-
-    // Continues through the onboarding pages until the main frame's tabs show.
-    bool passOnboarding() const
-    {
-        for (int page = 0; page < 10; ++page) {
-            std::optional<QPoint> next;
-            const bool answered = QTest::qWaitFor(
-                [&] {
-                    next = m_accessibility.centreOf(m_app, QStringLiteral("Continue"));
-                    return next || m_accessibility.shows(m_app, QStringLiteral("Outfit"));
-                },
-                20000);
-            if (!answered || !next)
-                return answered;
-            click(*next);
-        }
-        return false;
-    }
-
-private:
-    const X11Windows& m_windows;
-    const AccessibilityBus& m_accessibility;
-    qint64 m_app;
-};
-
 } // namespace
 
 // Closed while the start task waits for a backend that never answers, on a desktop without a
@@ -308,7 +112,7 @@ TEST(AppProcess, ClosingTheWindowDuringStartUpEndsTheProgramWithoutLeftovers)
     run.environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     ASSERT_TRUE(run.start());
 
-    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(windowTitle) > 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.count(appWindowTitle) > 0; }, 20000))
         << "the window never appeared";
     // Inside the start task: the catalogue request is still waiting for its answer.
     QTest::qWait(1000);
@@ -365,7 +169,7 @@ TEST(AppProcess, AnEarlyCloseIsNeverLost)
         AppRun run(backend.url(QString()));
         ASSERT_TRUE(run.start());
         QDeadlineTimer appearance(20000);
-        while (windows.viewableCount(windowTitle) == 0 && !appearance.hasExpired())
+        while (windows.viewableCount(appWindowTitle) == 0 && !appearance.hasExpired())
             QThread::msleep(1);
         ASSERT_FALSE(appearance.hasExpired()) << "the window never became viewable";
         QThread::msleep(delayMs);
@@ -387,7 +191,7 @@ TEST(AppProcess, DestroyingTheWindowEndsTheProgramWithStatusZero)
         SCOPED_TRACE(onboardingShown ? "from the onboarding" : "as soon as it is viewable");
         AppRun run(backend.url(QString()));
         ASSERT_TRUE(run.start());
-        ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.viewableCount(windowTitle) > 0; }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.viewableCount(appWindowTitle) > 0; }, 20000))
             << "the window never became viewable";
         if (onboardingShown) {
             const User user(windows, accessibility, run.pid());

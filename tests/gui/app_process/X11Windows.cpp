@@ -80,19 +80,50 @@ bool X11Windows::click(const QByteArray& title, int x, int y) const
     const auto windows = windowsTitled(display, title);
     if (windows.isEmpty())
         return false;
+    int windowX = 0;
+    int windowY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, DefaultRootWindow(display), windows.constFirst(), x, y, &windowX, &windowY, &child);
     for (const int type : { ButtonPress, ButtonRelease }) {
         XEvent event {};
         event.xbutton.type = type;
         event.xbutton.display = display;
         event.xbutton.window = windows.constFirst();
         event.xbutton.root = DefaultRootWindow(display);
-        event.xbutton.x = x;
-        event.xbutton.y = y;
+        event.xbutton.x = windowX;
+        event.xbutton.y = windowY;
+        event.xbutton.x_root = x;
+        event.xbutton.y_root = y;
         event.xbutton.button = Button1;
         event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
         event.xbutton.same_screen = True;
         XSendEvent(
             display, windows.constFirst(), True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display);
+    return true;
+}
+
+bool X11Windows::type(const QByteArray& title, const QByteArray& text) const
+{
+    Display* display = m_connection->display;
+    const auto windows = windowsTitled(display, title);
+    if (windows.isEmpty())
+        return false;
+    for (const char character : text) {
+        const KeyCode code = XKeysymToKeycode(display, static_cast<KeySym>(static_cast<unsigned char>(character)));
+        if (code == 0)
+            return false;
+        for (const int type : { KeyPress, KeyRelease }) {
+            XEvent event {};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = windows.constFirst();
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = code;
+            event.xkey.same_screen = True;
+            XSendEvent(display, windows.constFirst(), True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
     }
     XFlush(display);
     return true;

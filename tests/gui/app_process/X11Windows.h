@@ -19,8 +19,11 @@ public:
     int count(const QByteArray& title) const;
     // Those of them that are mapped and can be seen (their parents mapped too).
     int viewableCount(const QByteArray& title) const;
-    // Clicks the left button at (x, y) of the first window titled `title`, in its coordinates.
+    // Clicks the left button at (x, y) of the screen in the first window titled `title`.
     bool click(const QByteArray& title, int x, int y) const;
+    // Presses and releases the keys of `text` (Latin-1 letters, digits and spaces) in the first
+    // window titled `title`, as the keyboard does for the window that has the focus.
+    bool type(const QByteArray& title, const QByteArray& text) const;
     // Asks every window titled `title` to close, as a window manager's close button does;
     // returns how many were asked.
     int requestClose(const QByteArray& title) const;
