@@ -1,6 +1,7 @@
 #include "KeyboardNavigation.h"
 
 #include <QKeyEvent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -13,24 +14,60 @@ bool isButton(const QQuickItem* item)
     return item && item->inherits("QQuickAbstractButton");
 }
 
-// Moves one axis of a Flickable so that [start, end) of its content shows, `room` inside its
-// edges where the content allows.
-void reveal(QQuickItem* flickable, const char* position, qreal extent, const char* contentExtent, const char* origin,
-    qreal start, qreal end, qreal room)
+// The properties of one axis of a Flickable.
+struct Axis {
+    const char* position;
+    const char* contentExtent;
+    const char* origin;
+    const char* startMargin;
+    const char* endMargin;
+};
+
+constexpr Axis verticalAxis { "contentY", "contentHeight", "originY", "topMargin", "bottomMargin" };
+constexpr Axis horizontalAxis { "contentX", "contentWidth", "originX", "leftMargin", "rightMargin" };
+
+qreal realProperty(const QQuickItem* item, const char* name)
 {
-    const qreal current = flickable->property(position).toReal();
-    const qreal total = flickable->property(contentExtent).toReal();
-    const qreal first = flickable->property(origin).toReal();
-    if (total <= extent)
+    return item->property(name).toReal();
+}
+
+// Moves one axis of a Flickable so that [start, end) of its content shows in the part of its
+// `extent` past the first `covered` points, `room` inside that part's edges where the content
+// allows.
+void reveal(QQuickItem* flickable, const Axis& axis, qreal extent, qreal covered, qreal start, qreal end, qreal room)
+{
+    const qreal current = realProperty(flickable, axis.position);
+    const qreal origin = realProperty(flickable, axis.origin);
+    const qreal first = origin - realProperty(flickable, axis.startMargin);
+    const qreal last
+        = origin + realProperty(flickable, axis.contentExtent) + realProperty(flickable, axis.endMargin) - extent;
+    if (last <= first)
         return;
     qreal wanted = current;
     if (end + room > current + extent)
         wanted = end + room - extent;
-    if (start - room < wanted)
-        wanted = start - room;
-    wanted = std::clamp(wanted, first, first + total - extent);
+    if (start - room < wanted + covered)
+        wanted = start - room - covered;
+    wanted = std::clamp(wanted, first, last);
     if (!qFuzzyCompare(wanted, current))
-        flickable->setProperty(position, wanted);
+        flickable->setProperty(axis.position, wanted);
+}
+
+const KeyboardNavigationAttached* attachedTo(const QQuickItem* item)
+{
+    return qobject_cast<const KeyboardNavigationAttached*>(
+        qmlAttachedPropertiesObject<KeyboardNavigation>(item, false));
+}
+
+// The nearest item around `control` that asks to be shown whole, or the control itself.
+QQuickItem* revealedFor(QQuickItem* control)
+{
+    for (QQuickItem* item = control; item; item = item->parentItem()) {
+        const auto* attached = attachedTo(item);
+        if (attached && attached->revealWhole())
+            return item;
+    }
+    return control;
 }
 
 void scrollIntoView(QQuickItem* item)
@@ -45,17 +82,40 @@ void scrollIntoView(QQuickItem* item)
         const bool vertical = ancestor->property("flickableDirection").toInt() != 1; // 1: horizontal only
         const bool horizontal = ancestor->property("contentWidth").toReal() > ancestor->width();
         if (vertical) {
-            reveal(ancestor, "contentY", ancestor->height(), "contentHeight", "originY", area.top(), area.bottom(),
-                std::min(KeyboardNavigation::verticalRoom, ancestor->height() / 4));
+            const auto* attached = attachedTo(ancestor);
+            const qreal covered = attached ? attached->coveredTop() : 0;
+            reveal(ancestor, verticalAxis, ancestor->height(), covered, area.top(), area.bottom(),
+                std::min(KeyboardNavigation::verticalRoom, (ancestor->height() - covered) / 4));
         }
         if (horizontal) {
-            reveal(ancestor, "contentX", ancestor->width(), "contentWidth", "originX", area.left(), area.right(),
+            reveal(ancestor, horizontalAxis, ancestor->width(), 0, area.left(), area.right(),
                 KeyboardNavigation::horizontalRoom);
         }
     }
 }
 
 } // namespace
+
+void KeyboardNavigationAttached::setRevealWhole(bool revealWhole)
+{
+    if (m_revealWhole == revealWhole)
+        return;
+    m_revealWhole = revealWhole;
+    emit revealWholeChanged();
+}
+
+void KeyboardNavigationAttached::setCoveredTop(qreal coveredTop)
+{
+    if (qFuzzyCompare(m_coveredTop, coveredTop))
+        return;
+    m_coveredTop = coveredTop;
+    emit coveredTopChanged();
+}
+
+KeyboardNavigationAttached* KeyboardNavigation::qmlAttachedProperties(QObject* object)
+{
+    return new KeyboardNavigationAttached(object);
+}
 
 KeyboardNavigation::KeyboardNavigation(QQuickItem* parent)
     : QQuickItem(parent)
@@ -129,7 +189,7 @@ void KeyboardNavigation::focusMoved()
     QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
     // Also a control the keyboard's focus came back to, or went to in a layer just shown.
     if (focused && (m_tabbing || focused->property("visualFocus").toBool()))
-        scrollIntoView(focused);
+        scrollIntoView(revealedFor(focused));
     updateMark();
     if (m_window)
         m_window->update();

@@ -5,14 +5,43 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
+// What views tell the keyboard navigation about themselves, as `KeyboardNavigation.<name>`.
+class KeyboardNavigationAttached : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    // On an item holding controls: a control reached by Tab brings all of it into view.
+    Q_PROPERTY(bool revealWhole READ revealWhole WRITE setRevealWhole NOTIFY revealWholeChanged)
+    // On a Flickable: how much of its top the bars floating over it cover.
+    Q_PROPERTY(qreal coveredTop READ coveredTop WRITE setCoveredTop NOTIFY coveredTopChanged)
+
+public:
+    using QObject::QObject;
+
+    bool revealWhole() const { return m_revealWhole; }
+    void setRevealWhole(bool revealWhole);
+    qreal coveredTop() const { return m_coveredTop; }
+    void setCoveredTop(qreal coveredTop);
+
+signals:
+    void revealWholeChanged();
+    void coveredTopChanged();
+
+private:
+    bool m_revealWhole = false;
+    qreal m_coveredTop = 0;
+};
+
 // What desktop users expect of the keyboard in the window this item lies in: Return and Enter
-// press the focused button as Space does, a control reached by Tab is scrolled into view, and
+// press the focused button as Space does, a control reached by Tab is scrolled into view
+// (clear of the bars over its Flickable, with the item around it that asks to show whole), and
 // the control that has the keyboard's focus is told (`markedRect`, in this item's coordinates)
 // so that one mark can be drawn around it.
 class KeyboardNavigation : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_ATTACHED(KeyboardNavigationAttached)
     Q_PROPERTY(bool marked READ marked NOTIFY markedChanged)
     Q_PROPERTY(QRectF markedRect READ markedRect NOTIFY markedRectChanged)
 
@@ -23,7 +52,9 @@ public:
     bool marked() const { return m_marked; }
     QRectF markedRect() const { return m_markedRect; }
 
-    // Room kept between a control scrolled into view and the edges, where bars float.
+    static KeyboardNavigationAttached* qmlAttachedProperties(QObject* object);
+
+    // Room kept between a control scrolled into view and the edges, where bars may float.
     static constexpr qreal verticalRoom = 100;
     static constexpr qreal horizontalRoom = 16;
 

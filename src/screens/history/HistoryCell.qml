@@ -4,7 +4,7 @@ import Quendra.Screens.History
 
 // One result: its picture covering the 300-point card with rounded corners (the tinted blur
 // until it is decoded, or when it cannot be), "delete" at the top right and "save" at the
-// bottom right.
+// bottom right. Tab to either button shows the whole cell.
 Item {
     id: cell
 
@@ -17,6 +17,7 @@ Item {
     readonly property bool pictureShown: picture.ready
 
     enabled: !leaving
+    KeyboardNavigation.revealWhole: true
     Accessible.ignored: leaving
 
     implicitHeight: 300

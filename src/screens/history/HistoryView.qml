@@ -26,6 +26,7 @@ Rectangle {
         anchors.leftMargin: 16 - columnSpacing / 2
         anchors.rightMargin: 16 - columnSpacing / 2
         topMargin: 60
+        KeyboardNavigation.coveredTop: navigationBar.height
         bottomMargin: 16 - rowSpacing
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing
@@ -158,6 +159,7 @@ Rectangle {
     }
 
     NavigationBar {
+        id: navigationBar
         objectName: "navigationBar"
         anchors.top: parent.top
         anchors.left: parent.left
