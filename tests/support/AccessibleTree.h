@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 // One node of the tree that screen readers walk.
 struct AccessibleNode {
     QAccessible::Role role = QAccessible::NoRole;
@@ -28,3 +30,10 @@ QStringList accessibleNames(QObject* root);
 
 // One line per node, indented by depth: role, name, selected/checked/disabled.
 QString describe(const QList<AccessibleNode>& nodes);
+
+// The controls among `nodes` that a screen reader could announce only by their role.
+QList<AccessibleNode> unnamedControls(const QList<AccessibleNode>& nodes);
+
+// Succeeds when every control shown under `root` (a window or an item) has a name, read with
+// accessibility switched on; the message lists the unnamed ones and the whole tree.
+::testing::AssertionResult everyControlIsNamed(QObject* root);
