@@ -17,8 +17,9 @@ struct AccessibleNode {
     int depth = 0;
 };
 
-// Switches accessibility on, as an assistive technology does; call before the views are made,
-// so controls take their roles.
+// Switches accessibility on, as an assistive technology does: the controls there are take their
+// roles. Without a screen reader on the bus, controls made afterwards take theirs only at the next
+// switch.
 void activateAccessibility();
 
 // Every node under `root` (a window or an item), depth first, the root excluded. Invisible
