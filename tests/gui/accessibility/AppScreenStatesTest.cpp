@@ -31,17 +31,15 @@ std::shared_ptr<GeneratorPayload> payloadFor(const char* styleId)
     return payload;
 }
 
-// The launched application: onboarding, the main frame on each tab, and the screens pushed
-// from the pages, with the catalogue the stand-in backend serves.
+// The launched application (onboarding, the main frame on each tab) and the screens the pages
+// push.
 class AppScreenStates : public ScreenStates
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        ScreenStates::SetUp();
-        HistoryFolder::clear();
-        API::resetCaches();
-        runTask(API::fetchHomeContent());
+        delegate.reset();
+        ScreenStates::TearDown();
     }
 
     // The application's root as a launch installs it.
@@ -50,12 +48,6 @@ protected:
         Storage::shared()->storeValue(onboardingViewed, StorageKey::isOnboardingViewed);
         delegate = std::make_unique<AppDelegate>(window.get());
         delegate->setRoot(false);
-    }
-
-    void TearDown() override
-    {
-        delegate.reset();
-        ScreenStates::TearDown();
     }
 
     std::unique_ptr<AppDelegate> delegate;
@@ -104,6 +96,7 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     ASSERT_NE(top<ExpandImageViewModel>(), nullptr);
     EXPECT_TRUE(readable()) << "the expansion";
 
+    HistoryFolder::clear();
     pushHistory(Router(root));
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
@@ -132,6 +125,9 @@ TEST_F(AppScreenStates, OnboardingPageByPage)
 
 TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
 {
+    // The home page with the sections the stand-in backend serves.
+    API::resetCaches();
+    runTask(API::fetchHomeContent());
     launch(true);
     RootViewModel* frame = delegate->viewModel();
     ASSERT_NE(frame, nullptr);
