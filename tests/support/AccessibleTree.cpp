@@ -18,6 +18,14 @@ void collect(QAccessibleInterface* node, int depth, QList<AccessibleNode>& nodes
     }
 }
 
+bool isControl(QAccessible::Role role)
+{
+    static const QList<QAccessible::Role> controls { QAccessible::Button, QAccessible::PageTab, QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::Slider, QAccessible::SpinBox, QAccessible::ComboBox,
+        QAccessible::EditableText };
+    return controls.contains(role);
+}
+
 } // namespace
 
 void activateAccessibility()
@@ -59,4 +67,28 @@ QString describe(const QList<AccessibleNode>& nodes)
         text += u'\n';
     }
     return text;
+}
+
+QList<AccessibleNode> unnamedControls(const QList<AccessibleNode>& nodes)
+{
+    QList<AccessibleNode> unnamed;
+    for (const auto& node : nodes) {
+        if (isControl(node.role) && node.name.trimmed().isEmpty())
+            unnamed.append(node);
+    }
+    return unnamed;
+}
+
+::testing::AssertionResult everyControlIsNamed(QObject* root)
+{
+    // Without a screen reader on the bus, only the controls there are when accessibility is
+    // switched on take their roles; one that listens has them all.
+    activateAccessibility();
+    const auto nodes = accessibleTree(root);
+    const auto unnamed = unnamedControls(nodes);
+    if (unnamed.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "unnamed controls:\n"
+                                         << describe(unnamed).toStdString() << "in\n"
+                                         << describe(nodes).toStdString();
 }

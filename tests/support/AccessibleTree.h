@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 // One node of the tree that screen readers walk.
 struct AccessibleNode {
     QAccessible::Role role = QAccessible::NoRole;
@@ -15,8 +17,9 @@ struct AccessibleNode {
     int depth = 0;
 };
 
-// Switches accessibility on, as an assistive technology does; call before the views are made,
-// so controls take their roles.
+// Switches accessibility on, as an assistive technology does: the controls there are take their
+// roles. Without a screen reader on the bus, controls made afterwards take theirs only at the next
+// switch.
 void activateAccessibility();
 
 // Every node under `root` (a window or an item), depth first, the root excluded. Invisible
@@ -28,3 +31,10 @@ QStringList accessibleNames(QObject* root);
 
 // One line per node, indented by depth: role, name, selected/checked/disabled.
 QString describe(const QList<AccessibleNode>& nodes);
+
+// The controls among `nodes` that a screen reader could announce only by their role.
+QList<AccessibleNode> unnamedControls(const QList<AccessibleNode>& nodes);
+
+// Succeeds when every control shown under `root` (a window or an item) has a name, read with
+// accessibility switched on; the message lists the unnamed ones and the whole tree.
+::testing::AssertionResult everyControlIsNamed(QObject* root);

@@ -45,6 +45,7 @@ Window {
         Button {
             objectName: "quitButton"
             text: qsTr("Quit")
+            Accessible.name: text
             onClicked: root.close()
         }
     }

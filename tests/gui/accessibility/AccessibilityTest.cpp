@@ -60,9 +60,8 @@ protected:
     {
         activateAccessibility();
         QmlHarness::wait(20);
-        const auto nodes = accessibleTree(&harness.window());
-        expectEveryControlNamed(nodes);
-        return nodes;
+        EXPECT_TRUE(everyControlIsNamed(&harness.window()));
+        return accessibleTree(&harness.window());
     }
 
     // The node of the object named `objectName`; fails the test when there is none.
@@ -75,17 +74,6 @@ protected:
         }
         ADD_FAILURE() << "no node for " << objectName.toStdString() << " in\n" << describe(nodes).toStdString();
         return {};
-    }
-
-    static void expectEveryControlNamed(const QList<AccessibleNode>& nodes)
-    {
-        for (const auto& node : nodes) {
-            const bool control = node.role == QAccessible::Button || node.role == QAccessible::PageTab
-                || node.role == QAccessible::CheckBox || node.role == QAccessible::RadioButton;
-            EXPECT_FALSE(control && node.name.trimmed().isEmpty())
-                << "unnamed control " << node.objectName.toStdString() << " in\n"
-                << describe(nodes).toStdString();
-        }
     }
 };
 

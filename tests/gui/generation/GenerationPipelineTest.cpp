@@ -282,6 +282,10 @@ TEST_P(GenerationPipeline, AFailureIsAToastOfTheScreensLengthAndNothingElse)
     backend().reset({});
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPreview() != nullptr; }, 10000)) << "a failed run ends the run";
+    // The record comes after the preview: waited for here, it cannot land in the next test's count.
+    if (point.keptInHistory) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return historyCount() == historyBefore + 1; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveEntryPoints, GenerationPipeline, ::testing::ValuesIn(entryPoints),

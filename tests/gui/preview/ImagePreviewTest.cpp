@@ -62,6 +62,13 @@ protected:
         return qobject_cast<ImagePreviewViewModel*>(top->viewModel());
     }
 
+    // The dismissal is carried out on the main thread; a toast asked for before then is dropped.
+    [[nodiscard]] static bool dismissToast()
+    {
+        PopupPresenter::dismiss();
+        return QTest::qWaitFor([] { return !PopupPresenter::isShown(); });
+    }
+
     QQuickItem* item(const char* name) const { return shownView->findChild<QQuickItem*>(QString::fromLatin1(name)); }
 
     std::shared_ptr<RecordingPhotoAlbum> album = std::make_shared<RecordingPhotoAlbum>();
@@ -180,6 +187,9 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 1; }));
     EXPECT_EQ(shownPopups().constFirst().text, QStringLiteral("Image saved to Photos"));
     EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 2);
+    // Each save's toast is looked at on its own: one still shown would drop the next, and how
+    // long it stays depends on how fast the composite is drawn.
+    ASSERT_TRUE(dismissToast());
 
     ImagePreviewViewModel blended(result, filled(64, 48, Qt::blue), tool("flashlight", true));
     blended.setWatermark(false);
@@ -198,13 +208,13 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     EXPECT_EQ(loggedEvents(QStringLiteral("save_clicked")),
         (QStringList { "screen_name=Preview,watermark=true", "screen_name=Preview,watermark=false" }));
     EXPECT_TRUE(loggedEvents(QStringLiteral("share_clicked")).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 2; }));
+    EXPECT_EQ(shownPopups().last().text, QStringLiteral("Image saved to Photos"));
+    ASSERT_TRUE(dismissToast());
 
-    // The dismissal is carried out on the main thread; a toast asked for before then is dropped.
-    PopupPresenter::dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !PopupPresenter::isShown(); }));
     album->failWith(QStringLiteral("disk full"));
     blended.saveResult();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPopups().size() == 3; }));
     EXPECT_EQ(shownPopups().last().text, QStringLiteral("Failed to save image"));
     EXPECT_GE(Haptics::shared()->recorded().calls().count(QStringLiteral("impact medium")), 2);
 }

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "services/Cache.h"
+#include "ui/AsyncImageLoader.h"
 
 #include <QImage>
 
@@ -151,9 +152,15 @@ TEST_F(AppAsyncImageView, ReloadReadsAgainAndFailsAgainOnTheSameAnswer)
     QmlHarness harness;
     auto* view = harness.load(viewFor(server.url("/text")));
     ASSERT_TRUE(QmlHarness::waitFor([&] { return state(view) == QLatin1String("failed"); }));
+    // The click spins the event loop, and a loopback answer may come within it: the states are
+    // recorded as they change rather than looked at after the click.
+    auto* loader = view->findChild<AsyncImageLoader*>();
+    ASSERT_NE(loader, nullptr);
+    QStringList states;
+    QObject::connect(loader, &AsyncImageLoader::stateChanged, [&] { states.append(loader->stateName()); });
     harness.click(harness.find(QStringLiteral("reloadButton"), view));
-    EXPECT_EQ(state(view), QStringLiteral("loading"));
     ASSERT_TRUE(QmlHarness::waitFor([&] { return state(view) == QLatin1String("failed"); }));
+    EXPECT_EQ(states, (QStringList { QStringLiteral("loading"), QStringLiteral("failed") }));
     EXPECT_EQ(server.reads, 2);
 }
 

@@ -53,7 +53,9 @@ public:
                 return;
             }
             // Held until the test lets it go (or for half a minute, so the server can stop).
+            ++m_waitingCatalogueRequests;
             m_released.wait_for(lock, std::chrono::seconds(30), [this] { return !m_catalogueHeld; });
+            --m_waitingCatalogueRequests;
             response.set_content(m_heldCatalogue, "application/json");
         });
         m_server.Get("/remote-config", [this](const httplib::Request&, httplib::Response& response) {
@@ -100,6 +102,14 @@ public:
         m_heldCatalogue = std::move(document);
     }
 
+    // True while a catalogue request waits for release(). Earlier tests' requests are in
+    // events() too, so that a request was noted does not mean this launch's one is held.
+    bool holdsCatalogueRequest() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waitingCatalogueRequests > 0;
+    }
+
     void release()
     {
         {
@@ -117,6 +127,7 @@ private:
     QStringList m_events;
     std::condition_variable m_released;
     bool m_catalogueHeld = false;
+    int m_waitingCatalogueRequests = 0;
     std::string m_heldCatalogue;
 };
 
@@ -242,7 +253,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
         << "tracking waits for the configuration";
 
     // Let go of the catalogue request only once it has come in.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->events().contains(QStringLiteral("catalogue")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->holdsCatalogueRequest(); }, 10000));
     backend->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !home.styles().empty(); }, 10000));
     EXPECT_EQ(home.slides().size(), decodedCatalogue(document)->slider.size()) << "the fetched slides replace them";
@@ -390,7 +401,7 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     EXPECT_TRUE(pageAs<HomeViewModel>(delegate.viewModel()->homeViewModel)->styles().empty());
 
     // Let go of the catalogue request only once it has come in.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->events().contains(QStringLiteral("catalogue")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->holdsCatalogueRequest(); }, 10000));
     backend->release();
     ASSERT_TRUE(QTest::qWaitFor([] { return !API::sections().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor(
