@@ -2,9 +2,10 @@
 // answering after 3.5 s, on the application's own event loop. Per run, from the tap on the photo
 // picker's answer to the preview shown: the longest gap of a 1 ms timer on the main thread (the
 // longest stall). Then one run without the timer for the CPU the process spends, and the frames
-// it draws, while the processing screen waits, beside the idle home page's (over two turns of its
-// slider). Last, the process's peak resident memory, beside a bare Qt Quick window's shown by the
-// same program in a process of its own as the floor. The targets are printed beside the figures.
+// it draws, while the processing screen waits, beside the idle home page's over two turns of its
+// slider (once its catalogue and pictures are in) and between two turns. Last, the process's
+// peak resident memory, beside a bare Qt Quick window's shown by the same program in a process
+// of its own as the floor. The targets are printed beside the figures.
 
 #include "ProcessFigures.h"
 #include "app/AppDelegate.h"
@@ -208,11 +209,19 @@ public:
     {
         if (!co_await until([this] { return navigation() && m_window.snapshotView() == nullptr; }, 20s))
             co_return 1;
+        // The home page at rest, once the catalogue has come and the slider shows its picture.
+        if (!co_await until([this] { return sliderShowsPicture(); }, 20s))
+            co_return 1;
         co_await QCoro::sleepFor(500ms);
         // The home page at rest still turns its slider now and then: two whole turns.
         if (sliderInterval() <= 0ms)
             co_return 1;
         const CpuUse idle = co_await cpuUseOver(2 * sliderInterval(), m_window.quickWindow());
+        // Between two turns: from a second after a turn, for three seconds.
+        const int page = shownPage();
+        co_await until([this, page] { return shownPage() != page; }, 2 * sliderInterval());
+        co_await QCoro::sleepFor(1s);
+        const CpuUse resting = co_await cpuUseOver(3s, m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
         qint64 worstStall = 0;
@@ -251,6 +260,9 @@ public:
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
                     "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
+        std::printf("CPU of the idle home page between two turns of its slider: %.1f%% of one core, %.1f frames a "
+                    "second (target < 2%%)\n",
+            resting.percent, resting.framesPerSecond);
         std::printf("peak RSS: %.0f MB (target < 200 MB; a bare Qt Quick window %.0f MB)\n", peakResidentMegabytes(),
             bareWindowPeakMegabytes());
         co_return 0;
@@ -267,6 +279,22 @@ private:
     {
         const QObject* timer = findNamed(m_window.quickWindow()->contentItem(), QStringLiteral("sliderTimer"));
         return std::chrono::milliseconds(timer ? timer->property("interval").toInt() : 0);
+    }
+
+    // The slide the home page's slider shows; -1 without a slider.
+    int shownPage() const
+    {
+        const QObject* pager = findNamed(m_window.quickWindow()->contentItem(), QStringLiteral("pager"));
+        return pager ? pager->property("currentIndex").toInt() : -1;
+    }
+
+    bool sliderShowsPicture() const
+    {
+        auto* pager
+            = qobject_cast<QQuickItem*>(findNamed(m_window.quickWindow()->contentItem(), QStringLiteral("pager")));
+        auto* slide = pager ? pager->property("currentItem").value<QQuickItem*>() : nullptr;
+        auto* picture = slide ? qobject_cast<QQuickItem*>(findNamed(slide, QStringLiteral("picture"))) : nullptr;
+        return picture && picture->isVisible();
     }
 
     bool showsPreview() const
