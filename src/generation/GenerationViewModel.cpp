@@ -1,51 +1,15 @@
 #include "generation/GenerationViewModel.h"
 
-#include "generation/GenerationPipeline.h"
-#include "generation/UploadConsent.h"
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
-#include "ui/RootViewModel.h"
 
-GenerationViewModel::GenerationViewModel(RootViewModel* rootViewModel, QObject* parent)
+GenerationViewModel::GenerationViewModel(GenerationSession* session, QObject* parent)
     : QObject(parent)
-    , m_rootViewModel(rootViewModel)
-    , m_isUserConfirmUploading(UploadConsent::isStored())
+    , m_session(session)
 {
 }
 
 GenerationViewModel::~GenerationViewModel() = default;
-
-void GenerationViewModel::setConfiramtionPresented(bool presented)
-{
-    if (presented == m_isConfiramtionPresented)
-        return;
-    m_isConfiramtionPresented = presented;
-    emit isConfiramtionPresentedChanged();
-}
-
-void GenerationViewModel::setLoading(bool loading)
-{
-    if (m_rootViewModel)
-        m_rootViewModel->setIsLoading(loading);
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
-}
-
-void GenerationViewModel::requestConsent()
-{
-    setConfiramtionPresented(true);
-}
-
-void GenerationViewModel::confirmUpload()
-{
-    if (!m_isUserConfirmUploading) {
-        m_isUserConfirmUploading = true;
-        emit isUserConfirmUploadingChanged();
-    }
-    UploadConsent::store();
-    runDetached(submitGeneration());
-}
 
 void GenerationViewModel::setButtonEnabled(bool enabled)
 {
@@ -55,17 +19,18 @@ void GenerationViewModel::setButtonEnabled(bool enabled)
     emit isButtonEnabledChanged();
 }
 
-QCoro::Task<> GenerationViewModel::submitGeneration()
+void GenerationViewModel::submitGeneration()
 {
-    if (!UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        requestConsent();
-        co_return;
-    }
+    if (m_session)
+        m_session->afterConsent(this, [this] { startGeneration(); });
+}
+
+void GenerationViewModel::startGeneration()
+{
     auto request = generationRequest();
-    if (!request)
-        co_return;
-    QPointer<GenerationViewModel> self(this);
-    QCoro::Task<GenerationOutcome> running = generateResult({
+    if (!request || !m_session)
+        return;
+    runDetached(m_session->run({
         .request = std::move(request),
         .history = HistoryRecord::afterPreview,
         .previewFrom = previewFrom(),
@@ -73,11 +38,6 @@ QCoro::Task<> GenerationViewModel::submitGeneration()
         .previewMadeBy = std::optional<Style>(),
         .failureToastSeconds = errorPopupDuration,
         .haptic = true,
-        .setLoading =
-            [self](bool loading) {
-                if (self)
-                    self->setLoading(loading);
-            },
-    });
-    co_await running;
+        .processingTitle = std::nullopt,
+    }));
 }

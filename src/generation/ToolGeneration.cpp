@@ -1,8 +1,8 @@
 #include "generation/ToolGeneration.h"
 
 #include "generation/GenerationPipeline.h"
+#include "generation/GenerationSession.h"
 #include "services/ImageGenerator.h"
-#include "ui/RootViewModel.h"
 
 namespace
 {
@@ -12,9 +12,9 @@ constexpr double failureToastSeconds = 3;
 } // namespace
 
 QCoro::Task<> generateToolResult(
-    QImage image, AITool tool, QPointer<RootViewModel> rootViewModel, QPointer<PlatformViewController> previewFrom)
+    QImage image, AITool tool, GenerationSession& session, QPointer<PlatformViewController> previewFrom)
 {
-    QCoro::Task<GenerationOutcome> running = generateResult({
+    QCoro::Task<GenerationOutcome> running = session.run({
         .request
         = [image, tool](ImageGenerator& generator) { return generator.generateTool(image, tool, std::nullopt); },
         .history = HistoryRecord::afterPreview,
@@ -23,11 +23,7 @@ QCoro::Task<> generateToolResult(
         .previewMadeBy = tool,
         .failureToastSeconds = failureToastSeconds,
         .haptic = true,
-        .setLoading =
-            [rootViewModel](bool loading) {
-                if (rootViewModel)
-                    rootViewModel->setIsLoading(loading);
-            },
+        .processingTitle = std::nullopt,
     });
     co_await running;
 }

@@ -6,8 +6,8 @@
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
-AICreateViewModel::AICreateViewModel(RootViewModel* rootViewModel, QObject* parent)
-    : GenerationViewModel(rootViewModel, parent)
+AICreateViewModel::AICreateViewModel(GenerationSession* session, QObject* parent)
+    : GenerationViewModel(session, parent)
 {
     updateButtonState();
 }
@@ -65,7 +65,7 @@ void AICreateViewModel::removeImage(int index)
 
 void AICreateViewModel::submitPromptEdit()
 {
-    runDetached(submitGeneration());
+    submitGeneration();
 }
 
 void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results)

@@ -29,7 +29,7 @@ class AICreateViewModel : public GenerationViewModel,
     Q_PROPERTY(QVariantList thumbnails READ thumbnails NOTIFY imagesChanged)
 
 public:
-    explicit AICreateViewModel(RootViewModel* rootViewModel, QObject* parent = nullptr);
+    explicit AICreateViewModel(GenerationSession* session, QObject* parent = nullptr);
     ~AICreateViewModel() override;
 
     const QList<QImage>& images() const { return m_images; }

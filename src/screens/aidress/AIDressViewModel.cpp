@@ -4,8 +4,8 @@
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
-AIDressViewModel::AIDressViewModel(RootViewModel* rootViewModel, QObject* parent)
-    : GenerationViewModel(rootViewModel, parent)
+AIDressViewModel::AIDressViewModel(GenerationSession* session, QObject* parent)
+    : GenerationViewModel(session, parent)
 {
     updateButtonState();
 }
@@ -37,7 +37,7 @@ void AIDressViewModel::pasteImage(bool personal)
 
 void AIDressViewModel::submitTryOn()
 {
-    runDetached(submitGeneration());
+    submitGeneration();
 }
 
 void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(

@@ -1,10 +1,9 @@
 #include "ExpandImageViewModel.h"
 
-#include "generation/GenerationPipeline.h"
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
 #include "services/ImageGenerator.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace
@@ -14,10 +13,11 @@ constexpr double failureToastSeconds = 2;
 
 } // namespace
 
-ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, QObject* parent)
+ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_image(std::move(image))
     , m_tool(std::move(tool))
+    , m_session(session)
 {
 }
 
@@ -48,9 +48,10 @@ void ExpandImageViewModel::expand(const QString& ratio)
 
 void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
-    QPointer<ExpandImageViewModel> self(this);
+    if (!m_session)
+        return;
     // A closed screen shows no preview; the result is not kept anywhere.
-    runDetached(generateResult({
+    runDetached(m_session->run({
         .request = [image = m_image, tool = m_tool, prompt = rawValue(ratio)](
                        ImageGenerator& generator) { return generator.generateTool(image, tool, prompt); },
         .history = HistoryRecord::none,
@@ -59,11 +60,7 @@ void ExpandImageViewModel::expand(ExpandRatio ratio)
         .previewMadeBy = m_tool,
         .failureToastSeconds = failureToastSeconds,
         .haptic = false,
-        .setLoading =
-            [self](bool loading) {
-                if (self)
-                    self->setIsLoading(loading);
-            },
+        .processingTitle = message(AcitvityText::text1),
     }));
 }
 
@@ -71,12 +68,4 @@ void ExpandImageViewModel::back()
 {
     if (m_router)
         m_router->close(true);
-}
-
-void ExpandImageViewModel::setIsLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
 }

@@ -1,18 +1,13 @@
 #include "ImagePickerViewModel.h"
 
-#include "generation/GenerationPipeline.h"
-#include "generation/UploadConsent.h"
-#include "platform/Application.h"
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
-#include "services/API.h"
 #include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 #include "services/KeychainStorage.h"
 #include "services/PushService.h"
 
-#include <QPointer>
-#include <QRandomGenerator>
 #include <QVariantMap>
 
 namespace
@@ -40,17 +35,6 @@ QCoro::Task<> logChangeImage()
         AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
 }
 
-void beginGenerationTask()
-{
-    API::backgroundTask = Application::shared()->beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
-}
-
-void endGenerationTask()
-{
-    Application::shared()->endBackgroundTask(API::backgroundTask);
-    API::backgroundTask = invalidBackgroundTask;
-}
-
 // Counts the generation and logs its start before the request; `countWithThis` is the count
 // the events that end it carry.
 QCoro::Task<QImage> countedGeneration(
@@ -71,21 +55,15 @@ QCoro::Task<QImage> countedGeneration(
 
 const QString ImagePickerViewModel::generationCountKey = QStringLiteral("generationCount");
 
-ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
+ImagePickerViewModel::ImagePickerViewModel(
+    std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
-    , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
+    , m_session(session)
 {
     AnalyticsService::shared()->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
-    // The timer belongs to the model, so it stops when the screen is released.
-    m_activityTimer.setInterval(activityTitleIntervalMs);
-    connect(&m_activityTimer, &QTimer::timeout, this, [this] {
-        const auto& cases = CaseList<AcitvityText>::values;
-        setActivityTitle(cases[QRandomGenerator::global()->bounded(static_cast<int>(cases.size()))]);
-    });
-    m_activityTimer.start();
 }
 
 ImagePickerViewModel::~ImagePickerViewModel() = default;
@@ -145,47 +123,19 @@ void ImagePickerViewModel::selectStyleAt(int index)
 
 void ImagePickerViewModel::generate()
 {
-    if (!UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        QTimer::singleShot(0, this, [this] { setConfiramtionPresented(true); });
+    if (!m_session)
         return;
-    }
-    if (m_image)
-        runDetached(runGeneration(*m_image));
-}
-
-void ImagePickerViewModel::confirmUpload()
-{
-    m_isUserConfirmUploading = true;
-    UploadConsent::store();
-    generate();
-}
-
-void ImagePickerViewModel::setConfiramtionPresented(bool presented)
-{
-    if (presented == m_isConfiramtionPresented)
-        return;
-    m_isConfiramtionPresented = presented;
-    emit isConfiramtionPresentedChanged();
-}
-
-void ImagePickerViewModel::setGenerating(bool generating)
-{
-    if (generating == m_isGenerating)
-        return;
-    m_isGenerating = generating;
-    emit isGeneratingChanged();
-    if (generating)
-        beginGenerationTask();
-    else
-        endGenerationTask();
+    m_session->afterConsent(this, [this] {
+        if (m_image)
+            runDetached(runGeneration(*m_image));
+    });
 }
 
 QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
 {
-    QPointer<ImagePickerViewModel> self(this);
     const std::shared_ptr<GeneratorPayload> payload = m_payload;
     auto countWithThis = std::make_shared<int>(0);
-    QCoro::Task<GenerationOutcome> running = generateResult({
+    QCoro::Task<GenerationOutcome> running = m_session->run({
         .request =
             [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
                 payload->image = photo;
@@ -200,17 +150,7 @@ QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
         .previewMadeBy = m_style,
         .failureToastSeconds = failureToastSeconds,
         .haptic = true,
-        .setLoading =
-            [self](bool generating) {
-                if (!self) {
-                    endGenerationTask();
-                    return;
-                }
-                QTimer::singleShot(0, self, [self, generating] {
-                    if (self)
-                        self->setGenerating(generating);
-                });
-            },
+        .processingTitle = std::nullopt,
     });
     const GenerationOutcome outcome = co_await running;
     if (outcome == GenerationOutcome::succeeded)
@@ -225,14 +165,6 @@ void ImagePickerViewModel::setImage(std::optional<QImage> image)
         return;
     m_image = std::move(image);
     emit imageChanged();
-}
-
-void ImagePickerViewModel::setActivityTitle(AcitvityText title)
-{
-    if (title == m_activityTitle)
-        return;
-    m_activityTitle = title;
-    emit activityTitleChanged();
 }
 
 void ImagePickerViewModel::takePhoto()

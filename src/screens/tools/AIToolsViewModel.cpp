@@ -1,5 +1,6 @@
 #include "AIToolsViewModel.h"
 
+#include "generation/GenerationSession.h"
 #include "generation/ToolGeneration.h"
 #include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
@@ -9,9 +10,9 @@
 #include <QPointer>
 #include <QtConcurrent>
 
-AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
+AIToolsViewModel::AIToolsViewModel(GenerationSession* session, QObject* parent)
     : QObject(parent)
-    , m_rootViewModel(std::move(rootViewModel))
+    , m_session(session)
 {
     if (const std::optional<HomeContent> content = API::homeContent())
         m_aiTools = content->ai_tools;
@@ -44,8 +45,10 @@ void AIToolsViewModel::applyTool(QImage image, AITool tool)
 
 QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)
 {
+    if (!m_session)
+        co_return;
     QCoro::Task<> running
-        = generateToolResult(std::move(image), std::move(tool), m_rootViewModel, m_router ? m_router->root() : nullptr);
+        = generateToolResult(std::move(image), std::move(tool), *m_session, m_router ? m_router->root() : nullptr);
     co_await running;
 }
 
