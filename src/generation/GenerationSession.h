@@ -1,7 +1,9 @@
 #pragma once
 
 #include "generation/GenerationPipeline.h"
+#include "models/GeneratorPayload.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -10,6 +12,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Every generation of the application, one at a time: the upload consent and its one alert,
@@ -27,6 +30,8 @@ class GenerationSession : public QObject
         bool isConsentPresented READ isConsentPresented WRITE setConsentPresented NOTIFY isConsentPresentedChanged)
 
 public:
+    using PreviewFrom = QPointer<PlatformViewController>;
+
     explicit GenerationSession(QObject* parent = nullptr);
     ~GenerationSession() override;
 
@@ -42,6 +47,18 @@ public:
     // what waited for it.
     Q_INVOKABLE void confirmUpload();
 
+    // Each kind of generation, ignored while another runs; the preview opens above `previewFrom`.
+    // A style generation: counted and logged, kept in the history even once its screen is gone.
+    void generateStyle(std::shared_ptr<GeneratorPayload> payload, QImage photo, PreviewFrom previewFrom);
+    void generateTool(QImage image, AITool tool, PreviewFrom previewFrom);
+    // An expansion to `ratio`; not kept in the history.
+    void expand(QImage image, AITool tool, QString ratio, PreviewFrom previewFrom);
+    void generateCreate(QList<QImage> images, QString prompt, PreviewFrom previewFrom);
+    // The photo of the user first, the photo of the clothes last.
+    void generateClothes(QList<QImage> images, PreviewFrom previewFrom);
+    // Logs a chosen photo's removal with the generation count.
+    void logPhotoChange();
+
     // Runs one generation through the pipeline while busy. A start while busy is ignored.
     QCoro::Task<GenerationOutcome> run(GenerationRun run);
 
@@ -51,6 +68,10 @@ signals:
 
 private:
     void setBusy(bool busy, std::optional<QString> title);
+    // A Create or Outfit page's run: the result opens, then goes into the history.
+    static GenerationRun pageRun(GenerationRequest request, PreviewFrom previewFrom);
+    QCoro::Task<> runCountedStyle(
+        GenerationRun run, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<int> countWithThis);
 
     bool m_isBusy = false;
     std::optional<QString> m_processingTitle;

@@ -1,7 +1,6 @@
 #include "generation/GenerationViewModel.h"
 
 #include "generation/GenerationSession.h"
-#include "platform/DetachedTask.h"
 
 GenerationViewModel::GenerationViewModel(GenerationSession* session, QObject* parent)
     : QObject(parent)
@@ -22,22 +21,8 @@ void GenerationViewModel::setButtonEnabled(bool enabled)
 void GenerationViewModel::submitGeneration()
 {
     if (m_session)
-        m_session->afterConsent(this, [this] { startGeneration(); });
-}
-
-void GenerationViewModel::startGeneration()
-{
-    auto request = generationRequest();
-    if (!request || !m_session)
-        return;
-    runDetached(m_session->run({
-        .request = std::move(request),
-        .history = HistoryRecord::afterPreview,
-        .previewFrom = previewFrom(),
-        .previewOriginal = std::nullopt,
-        .previewMadeBy = std::optional<Style>(),
-        .failureToastSeconds = errorPopupDuration,
-        .haptic = true,
-        .processingTitle = std::nullopt,
-    }));
+        m_session->afterConsent(this, [this] {
+            if (m_session)
+                startGeneration(*m_session);
+        });
 }

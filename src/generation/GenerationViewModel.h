@@ -1,7 +1,5 @@
 #pragma once
 
-#include "generation/GenerationPipeline.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -11,8 +9,7 @@
 class GenerationSession;
 
 // What the pages that upload photos for one generation share: the "Generate" button state and
-// the run through the session (the upload consent first; a medium haptic; the result opens,
-// then goes into the history; a failure is a toast).
+// the upload consent before the page's generation starts on the session.
 class GenerationViewModel : public QObject
 {
     Q_OBJECT
@@ -25,23 +22,17 @@ public:
 
     bool isButtonEnabled() const { return m_isButtonEnabled; }
 
-    static constexpr double errorPopupDuration = 3;
-
 signals:
     void isButtonEnabledChanged();
 
 protected:
     void setButtonEnabled(bool enabled);
-    // The "Generate" action: the page's request runs once uploads are allowed.
+    // The "Generate" action: the page's generation starts once uploads are allowed.
     void submitGeneration();
-    // The page's request; empty when there is nothing to send.
-    virtual GenerationRequest generationRequest() const = 0;
-    // Where the result's preview opens.
-    virtual PlatformViewController* previewFrom() const = 0;
+    // Starts the page's generation on `session`; nothing when there is nothing to send.
+    virtual void startGeneration(GenerationSession& session) = 0;
 
 private:
-    void startGeneration();
-
     QPointer<GenerationSession> m_session;
     bool m_isButtonEnabled = false;
 };

@@ -64,8 +64,7 @@ signals:
     void imagesChanged();
 
 protected:
-    GenerationRequest generationRequest() const override;
-    PlatformViewController* previewFrom() const override;
+    void startGeneration(GenerationSession& session) override;
 
 private:
     void appendImage(const QImage& image);

@@ -1,7 +1,7 @@
 #include "AIDressViewModel.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
-#include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
 AIDressViewModel::AIDressViewModel(GenerationSession* session, QObject* parent)
@@ -73,17 +73,12 @@ void AIDressViewModel::setImage(bool personal, const QImage& image)
     updateButtonState();
 }
 
-GenerationRequest AIDressViewModel::generationRequest() const
+void AIDressViewModel::startGeneration(GenerationSession& session)
 {
     QList<QImage> images;
     for (const auto& slot : { m_personalImage, m_clothesImage }) {
         if (slot)
             images.append(*slot);
     }
-    return [images](ImageGenerator& generator) { return generator.generateClothes(images); };
-}
-
-PlatformViewController* AIDressViewModel::previewFrom() const
-{
-    return router ? router->root() : nullptr;
+    session.generateClothes(images, router ? router->root() : nullptr);
 }

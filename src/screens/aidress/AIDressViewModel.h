@@ -55,8 +55,7 @@ signals:
     void clothesImageChanged();
 
 protected:
-    GenerationRequest generationRequest() const override;
-    PlatformViewController* previewFrom() const override;
+    void startGeneration(GenerationSession& session) override;
 
 private:
     void setImage(bool personal, const QImage& image);

@@ -1,17 +1,8 @@
 #include "ExpandImageViewModel.h"
 
 #include "generation/GenerationSession.h"
-#include "platform/DetachedTask.h"
-#include "services/ImageGenerator.h"
 
 #include <QVariantMap>
-
-namespace
-{
-
-constexpr double failureToastSeconds = 2;
-
-} // namespace
 
 ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent)
     : QObject(parent)
@@ -48,20 +39,9 @@ void ExpandImageViewModel::expand(const QString& ratio)
 
 void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
-    if (!m_session)
-        return;
     // A closed screen shows no preview; the result is not kept anywhere.
-    runDetached(m_session->run({
-        .request = [image = m_image, tool = m_tool, prompt = rawValue(ratio)](
-                       ImageGenerator& generator) { return generator.generateTool(image, tool, prompt); },
-        .history = HistoryRecord::none,
-        .previewFrom = m_router ? m_router->root() : nullptr,
-        .previewOriginal = std::nullopt,
-        .previewMadeBy = m_tool,
-        .failureToastSeconds = failureToastSeconds,
-        .haptic = false,
-        .processingTitle = message(AcitvityText::text1),
-    }));
+    if (m_session)
+        m_session->expand(m_image, m_tool, rawValue(ratio), m_router ? m_router->root() : nullptr);
 }
 
 void ExpandImageViewModel::back()

@@ -3,7 +3,6 @@
 #include "ExpandImageRouter.h"
 #include "ExpandRatio.h"
 #include "models/Catalogue.h"
-#include "models/StyleOptions.h"
 
 #include <QImage>
 #include <QObject>

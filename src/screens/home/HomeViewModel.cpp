@@ -1,7 +1,6 @@
 #include "HomeViewModel.h"
 
 #include "generation/GenerationSession.h"
-#include "generation/ToolGeneration.h"
 #include "models/GeneratorPayload.h"
 #include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
@@ -165,16 +164,13 @@ void HomeViewModel::useTool(QImage image, AITool tool)
         return;
     }
     if (m_session)
-        m_session->afterConsent(this, [this, image, tool] { runDetached(generateWithTool(image, tool)); });
+        m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
 }
 
-QCoro::Task<> HomeViewModel::generateWithTool(QImage image, AITool tool)
+void HomeViewModel::generateWithTool(QImage image, AITool tool)
 {
-    if (!m_session)
-        co_return;
-    QCoro::Task<> running
-        = generateToolResult(std::move(image), std::move(tool), *m_session, m_router ? m_router->root() : nullptr);
-    co_await running;
+    if (m_session)
+        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
 }
 
 void HomeViewModel::reloadContent()

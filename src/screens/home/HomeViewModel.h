@@ -65,7 +65,7 @@ public:
     QCoro::Task<> selectTool(AITool tool);
     // What a tool does with the picked photo.
     void useTool(QImage image, AITool tool);
-    QCoro::Task<> generateWithTool(QImage image, AITool tool);
+    void generateWithTool(QImage image, AITool tool);
     void reloadContent();
 
     // The view's taps, by position in the published lists.

@@ -3,57 +3,9 @@
 #include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
-#include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
-#include "services/KeychainStorage.h"
-#include "services/PushService.h"
 
 #include <QVariantMap>
-
-namespace
-{
-
-constexpr double failureToastSeconds = 3;
-
-QCoro::Task<int> storedGenerationCount()
-{
-    auto reading = KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey);
-    co_return (co_await reading).value_or(0);
-}
-
-void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
-{
-    AnalyticsService::shared()->log(
-        event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
-}
-
-QCoro::Task<> logChangeImage()
-{
-    auto counting = storedGenerationCount();
-    const int count = co_await counting;
-    AnalyticsService::shared()->log(
-        AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
-}
-
-// Counts the generation and logs its start before the request; `countWithThis` is the count
-// the events that end it carry.
-QCoro::Task<QImage> countedGeneration(
-    ImageGenerator& generator, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<int> countWithThis)
-{
-    auto counting = storedGenerationCount();
-    const int count = co_await counting;
-    payload->number_of_gens = count;
-    logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
-    *countWithThis = count + 1;
-    KeychainStorage::shared()->storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<QImage> generating = generator.generate(payload);
-    co_return co_await generating;
-}
-
-} // namespace
-
-const QString ImagePickerViewModel::generationCountKey = QStringLiteral("generationCount");
 
 ImagePickerViewModel::ImagePickerViewModel(
     std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
@@ -126,37 +78,9 @@ void ImagePickerViewModel::generate()
     if (!m_session)
         return;
     m_session->afterConsent(this, [this] {
-        if (m_image)
-            runDetached(runGeneration(*m_image));
+        if (m_image && m_session)
+            m_session->generateStyle(m_payload, *m_image, m_router ? m_router->root() : nullptr);
     });
-}
-
-QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
-{
-    const std::shared_ptr<GeneratorPayload> payload = m_payload;
-    auto countWithThis = std::make_shared<int>(0);
-    QCoro::Task<GenerationOutcome> running = m_session->run({
-        .request =
-            [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
-                payload->image = photo;
-                payload->style = style;
-                payload->pushToken = PushService::shared()->pushToken();
-                return countedGeneration(generator, payload, countWithThis);
-            },
-        // A result is kept in the history even when the screen has gone meanwhile.
-        .history = HistoryRecord::beforePreview,
-        .previewFrom = m_router ? m_router->root() : nullptr,
-        .previewOriginal = photo,
-        .previewMadeBy = m_style,
-        .failureToastSeconds = failureToastSeconds,
-        .haptic = true,
-        .processingTitle = std::nullopt,
-    });
-    const GenerationOutcome outcome = co_await running;
-    if (outcome == GenerationOutcome::succeeded)
-        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, *countWithThis);
-    else if (outcome == GenerationOutcome::failed)
-        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, *countWithThis);
 }
 
 void ImagePickerViewModel::setImage(std::optional<QImage> image)
@@ -186,7 +110,8 @@ void ImagePickerViewModel::presentPicker(ImagePickerController::SourceType sourc
 
 void ImagePickerViewModel::removeImage()
 {
-    runDetached(logChangeImage());
+    if (m_session)
+        m_session->logPhotoChange();
     setImage(std::nullopt);
 }
 

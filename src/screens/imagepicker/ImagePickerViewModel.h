@@ -44,8 +44,6 @@ public:
         std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent = nullptr);
     ~ImagePickerViewModel() override;
 
-    static const QString generationCountKey;
-
     const std::optional<QImage>& image() const { return m_image; }
     QImage imageOrNull() const { return m_image.value_or(QImage()); }
     bool hasImage() const { return m_image.has_value(); }
@@ -79,7 +77,6 @@ private:
     void setImage(std::optional<QImage> image);
     void presentPicker(ImagePickerController::SourceType source);
     QCoro::Task<> usePickedPhoto(QImage photo);
-    QCoro::Task<> runGeneration(QImage photo);
 
     std::optional<QImage> m_image;
     Style m_style;

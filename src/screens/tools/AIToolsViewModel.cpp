@@ -1,7 +1,6 @@
 #include "AIToolsViewModel.h"
 
 #include "generation/GenerationSession.h"
-#include "generation/ToolGeneration.h"
 #include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
 #include "services/API.h"
@@ -40,16 +39,8 @@ void AIToolsViewModel::applyTool(QImage image, AITool tool)
             m_router->showExpandImage(std::move(image), std::move(tool));
         return;
     }
-    runDetached(runTool(std::move(image), std::move(tool)));
-}
-
-QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)
-{
-    if (!m_session)
-        co_return;
-    QCoro::Task<> running
-        = generateToolResult(std::move(image), std::move(tool), *m_session, m_router ? m_router->root() : nullptr);
-    co_await running;
+    if (m_session)
+        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
 }
 
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(

@@ -39,7 +39,6 @@ public:
     void setRouter(std::unique_ptr<AIToolsRouter> router);
 
     void applyTool(QImage image, AITool tool);
-    QCoro::Task<> runTool(QImage image, AITool tool);
 
     void imagePickerControllerDidFinishPickingMedia(
         ImagePickerController* picker, const PickedMediaInfo& info) override;

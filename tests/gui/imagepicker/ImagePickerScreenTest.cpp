@@ -8,6 +8,7 @@
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "services/API.h"
+#include "services/ImageGenerator.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
 
@@ -225,7 +226,7 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
 TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 {
     Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
-    KeychainStorage::shared()->storeValue(4, ImagePickerViewModel::generationCountKey);
+    KeychainStorage::shared()->storeValue(4, ImageGenerator::generationCountKey);
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
@@ -247,7 +248,7 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }, 10000));
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
-    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImageGenerator::generationCountKey)), 5)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });
