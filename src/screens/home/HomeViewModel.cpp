@@ -17,7 +17,6 @@ namespace
 
 const QString popularSectionId = QStringLiteral("popular");
 const QString redressSectionId = QStringLiteral("redress");
-const QString expandToolId = QStringLiteral("expand_image");
 
 template <class T> const T* elementAt(const std::vector<T>& list, int index)
 {
@@ -157,14 +156,10 @@ QCoro::Task<> HomeViewModel::selectTool(AITool tool)
 
 void HomeViewModel::useTool(QImage image, AITool tool)
 {
-    if (tool.id == expandToolId) {
-        // The expansion asks for no consent.
-        if (m_router)
-            m_router->showExpandImage(std::move(image), std::move(tool));
+    // The expansion asks for no consent.
+    if (GenerationSession::openExpansion(image, tool, m_router ? m_router->root() : nullptr) || !m_session)
         return;
-    }
-    if (m_session)
-        m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
+    m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
 }
 
 void HomeViewModel::generateWithTool(QImage image, AITool tool)

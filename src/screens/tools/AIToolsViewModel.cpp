@@ -34,13 +34,9 @@ void AIToolsViewModel::setRouter(std::unique_ptr<AIToolsRouter> router)
 
 void AIToolsViewModel::applyTool(QImage image, AITool tool)
 {
-    if (tool.id == QLatin1String("expand_image")) {
-        if (m_router)
-            m_router->showExpandImage(std::move(image), std::move(tool));
-        return;
-    }
-    if (m_session)
-        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
+    QPointer<PlatformViewController> root = m_router ? m_router->root() : nullptr;
+    if (!GenerationSession::openExpansion(image, tool, root) && m_session)
+        m_session->generateTool(std::move(image), std::move(tool), root);
 }
 
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
