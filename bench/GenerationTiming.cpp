@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/InstalledServices.h"
 #include "app/Launch.h"
+#include "generation/GenerationSession.h"
 #include "navigation/HostingController.h"
 #include "platform/ImagePickerController.h"
 #include "platform/Keychain.h"
@@ -245,11 +246,11 @@ public:
             co_return 1;
         screen->generate();
         CpuUse waiting;
-        if (co_await until([screen] { return screen->isGenerating(); }, 5s)) {
+        if (co_await until([] { return AppDelegate::shared()->session()->isBusy(); }, 5s)) {
             // Past the photo's encoding and upload, within the backend's delay.
             co_await QCoro::sleepFor(1500ms);
             waiting = co_await cpuUseOver(cpuWindow, m_window.quickWindow());
-            if (!screen->isGenerating())
+            if (!AppDelegate::shared()->session()->isBusy())
                 waiting = CpuUse {};
         }
         co_await until([this] { return showsPreview(); }, 30s);
@@ -308,7 +309,8 @@ private:
     QCoro::Task<ImagePickerViewModel*> openPickerWithPhotoChosen(bool metered)
     {
         auto payload = std::make_shared<GeneratorPayload>();
-        pushImagePicker(FrameRouter(navigation()->viewControllers().constFirst()), payload);
+        pushImagePicker(
+            FrameRouter(navigation()->viewControllers().constFirst()), payload, AppDelegate::shared()->session());
         co_await until([this] { return !navigation()->isTransitioning(); }, 3s);
         auto* screen = qobject_cast<ImagePickerViewModel*>(
             qobject_cast<HostingController*>(navigation()->topViewController())->viewModel());

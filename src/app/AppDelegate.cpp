@@ -2,11 +2,13 @@
 
 #include "app/AppLogging.h"
 #include "app/ScreenBindings.h"
+#include "generation/GenerationSession.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QmlViews.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
@@ -32,6 +34,7 @@
 #include <QGuiApplication>
 #include <QPromise>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -45,6 +48,7 @@ const QUrl onboardingViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Onboa
 const QUrl homeViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Home/HomeView.qml") };
 const QUrl aiCreateViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml") };
 const QUrl aiDressViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml") };
+const QUrl generationLayerUrl { QStringLiteral("qrc:/qt/qml/Quendra/Generation/GenerationLayer.qml") };
 const QUrl settingsViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Settings/SettingsView.qml") };
 
 // Hands a page's view and view model to the main frame's slot `slot` ("create" fills
@@ -64,9 +68,11 @@ void installPage(HostingController& frame, const QString& slot, const QUrl& view
 AppDelegate::AppDelegate(Window* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
+    , m_session(new GenerationSession(this))
 {
     Application::shared()->setDelegate(this);
-    bindScreenRequests();
+    bindScreenRequests(m_session);
+    installGenerationLayer();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             didBecomeActive();
@@ -202,7 +208,22 @@ void AppDelegate::setRoot(bool animated)
         root = nullptr;
     }
     m_appRouter = std::make_unique<AppRouter>(root);
+    if (m_generationLayer)
+        m_generationLayer->setProperty("backdrop", QVariant::fromValue(root ? root->view() : nullptr));
     emit rootInstalled();
+}
+
+void AppDelegate::installGenerationLayer()
+{
+    // Above the root and its pushed screens, below presentations (z 100) and toasts.
+    constexpr qreal generationLayerZ = 50;
+    if (!m_window || !Application::shared()->qmlEngine())
+        return;
+    m_generationLayer
+        = createQmlItem(generationLayerUrl, { { QStringLiteral("session"), QVariant::fromValue(m_session) } });
+    m_generationLayer->setParentItem(m_window->contentItem());
+    matchParentSize(m_generationLayer);
+    m_generationLayer->setZ(generationLayerZ);
 }
 
 NavigationController* AppDelegate::makeMainController()
@@ -212,12 +233,12 @@ NavigationController* AppDelegate::makeMainController()
 
     // The page view models, in this order (the Create and Outfit pages' routers need the frame's
     // controller, which builds its view only when shown).
-    auto home = std::make_shared<HomeViewModel>(viewModel);
-    auto tools = std::make_shared<AIToolsViewModel>(viewModel);
+    auto home = std::make_shared<HomeViewModel>(viewModel, m_session);
+    auto tools = std::make_shared<AIToolsViewModel>(m_session);
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.
-    auto create = makeAICreatePage(rootController, viewModel);
-    auto dress = makeAIDressPage(rootController, viewModel);
+    auto create = makeAICreatePage(rootController, m_session);
+    auto dress = makeAIDressPage(rootController, m_session);
     auto settings = std::make_shared<SettingsViewModel>();
 
     installPage(*rootController, QStringLiteral("home"), homeViewUrl, home.get());

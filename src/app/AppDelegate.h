@@ -11,7 +11,9 @@
 #include <chrono>
 #include <memory>
 
+class GenerationSession;
 class HomeViewModel;
+class QQuickItem;
 class HostingController;
 class NavigationController;
 class RootViewModel;
@@ -33,6 +35,7 @@ public:
 
     Window* window() const;
     RootViewModel* viewModel() const;
+    GenerationSession* session() const { return m_session; }
     AppRouter* appRouter() const;
 
     // Platform events.
@@ -64,7 +67,12 @@ private:
     // The main frame's home page, once the frame is built.
     HomeViewModel* homePage() const;
 
+    // The processing screen and consent alert over every root of the window.
+    void installGenerationLayer();
+
     QPointer<Window> m_window;
+    GenerationSession* m_session;
+    QPointer<QQuickItem> m_generationLayer;
     // Owned by the main frame's root controller.
     QPointer<RootViewModel> m_viewModel;
     std::unique_ptr<AppRouter> m_appRouter;

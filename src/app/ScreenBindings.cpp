@@ -9,7 +9,7 @@
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
 
-void bindScreenRequests()
+void bindScreenRequests(GenerationSession* session)
 {
     ScreenRequests::bind({
         .preview = pushPreview,
@@ -17,9 +17,13 @@ void bindScreenRequests()
             { Routing::gender, pushGenderPicker },
             { Routing::items, pushItemsPicker },
             { Routing::box, pushTitleInput },
-            { Routing::photoPicker, pushImagePicker },
+            { Routing::photoPicker,
+                [session](const Router& from, std::shared_ptr<GeneratorPayload> payload) {
+                    pushImagePicker(from, std::move(payload), session);
+                } },
         },
         .history = pushHistory,
-        .expansion = pushExpandImage,
+        .expansion = [session](const Router& from, QImage image,
+                         AITool tool) { pushExpandImage(from, std::move(image), std::move(tool), session); },
     });
 }

@@ -1,4 +1,7 @@
 #pragma once
 
 // Binds the requests screens make of each other to the screens that answer them.
-void bindScreenRequests();
+class GenerationSession;
+
+// `session` runs the generations of the screens it binds.
+void bindScreenRequests(GenerationSession* session);

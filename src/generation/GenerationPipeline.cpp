@@ -4,15 +4,12 @@
 #include "navigation/Routers.h"
 #include "navigation/ScreenRequests.h"
 #include "platform/DetachedTask.h"
-#include "platform/Haptics.h"
 #include "services/ImageGenerator.h"
 #include "services/ImageSaveService.h"
 #include "services/PopupPresenter.h"
 
 namespace
 {
-
-bool generationRunning = false;
 
 void showPreview(const GenerationRun& run, const QImage& image)
 {
@@ -22,22 +19,10 @@ void showPreview(const GenerationRun& run, const QImage& image)
     ScreenRequests::showPreview(from, { image, run.previewOriginal, run.previewMadeBy });
 }
 
-void setLoading(const GenerationRun& run, bool loading)
-{
-    if (run.setLoading)
-        run.setLoading(loading);
-}
-
 } // namespace
 
 QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
 {
-    if (generationRunning)
-        co_return GenerationOutcome::ignored;
-    generationRunning = true;
-    if (run.haptic)
-        Haptics::shared()->impactOccurred(Haptics::Impact::medium);
-    setLoading(run, true);
     ImageGenerator generator;
     GenerationOutcome outcome = GenerationOutcome::failed;
     try {
@@ -53,7 +38,5 @@ QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
     } catch (const std::exception& error) {
         PopupPresenter::show(localizedDescription(error), std::nullopt, run.failureToastSeconds);
     }
-    generationRunning = false;
-    setLoading(run, false);
     co_return outcome;
 }

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -33,11 +34,10 @@ struct GenerationRun {
     double failureToastSeconds = 3;
     // A medium haptic as the run starts.
     bool haptic = false;
-    // The screen's loading flags: raised as the run starts, lowered as it ends.
-    std::function<void(bool)> setLoading;
+    // The processing screen's fixed title; without one it shows changing messages.
+    std::optional<QString> processingTitle;
 };
 
-// Runs one generation: loading flags up, the request, then the preview and the history record
-// in the run's order, or a toast with the failure's message; loading flags down. One
-// generation at a time: a start while another runs is ignored.
+// Runs one generation's request, then the preview and the history record in the run's order,
+// or a toast with the failure's message.
 QCoro::Task<GenerationOutcome> generateResult(GenerationRun run);

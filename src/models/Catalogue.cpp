@@ -100,6 +100,9 @@ void from_json(const nlohmann::json& json, SliderContent& slide)
     slide.image = requiredString(json, "image");
 }
 
+const QString AITool::expandImageId = QStringLiteral("expand_image");
+const QString AITool::flashlightId = QStringLiteral("flashlight");
+
 void to_json(nlohmann::json& json, const AITool& tool)
 {
     json = { { "id", tool.id.toStdString() }, { "title", tool.title.toStdString() },

@@ -101,6 +101,13 @@ struct AITool {
     QString image;
     bool blending = false;
 
+    // The ids with a behaviour of their own: the expansion opens its ratio screen first; the
+    // flashlight's result may be blended with the original and is uploaded at full size.
+    static const QString expandImageId;
+    static const QString flashlightId;
+
+    bool isExpansion() const { return id == expandImageId; }
+    bool allowsBlending() const { return blending && id == flashlightId; }
     const QString& identity() const { return id; }
     friend bool operator==(const AITool&, const AITool&) = default;
 };

@@ -6,12 +6,11 @@
 namespace
 {
 
-const QString fullSizePngStyle = QStringLiteral("flashlight");
-
 QByteArray uploadedImage(const QImage& image, const QString& styleId)
 {
     // An image without pixels encodes to nothing, and then "image" is left out.
-    if (styleId == fullSizePngStyle)
+    // The flashlight tool's id doubles as a style uploaded at full size.
+    if (styleId == AITool::flashlightId)
         return base64Text(pngData(image));
     return base64Text(jpegData(downscaledForUpload(image), 0.8));
 }

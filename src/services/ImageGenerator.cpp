@@ -59,7 +59,7 @@ void endStep(const std::shared_ptr<State>& state)
 
 QCoro::Task<QImage> answeredImage(RequestBuilder build)
 {
-    auto reading = KeychainStorage::shared()->storedValue<int>(QStringLiteral("generationCount"));
+    auto reading = KeychainStorage::shared()->storedValue<int>(ImageGenerator::generationCountKey);
     const int count = (co_await reading).value_or(0);
     // One trip off the main thread builds the request and encodes its body.
     const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
@@ -103,6 +103,8 @@ QByteArrayList encodedEach(const QList<QImage>& images, const std::function<QByt
 }
 
 } // namespace
+
+const QString ImageGenerator::generationCountKey = QStringLiteral("generationCount");
 
 ImageGenerator::ImageGenerator(std::chrono::milliseconds endStepDelay)
     : m_state(std::make_shared<State>(State { invalidBackgroundTask, endStepDelay }))

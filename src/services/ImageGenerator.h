@@ -22,6 +22,8 @@ class ImageGenerator
 public:
     // How long the idle timer stays off and the background task held after an answer.
     static constexpr std::chrono::seconds defaultEndStepDelay { 5 };
+    // The secure store's key of the number of style generations started so far.
+    static const QString generationCountKey;
 
     explicit ImageGenerator(std::chrono::milliseconds endStepDelay = defaultEndStepDelay);
 

@@ -2,8 +2,8 @@ import QtQuick
 import Quendra.Ui
 
 // A generation page under its bar: the caller's fields, "Generate" with 32 points above and
-// below, then the tips, scrolling together; the upload consent alert above it all. The main
-// frame's processing screen covers the page while it generates.
+// below, then the tips, scrolling together. The window's processing screen covers the page while
+// it generates.
 Rectangle {
     id: root
 
@@ -12,13 +12,10 @@ Rectangle {
     property string tipsTitle
     property list<string> tips
     property bool generateEnabled
-    property bool consentPresented
     readonly property real contentWidth: content.width
     default property alias fields: fieldColumn.data
 
     signal generateClicked()
-    signal uploadAllowed()
-    signal consentDismissed()
     signal backgroundClicked()
 
     color: Colors.bg
@@ -88,12 +85,5 @@ Rectangle {
         backdrop: scroller
         Accessible.role: Accessible.TitleBar
         Accessible.name: root.title
-    }
-
-    UploadDataConfirmationModifier {
-        objectName: "consent"
-        isPresented: root.consentPresented
-        onAllowed: root.uploadAllowed()
-        onDismissed: root.consentDismissed()
     }
 }

@@ -2,9 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Quendra.Ui
 
-// The main frame: four pages (home, create, try-on, settings), the floating tab bar, and the
-// processing screen over everything while a generation runs. The application hands in the
-// page components; each is made with `viewModel` (and the home page with the slider `timer`).
+// The main frame: four pages (home, create, try-on, settings) and the floating tab bar. The
+// application hands in the page components; each is made with `viewModel` (and the home page with the slider `timer`).
 Item {
     id: root
 
@@ -17,7 +16,6 @@ Item {
     property var createViewModel: null
     property var dressViewModel: null
     property var settingsViewModel: null
-    property int processingMessageInterval: 10000
 
     // Drives the home slider; it starts with the frame and is handed to the home page.
     Timer {
@@ -74,13 +72,5 @@ Item {
             backdrop: pages
             onSelected: rawValue => root.viewModel.page = rawValue
         }
-    }
-
-    ProcessingOverlay {
-        objectName: "processingOverlay"
-        anchors.fill: parent
-        shown: root.viewModel.isLoading
-        backdrop: frame
-        messageInterval: root.processingMessageInterval
     }
 }

@@ -26,14 +26,6 @@ void RootViewModel::setPageRawValue(const QString& value)
         setPage(*tab);
 }
 
-void RootViewModel::setIsLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
-}
-
 int RootViewModel::pageIndex() const
 {
     const auto found = std::find(shownTabs.begin(), shownTabs.end(), m_page);

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-// The main frame's state: the selected page, the processing overlay flag and the page view
-// models. The child view models are plain references: assigning one changes nothing on screen.
-// They are held as objects: the frame knows its pages by role, not by their screens' types.
+// The main frame's state: the selected page and the page view models. The child view models are plain references:
+// assigning one changes nothing on screen. They are held as objects: the frame knows its pages by role, not by their
+// screens' types.
 class RootViewModel : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,6 @@ class RootViewModel : public QObject
     Q_PROPERTY(QString page READ pageRawValue WRITE setPageRawValue NOTIFY pageChanged)
     // The page's place in the tab bar's order; -1 for a page the bar does not offer.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
-    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QVariantList tabBarItems READ tabBarItems CONSTANT)
 
 public:
@@ -31,9 +30,6 @@ public:
     QString pageRawValue() const { return rawValue(m_page); }
     void setPageRawValue(const QString& value);
     int pageIndex() const;
-
-    bool isLoading() const { return m_isLoading; }
-    void setIsLoading(bool loading);
 
     // Title, icon and raw value of each tab-bar item, in the bar's order.
     static QVariantList tabBarItems();
@@ -50,9 +46,7 @@ public:
 
 signals:
     void pageChanged();
-    void isLoadingChanged();
 
 private:
     Tab m_page;
-    bool m_isLoading = false;
 };

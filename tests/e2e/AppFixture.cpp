@@ -179,7 +179,7 @@ QObject* AppFixture::topViewModel() const
 
 void AppFixture::openImagePicker(std::shared_ptr<GeneratorPayload> payload)
 {
-    pushImagePicker(FrameRouter(mainFrame()), std::move(payload));
+    pushImagePicker(FrameRouter(mainFrame()), std::move(payload), AppDelegate::shared()->session());
     ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning() && topController() != nullptr; }));
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/NavigationController.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
@@ -64,7 +65,7 @@ protected:
 
     bool overlayGone() const
     {
-        return waitFor([this] { return !root()->isLoading(); }, 20000);
+        return waitFor([this] { return !AppDelegate::shared()->session()->isBusy(); }, 20000);
     }
 };
 
@@ -166,7 +167,7 @@ TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
 TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
 {
     const int historyBefore = allHistory().size();
-    home()->confirmUpload();
+    AppDelegate::shared()->session()->confirmUpload();
     backend.answerNextWith("error");
     useTool(QStringLiteral("remove_background"), photoFile(320, 240));
     ASSERT_TRUE(waitFor([this] { return !shownPopups().isEmpty(); }, 20000));

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "models/AppError.h"
 #include "models/ImageHelpers.h"
 #include "navigation/ResultRoutable.h"
@@ -121,7 +122,7 @@ TEST_F(StyleGeneration, FailedAnswersShowTheirMessageKeepThePhotoAndAllowAnother
         ASSERT_TRUE(waitFor([&] { return shownPopups().size() == toastsBefore + 1; }, 20000));
         EXPECT_EQ(shownPopups().last().text.toStdString(), answer.message.toStdString());
         EXPECT_DOUBLE_EQ(shownPopups().last().duration, 3);
-        ASSERT_TRUE(waitFor([&] { return !screen->isGenerating(); }));
+        ASSERT_TRUE(waitFor([&] { return !AppDelegate::shared()->session()->isBusy(); }));
         EXPECT_EQ(loggedEvents().count(QStringLiteral("generate_failed")), &answer - answers + 1);
         EXPECT_EQ(topScreen<ImagePickerViewModel>(), screen);
         EXPECT_EQ(screen->image(), photo) << "the photo stays";

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/ScreenBindings.h"
+#include "generation/GenerationSession.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/QmlViews.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
 #include "ui/AssetCatalogue.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -23,7 +26,7 @@ class ShellFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        bindScreenRequests();
+        bindScreenRequests(&session);
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         registerAssetImageProvider(*engine);
@@ -35,6 +38,7 @@ protected:
 
     void TearDown() override
     {
+        delete m_generationLayer;
         window.reset();
         quickWindow.reset();
         flushDeletions();
@@ -53,6 +57,18 @@ protected:
             QUrl::fromLocalFile(QStringLiteral(QUENDRA_FIXTURES_DIR "/shell/ProbeView.qml")), model, QString());
     }
 
+    // The window's processing screen and consent alert, following `session`; made on first use.
+    QQuickItem* generationLayer()
+    {
+        if (!m_generationLayer) {
+            m_generationLayer
+                = createQmlItem(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Generation/GenerationLayer.qml")),
+                    { { QStringLiteral("session"), QVariant::fromValue(&session) } });
+            m_generationLayer->setParentItem(quickWindow->contentItem());
+        }
+        return m_generationLayer;
+    }
+
     void showWindow()
     {
         window->makeKeyAndVisible();
@@ -63,6 +79,10 @@ protected:
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> quickWindow;
     std::unique_ptr<Window> window;
+    GenerationSession session;
+
+private:
+    QPointer<QQuickItem> m_generationLayer;
 };
 
 // A shown window whose root is a navigation controller around one screen, "root".

@@ -18,9 +18,9 @@ void AICreateRouter::showPhotoPicker(QObject* delegate) const
     presenter->present(picker, true);
 }
 
-std::shared_ptr<AICreateViewModel> makeAICreatePage(PlatformViewController* root, RootViewModel* rootViewModel)
+std::shared_ptr<AICreateViewModel> makeAICreatePage(PlatformViewController* root, GenerationSession* session)
 {
-    auto viewModel = std::make_shared<AICreateViewModel>(rootViewModel);
+    auto viewModel = std::make_shared<AICreateViewModel>(session);
     viewModel->router = std::make_unique<AICreateRouter>(root);
     return viewModel;
 }

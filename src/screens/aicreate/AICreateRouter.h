@@ -7,7 +7,7 @@
 
 class AICreateViewModel;
 class QObject;
-class RootViewModel;
+class GenerationSession;
 
 // The "Create" page's router: presents the multi-photo picker and the result preview.
 class AICreateRouter : public ResultRoutable, public NavigationRouter
@@ -23,4 +23,4 @@ public:
 
 // Builds the page's view model with its router for the main frame hosted by `root`; the page
 // lives as long as the main frame.
-std::shared_ptr<AICreateViewModel> makeAICreatePage(PlatformViewController* root, RootViewModel* rootViewModel);
+std::shared_ptr<AICreateViewModel> makeAICreatePage(PlatformViewController* root, GenerationSession* session);

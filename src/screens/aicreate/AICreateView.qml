@@ -30,15 +30,12 @@ GenerationPage {
         qsTr("- Mention any objects, colors, or mood to add or remove"),
         qsTr("- Be precise: “Replace the sky with sunset”, not just “Make it better”")]
     generateEnabled: root.viewModel.isButtonEnabled
-    consentPresented: root.viewModel.isConfiramtionPresented
     // A tap that no control takes puts the keyboard away.
     onBackgroundClicked: root.forceActiveFocus()
     onGenerateClicked: {
         root.viewModel.submitPromptEdit();
         root.forceActiveFocus();
     }
-    onUploadAllowed: root.viewModel.confirmUpload()
-    onConsentDismissed: root.viewModel.isConfiramtionPresented = false
 
     TextSetupModifier {
         objectName: "photosTitle"

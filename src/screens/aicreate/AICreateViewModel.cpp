@@ -1,13 +1,13 @@
 #include "AICreateViewModel.h"
 
+#include "generation/GenerationSession.h"
 #include "models/UserCharacters.h"
 #include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
-#include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
-AICreateViewModel::AICreateViewModel(RootViewModel* rootViewModel, QObject* parent)
-    : GenerationViewModel(rootViewModel, parent)
+AICreateViewModel::AICreateViewModel(GenerationSession* session, QObject* parent)
+    : GenerationViewModel(session, parent)
 {
     updateButtonState();
 }
@@ -65,7 +65,7 @@ void AICreateViewModel::removeImage(int index)
 
 void AICreateViewModel::submitPromptEdit()
 {
-    runDetached(submitGeneration());
+    submitGeneration();
 }
 
 void AICreateViewModel::pickerDidFinishPicking(PhotoPickerController* picker, const QList<PhotoPickerResult>& results)
@@ -109,15 +109,8 @@ void AICreateViewModel::appendImage(const QImage& image)
     updateButtonState();
 }
 
-GenerationRequest AICreateViewModel::generationRequest() const
+void AICreateViewModel::startGeneration(GenerationSession& session)
 {
-    if (m_images.isEmpty())
-        return {};
-    return [images = m_images, prompt = firstCharacters(m_prompt, promptLimit)](
-               ImageGenerator& generator) { return generator.generateCreate(images, prompt); };
-}
-
-PlatformViewController* AICreateViewModel::previewFrom() const
-{
-    return router ? router->root() : nullptr;
+    if (!m_images.isEmpty())
+        session.generateCreate(m_images, firstCharacters(m_prompt, promptLimit), router ? router->root() : nullptr);
 }

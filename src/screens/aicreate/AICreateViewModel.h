@@ -29,7 +29,7 @@ class AICreateViewModel : public GenerationViewModel,
     Q_PROPERTY(QVariantList thumbnails READ thumbnails NOTIFY imagesChanged)
 
 public:
-    explicit AICreateViewModel(RootViewModel* rootViewModel, QObject* parent = nullptr);
+    explicit AICreateViewModel(GenerationSession* session, QObject* parent = nullptr);
     ~AICreateViewModel() override;
 
     const QList<QImage>& images() const { return m_images; }
@@ -64,8 +64,7 @@ signals:
     void imagesChanged();
 
 protected:
-    GenerationRequest generationRequest() const override;
-    PlatformViewController* previewFrom() const override;
+    void startGeneration(GenerationSession& session) override;
 
 private:
     void appendImage(const QImage& image);

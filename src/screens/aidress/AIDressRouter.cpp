@@ -14,9 +14,9 @@ void AIDressRouter::showImagePicker(ImagePickerController::SourceType source, QO
         ImagePickerController::present(source, delegate, *presenter, ImagePickerController::PhotoUse::upload);
 }
 
-std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, RootViewModel* rootViewModel)
+std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, GenerationSession* session)
 {
-    auto viewModel = std::make_shared<AIDressViewModel>(rootViewModel);
+    auto viewModel = std::make_shared<AIDressViewModel>(session);
     viewModel->router = std::make_unique<AIDressRouter>(root);
     return viewModel;
 }

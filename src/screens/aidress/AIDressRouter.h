@@ -8,7 +8,7 @@
 
 class AIDressViewModel;
 class QObject;
-class RootViewModel;
+class GenerationSession;
 
 // The "Outfit" page's router: presents the system image picker and the result preview.
 class AIDressRouter : public ResultRoutable
@@ -21,4 +21,4 @@ public:
 
 // Builds the page's view model with its router for the main frame hosted by `root`; the page
 // lives as long as the main frame.
-std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, RootViewModel* rootViewModel);
+std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, GenerationSession* session);

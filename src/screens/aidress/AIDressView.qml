@@ -19,10 +19,7 @@ GenerationPage {
         qsTr("- For better results, use a photo of the item itself on white background"),
         qsTr("- The perfect result is not always achieved from first try.")]
     generateEnabled: root.viewModel.isButtonEnabled
-    consentPresented: root.viewModel.isConfiramtionPresented
     onGenerateClicked: root.viewModel.submitTryOn()
-    onUploadAllowed: root.viewModel.confirmUpload()
-    onConsentDismissed: root.viewModel.isConfiramtionPresented = false
 
     TextSetupModifier {
         objectName: "slotsTitle"

@@ -1,11 +1,11 @@
 #include "AIDressViewModel.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
-#include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
 
-AIDressViewModel::AIDressViewModel(RootViewModel* rootViewModel, QObject* parent)
-    : GenerationViewModel(rootViewModel, parent)
+AIDressViewModel::AIDressViewModel(GenerationSession* session, QObject* parent)
+    : GenerationViewModel(session, parent)
 {
     updateButtonState();
 }
@@ -37,7 +37,7 @@ void AIDressViewModel::pasteImage(bool personal)
 
 void AIDressViewModel::submitTryOn()
 {
-    runDetached(submitGeneration());
+    submitGeneration();
 }
 
 void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
@@ -73,17 +73,12 @@ void AIDressViewModel::setImage(bool personal, const QImage& image)
     updateButtonState();
 }
 
-GenerationRequest AIDressViewModel::generationRequest() const
+void AIDressViewModel::startGeneration(GenerationSession& session)
 {
     QList<QImage> images;
     for (const auto& slot : { m_personalImage, m_clothesImage }) {
         if (slot)
             images.append(*slot);
     }
-    return [images](ImageGenerator& generator) { return generator.generateClothes(images); };
-}
-
-PlatformViewController* AIDressViewModel::previewFrom() const
-{
-    return router ? router->root() : nullptr;
+    session.generateClothes(images, router ? router->root() : nullptr);
 }

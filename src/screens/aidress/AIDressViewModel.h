@@ -25,7 +25,7 @@ class AIDressViewModel : public GenerationViewModel, public ImagePickerControlle
     Q_PROPERTY(bool hasClothesImage READ hasClothesImage NOTIFY clothesImageChanged)
 
 public:
-    explicit AIDressViewModel(RootViewModel* rootViewModel, QObject* parent = nullptr);
+    explicit AIDressViewModel(GenerationSession* session, QObject* parent = nullptr);
     ~AIDressViewModel() override;
 
     const std::optional<QImage>& personalImage() const { return m_personalImage; }
@@ -55,8 +55,7 @@ signals:
     void clothesImageChanged();
 
 protected:
-    GenerationRequest generationRequest() const override;
-    PlatformViewController* previewFrom() const override;
+    void startGeneration(GenerationSession& session) override;
 
 private:
     void setImage(bool personal, const QImage& image);

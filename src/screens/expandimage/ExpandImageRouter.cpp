@@ -17,9 +17,9 @@ ExpandImageRouter::ExpandImageRouter(PlatformViewController* root)
 {
 }
 
-void pushExpandImage(const Router& from, QImage image, AITool tool)
+void pushExpandImage(const Router& from, QImage image, AITool tool, GenerationSession* session)
 {
-    auto* viewModel = new ExpandImageViewModel(std::move(image), std::move(tool));
+    auto* viewModel = new ExpandImageViewModel(std::move(image), std::move(tool), session);
     from.push(expandImageViewUrl, viewModel, [viewModel](HostingController* controller) {
         viewModel->setRouter(std::make_unique<ExpandImageRouter>(controller));
     });

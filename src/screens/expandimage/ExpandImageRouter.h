@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+class GenerationSession;
+
 // The expansion screen's router: its root is the screen's own hosting controller, so the
 // preview lands above the ratio grid.
 class ExpandImageRouter : public NavigationRouter, public ResultRoutable
@@ -15,4 +17,4 @@ public:
 };
 
 // Builds the expansion screen for the photo and the tool and pushes it from `from`.
-void pushExpandImage(const Router& from, QImage image, AITool tool);
+void pushExpandImage(const Router& from, QImage image, AITool tool, GenerationSession* session);

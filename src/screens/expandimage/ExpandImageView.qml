@@ -122,12 +122,4 @@ Rectangle {
             onBack: root.viewModel.back()
         }
     }
-
-    ProcessingOverlay {
-        objectName: "processingOverlay"
-        anchors.fill: parent
-        shown: root.viewModel.isLoading
-        title: root.viewModel.activityTitle
-        backdrop: covered
-    }
 }

@@ -1,23 +1,14 @@
 #include "ExpandImageViewModel.h"
 
-#include "generation/GenerationPipeline.h"
-#include "platform/DetachedTask.h"
-#include "services/ImageGenerator.h"
+#include "generation/GenerationSession.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
-namespace
-{
-
-constexpr double failureToastSeconds = 2;
-
-} // namespace
-
-ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, QObject* parent)
+ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_image(std::move(image))
     , m_tool(std::move(tool))
+    , m_session(session)
 {
 }
 
@@ -48,35 +39,13 @@ void ExpandImageViewModel::expand(const QString& ratio)
 
 void ExpandImageViewModel::expand(ExpandRatio ratio)
 {
-    QPointer<ExpandImageViewModel> self(this);
     // A closed screen shows no preview; the result is not kept anywhere.
-    runDetached(generateResult({
-        .request = [image = m_image, tool = m_tool, prompt = rawValue(ratio)](
-                       ImageGenerator& generator) { return generator.generateTool(image, tool, prompt); },
-        .history = HistoryRecord::none,
-        .previewFrom = m_router ? m_router->root() : nullptr,
-        .previewOriginal = std::nullopt,
-        .previewMadeBy = m_tool,
-        .failureToastSeconds = failureToastSeconds,
-        .haptic = false,
-        .setLoading =
-            [self](bool loading) {
-                if (self)
-                    self->setIsLoading(loading);
-            },
-    }));
+    if (m_session)
+        m_session->expand(m_image, m_tool, rawValue(ratio), m_router ? m_router->root() : nullptr);
 }
 
 void ExpandImageViewModel::back()
 {
     if (m_router)
         m_router->close(true);
-}
-
-void ExpandImageViewModel::setIsLoading(bool loading)
-{
-    if (loading == m_isLoading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
 }

@@ -3,14 +3,16 @@
 #include "ExpandImageRouter.h"
 #include "ExpandRatio.h"
 #include "models/Catalogue.h"
-#include "models/StyleOptions.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class GenerationSession;
 
 // Expands one photo to the ratio of the tapped card with the expansion tool, then opens the
 // tool preview. Expansions are not kept in the history.
@@ -19,17 +21,12 @@ class ExpandImageViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the expansion screen's openers")
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QString activityTitle READ activityTitleMessage CONSTANT)
     Q_PROPERTY(QVariantList ratios READ ratioCards CONSTANT)
 
 public:
-    ExpandImageViewModel(QImage image, AITool tool, QObject* parent = nullptr);
+    ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent = nullptr);
     ~ExpandImageViewModel() override;
 
-    bool isLoading() const { return m_isLoading; }
-    AcitvityText activityTitle() const { return m_activityTitle; }
-    QString activityTitleMessage() const { return message(m_activityTitle); }
     const QImage& image() const { return m_image; }
     const AITool& tool() const { return m_tool; }
 
@@ -45,15 +42,9 @@ public:
     Q_INVOKABLE void expand(const QString& ratio);
     Q_INVOKABLE void back();
 
-signals:
-    void isLoadingChanged();
-
 private:
-    void setIsLoading(bool loading);
-
-    bool m_isLoading = false;
-    AcitvityText m_activityTitle = AcitvityText::text1;
     QImage m_image;
     AITool m_tool;
     std::unique_ptr<ExpandImageRouter> m_router;
+    QPointer<GenerationSession> m_session;
 };

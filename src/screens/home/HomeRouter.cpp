@@ -13,8 +13,3 @@ void HomeRouter::showStyleStep(Routing step, std::shared_ptr<GeneratorPayload> p
 {
     ScreenRequests::showStyleStep(*this, step, std::move(payload));
 }
-
-void HomeRouter::showExpandImage(QImage image, AITool tool) const
-{
-    ScreenRequests::showExpansion(*this, std::move(image), std::move(tool));
-}

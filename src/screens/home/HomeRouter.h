@@ -20,5 +20,4 @@ public:
 
     // The screen of a style flow's step; nothing for a step no screen answers.
     virtual void showStyleStep(Routing step, std::shared_ptr<GeneratorPayload> payload) const;
-    virtual void showExpandImage(QImage image, AITool tool) const;
 };

@@ -106,11 +106,4 @@ Rectangle {
         Accessible.role: Accessible.TitleBar
         Accessible.name: title
     }
-
-    UploadDataConfirmationModifier {
-        objectName: "consent"
-        isPresented: root.viewModel.isConfiramtionPresented
-        onAllowed: root.viewModel.confirmUpload()
-        onDismissed: root.viewModel.isConfiramtionPresented = false
-    }
 }

@@ -1,7 +1,6 @@
 #include "HomeViewModel.h"
 
-#include "generation/ToolGeneration.h"
-#include "generation/UploadConsent.h"
+#include "generation/GenerationSession.h"
 #include "models/GeneratorPayload.h"
 #include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
@@ -18,7 +17,6 @@ namespace
 
 const QString popularSectionId = QStringLiteral("popular");
 const QString redressSectionId = QStringLiteral("redress");
-const QString expandToolId = QStringLiteral("expand_image");
 
 template <class T> const T* elementAt(const std::vector<T>& list, int index)
 {
@@ -36,11 +34,11 @@ void requestNotificationPermission()
 
 } // namespace
 
-HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
+HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_styles(API::sections())
-    , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_rootViewModel(std::move(rootViewModel))
+    , m_session(session)
     , m_toolList(new CatalogueListModel(this))
     , m_sectionList(new CatalogueListModel(this))
     , m_slideList(new CatalogueListModel(this))
@@ -72,30 +70,12 @@ void HomeViewModel::setPage(int page)
     emit shownSlideChanged();
 }
 
-void HomeViewModel::setIsConfiramtionPresented(bool presented)
-{
-    if (presented == m_isConfiramtionPresented)
-        return;
-    m_isConfiramtionPresented = presented;
-    emit isConfiramtionPresentedChanged();
-}
-
 void HomeViewModel::setIsRefreshing(bool refreshing)
 {
     if (refreshing == m_isRefreshing)
         return;
     m_isRefreshing = refreshing;
     emit isRefreshingChanged();
-}
-
-std::optional<AITool> HomeViewModel::preselectedTool() const
-{
-    return m_preselection ? std::optional(m_preselection->tool) : std::nullopt;
-}
-
-std::optional<QImage> HomeViewModel::preselectedImage() const
-{
-    return m_preselection ? std::optional(m_preselection->image) : std::nullopt;
 }
 
 void HomeViewModel::setRouter(std::unique_ptr<HomeRouter> router)
@@ -176,38 +156,16 @@ QCoro::Task<> HomeViewModel::selectTool(AITool tool)
 
 void HomeViewModel::useTool(QImage image, AITool tool)
 {
-    if (tool.id == expandToolId) {
-        // The expansion asks for no consent.
-        if (m_router)
-            m_router->showExpandImage(std::move(image), std::move(tool));
+    // The expansion asks for no consent.
+    if (GenerationSession::openExpansion(image, tool, m_router ? m_router->root() : nullptr) || !m_session)
         return;
-    }
-    if (UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        runDetached(generateWithTool(std::move(image), std::move(tool)));
-        return;
-    }
-    m_preselection = Preselection { std::move(tool), std::move(image) };
-    setIsConfiramtionPresented(true);
+    m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
 }
 
-QCoro::Task<> HomeViewModel::generateWithTool(QImage image, AITool tool)
+void HomeViewModel::generateWithTool(QImage image, AITool tool)
 {
-    QCoro::Task<> running
-        = generateToolResult(std::move(image), std::move(tool), m_rootViewModel, m_router ? m_router->root() : nullptr);
-    co_await running;
-}
-
-void HomeViewModel::confirmUpload()
-{
-    UploadConsent::store();
-    if (!m_isUserConfirmUploading) {
-        m_isUserConfirmUploading = true;
-        emit isUserConfirmUploadingChanged();
-    }
-    if (!m_preselection)
-        return;
-    const Preselection waiting = std::exchange(m_preselection, std::nullopt).value();
-    runDetached(generateWithTool(waiting.image, waiting.tool));
+    if (m_session)
+        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
 }
 
 void HomeViewModel::reloadContent()

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class GenerationSession;
 class RootViewModel;
 
 // The home page's model: the slider, the tool bar and the style carousels from the catalogue
@@ -31,14 +32,11 @@ class HomeViewModel : public QObject
     Q_PROPERTY(CatalogueListModel* slides READ slideList CONSTANT)
     Q_PROPERTY(QString shownStyleTitle READ shownStyleTitle NOTIFY shownSlideChanged)
     Q_PROPERTY(QVariant shownSectionTitle READ shownSectionTitle NOTIFY shownSlideChanged)
-    Q_PROPERTY(bool isUserConfirmUploading READ isUserConfirmUploading NOTIFY isUserConfirmUploadingChanged)
-    Q_PROPERTY(bool isConfiramtionPresented READ isConfiramtionPresented WRITE setIsConfiramtionPresented NOTIFY
-            isConfiramtionPresentedChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
 
 public:
-    // `rootViewModel` is the main frame this page belongs to: its loading flag and pages.
-    explicit HomeViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent = nullptr);
+    // `rootViewModel` is the main frame this page belongs to; `session` runs its generations.
+    HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, QObject* parent = nullptr);
     ~HomeViewModel() override;
 
     // The slider's entry when the catalogue holds none.
@@ -49,12 +47,7 @@ public:
     void setPage(int page);
     const std::vector<StyleSection>& styles() const { return m_styles; }
     const std::vector<SliderContent>& slides() const { return m_slides; }
-    bool isUserConfirmUploading() const { return m_isUserConfirmUploading; }
-    bool isConfiramtionPresented() const { return m_isConfiramtionPresented; }
-    void setIsConfiramtionPresented(bool presented);
     bool isRefreshing() const { return m_isRefreshing; }
-    std::optional<AITool> preselectedTool() const;
-    std::optional<QImage> preselectedImage() const;
 
     HomeRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<HomeRouter> router);
@@ -72,7 +65,7 @@ public:
     QCoro::Task<> selectTool(AITool tool);
     // What a tool does with the picked photo.
     void useTool(QImage image, AITool tool);
-    QCoro::Task<> generateWithTool(QImage image, AITool tool);
+    void generateWithTool(QImage image, AITool tool);
     void reloadContent();
 
     // The view's taps, by position in the published lists.
@@ -80,8 +73,6 @@ public:
     Q_INVOKABLE void selectToolAt(int index);
     // "Try It": the entry on screen; nothing while `page` points at none.
     Q_INVOKABLE void openShownSlide();
-    // The consent alert's "Allow".
-    Q_INVOKABLE void confirmUpload();
     // The slider timer's tick: the next page, back to the first after the last.
     Q_INVOKABLE void advanceSlide();
     // Pull to refresh: fetches the catalogue, then reloads the page.
@@ -90,16 +81,9 @@ public:
 signals:
     void pageChanged();
     void shownSlideChanged();
-    void isUserConfirmUploadingChanged();
-    void isConfiramtionPresentedChanged();
     void isRefreshingChanged();
 
 private:
-    struct Preselection {
-        AITool tool;
-        QImage image;
-    };
-
     const SliderContent* shownSlide() const;
     void setIsRefreshing(bool refreshing);
     QCoro::Task<> fetchAndReload();
@@ -108,13 +92,10 @@ private:
     int m_page = 0;
     std::vector<StyleSection> m_styles;
     std::vector<SliderContent> m_slides;
-    bool m_isUserConfirmUploading = false;
-    bool m_isConfiramtionPresented = false;
     bool m_isRefreshing = false;
     std::unique_ptr<HomeRouter> m_router;
-    // The tool and photo waiting for the consent alert; set and cleared together.
-    std::optional<Preselection> m_preselection;
     QPointer<RootViewModel> m_rootViewModel;
+    QPointer<GenerationSession> m_session;
     CatalogueListModel* m_toolList;
     CatalogueListModel* m_sectionList;
     CatalogueListModel* m_slideList;

@@ -10,11 +10,11 @@ const QUrl imagePickerViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Imag
 
 } // namespace
 
-void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload)
+void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, GenerationSession* session)
 {
     if (!from.canPush())
         return;
-    auto* viewModel = new ImagePickerViewModel(std::move(payload));
+    auto* viewModel = new ImagePickerViewModel(std::move(payload), session);
     from.push(imagePickerViewUrl, viewModel, [viewModel](HostingController* controller) {
         viewModel->setRouter(std::make_unique<ImagePickerRouter>(controller));
         controller->setPopGestureEnabled(false);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class GenerationSession;
+
 // Router of the photo picker screen; its root is the screen's own controller, so the preview
 // is pushed above it.
 class ImagePickerRouter : public ResultRoutable, public NavigationRouter
@@ -19,4 +21,4 @@ public:
 
 // Pushes the photo picker screen for the flow's payload above `from`'s root, with the back
 // swipe off. Nothing is shown once that root is gone.
-void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload);
+void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, GenerationSession* session);

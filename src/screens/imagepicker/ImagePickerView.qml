@@ -131,18 +131,4 @@ Rectangle {
         }
     }
 
-    ProcessingOverlay {
-        objectName: "processingOverlay"
-        anchors.fill: parent
-        shown: root.viewModel.isGenerating
-        title: root.viewModel.activityTitle
-        backdrop: covered
-    }
-
-    UploadDataConfirmationModifier {
-        objectName: "consent"
-        isPresented: root.viewModel.isConfiramtionPresented
-        onAllowed: root.viewModel.confirmUpload()
-        onDismissed: root.viewModel.isConfiramtionPresented = false
-    }
 }

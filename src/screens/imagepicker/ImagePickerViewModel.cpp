@@ -1,91 +1,21 @@
 #include "ImagePickerViewModel.h"
 
-#include "generation/GenerationPipeline.h"
-#include "generation/UploadConsent.h"
-#include "platform/Application.h"
+#include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
-#include "services/API.h"
-#include "services/ImageGenerator.h"
 #include "services/ImagePicker.h"
-#include "services/KeychainStorage.h"
-#include "services/PushService.h"
 
-#include <QPointer>
-#include <QRandomGenerator>
 #include <QVariantMap>
 
-namespace
-{
-
-constexpr double failureToastSeconds = 3;
-
-QCoro::Task<int> storedGenerationCount()
-{
-    auto reading = KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey);
-    co_return (co_await reading).value_or(0);
-}
-
-void logGenerationEvent(AnalyticsEvent event, const QString& styleId, int count)
-{
-    AnalyticsService::shared()->log(
-        event, { { AnalyticsParam::generations_count, QString::number(count) }, { AnalyticsParam::style, styleId } });
-}
-
-QCoro::Task<> logChangeImage()
-{
-    auto counting = storedGenerationCount();
-    const int count = co_await counting;
-    AnalyticsService::shared()->log(
-        AnalyticsEvent::change_image, { { AnalyticsParam::generations_count, QString::number(count) } });
-}
-
-void beginGenerationTask()
-{
-    API::backgroundTask = Application::shared()->beginBackgroundTask(QStringLiteral("ImageGeneration"), {});
-}
-
-void endGenerationTask()
-{
-    Application::shared()->endBackgroundTask(API::backgroundTask);
-    API::backgroundTask = invalidBackgroundTask;
-}
-
-// Counts the generation and logs its start before the request; `countWithThis` is the count
-// the events that end it carry.
-QCoro::Task<QImage> countedGeneration(
-    ImageGenerator& generator, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<int> countWithThis)
-{
-    auto counting = storedGenerationCount();
-    const int count = co_await counting;
-    payload->number_of_gens = count;
-    logGenerationEvent(AnalyticsEvent::generate_started, payload->style.id, count);
-    *countWithThis = count + 1;
-    KeychainStorage::shared()->storeValue(*countWithThis, ImagePickerViewModel::generationCountKey);
-    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QCoro::Task<QImage> generating = generator.generate(payload);
-    co_return co_await generating;
-}
-
-} // namespace
-
-const QString ImagePickerViewModel::generationCountKey = QStringLiteral("generationCount");
-
-ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
+ImagePickerViewModel::ImagePickerViewModel(
+    std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
-    , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
+    , m_session(session)
 {
     AnalyticsService::shared()->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
-    // The timer belongs to the model, so it stops when the screen is released.
-    m_activityTimer.setInterval(activityTitleIntervalMs);
-    connect(&m_activityTimer, &QTimer::timeout, this, [this] {
-        const auto& cases = CaseList<AcitvityText>::values;
-        setActivityTitle(cases[QRandomGenerator::global()->bounded(static_cast<int>(cases.size()))]);
-    });
-    m_activityTimer.start();
 }
 
 ImagePickerViewModel::~ImagePickerViewModel() = default;
@@ -145,78 +75,12 @@ void ImagePickerViewModel::selectStyleAt(int index)
 
 void ImagePickerViewModel::generate()
 {
-    if (!UploadConsent::isUploadAllowed(m_isUserConfirmUploading)) {
-        QTimer::singleShot(0, this, [this] { setConfiramtionPresented(true); });
+    if (!m_session)
         return;
-    }
-    if (m_image)
-        runDetached(runGeneration(*m_image));
-}
-
-void ImagePickerViewModel::confirmUpload()
-{
-    m_isUserConfirmUploading = true;
-    UploadConsent::store();
-    generate();
-}
-
-void ImagePickerViewModel::setConfiramtionPresented(bool presented)
-{
-    if (presented == m_isConfiramtionPresented)
-        return;
-    m_isConfiramtionPresented = presented;
-    emit isConfiramtionPresentedChanged();
-}
-
-void ImagePickerViewModel::setGenerating(bool generating)
-{
-    if (generating == m_isGenerating)
-        return;
-    m_isGenerating = generating;
-    emit isGeneratingChanged();
-    if (generating)
-        beginGenerationTask();
-    else
-        endGenerationTask();
-}
-
-QCoro::Task<> ImagePickerViewModel::runGeneration(QImage photo)
-{
-    QPointer<ImagePickerViewModel> self(this);
-    const std::shared_ptr<GeneratorPayload> payload = m_payload;
-    auto countWithThis = std::make_shared<int>(0);
-    QCoro::Task<GenerationOutcome> running = generateResult({
-        .request =
-            [payload, photo, style = m_style, countWithThis](ImageGenerator& generator) {
-                payload->image = photo;
-                payload->style = style;
-                payload->pushToken = PushService::shared()->pushToken();
-                return countedGeneration(generator, payload, countWithThis);
-            },
-        // A result is kept in the history even when the screen has gone meanwhile.
-        .history = HistoryRecord::beforePreview,
-        .previewFrom = m_router ? m_router->root() : nullptr,
-        .previewOriginal = photo,
-        .previewMadeBy = m_style,
-        .failureToastSeconds = failureToastSeconds,
-        .haptic = true,
-        .setLoading =
-            [self](bool generating) {
-                if (!self) {
-                    endGenerationTask();
-                    return;
-                }
-                QTimer::singleShot(0, self, [self, generating] {
-                    if (self)
-                        self->setGenerating(generating);
-                });
-            },
+    m_session->afterConsent(this, [this] {
+        if (m_image && m_session)
+            m_session->generateStyle(m_payload, *m_image, m_router ? m_router->root() : nullptr);
     });
-    const GenerationOutcome outcome = co_await running;
-    if (outcome == GenerationOutcome::succeeded)
-        logGenerationEvent(AnalyticsEvent::generate_finished, payload->style.id, *countWithThis);
-    else if (outcome == GenerationOutcome::failed)
-        logGenerationEvent(AnalyticsEvent::generate_failed, payload->style.id, *countWithThis);
 }
 
 void ImagePickerViewModel::setImage(std::optional<QImage> image)
@@ -225,14 +89,6 @@ void ImagePickerViewModel::setImage(std::optional<QImage> image)
         return;
     m_image = std::move(image);
     emit imageChanged();
-}
-
-void ImagePickerViewModel::setActivityTitle(AcitvityText title)
-{
-    if (title == m_activityTitle)
-        return;
-    m_activityTitle = title;
-    emit activityTitleChanged();
 }
 
 void ImagePickerViewModel::takePhoto()
@@ -254,7 +110,8 @@ void ImagePickerViewModel::presentPicker(ImagePickerController::SourceType sourc
 
 void ImagePickerViewModel::removeImage()
 {
-    runDetached(logChangeImage());
+    if (m_session)
+        m_session->logPhotoChange();
     setImage(std::nullopt);
 }
 

@@ -8,7 +8,7 @@
 
 #include <QImage>
 #include <QObject>
-#include <QTimer>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 
+class GenerationSession;
+
 // The last step of a style flow: one photo, optionally another style of the same section, the
-// upload consent, and the style generation behind the processing overlay. The result goes
-// into the history and on to the preview.
+// upload consent, and the style generation through the session. The result goes into the
+// history and on to the preview.
 class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegate
 {
     Q_OBJECT
@@ -29,10 +31,6 @@ class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegat
     // A null image while no photo is chosen.
     Q_PROPERTY(QImage image READ imageOrNull NOTIFY imageChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
-    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
-    Q_PROPERTY(QString activityTitle READ activityTitleMessage NOTIFY activityTitleChanged)
-    Q_PROPERTY(bool isConfiramtionPresented READ isConfiramtionPresented WRITE setConfiramtionPresented NOTIFY
-            isConfiramtionPresentedChanged)
     Q_PROPERTY(bool allowsStyleChange READ allowsStyleChange CONSTANT)
     // Each style of the payload's section: id, title, image.
     Q_PROPERTY(QVariantList sectionStyles READ sectionStyles CONSTANT)
@@ -42,22 +40,14 @@ class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegat
     Q_PROPERTY(int initialStyleIndex READ initialStyleIndex CONSTANT)
 
 public:
-    explicit ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent = nullptr);
+    ImagePickerViewModel(
+        std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent = nullptr);
     ~ImagePickerViewModel() override;
-
-    static constexpr int activityTitleIntervalMs = 10000;
-    static const QString generationCountKey;
 
     const std::optional<QImage>& image() const { return m_image; }
     QImage imageOrNull() const { return m_image.value_or(QImage()); }
     bool hasImage() const { return m_image.has_value(); }
-    bool isGenerating() const { return m_isGenerating; }
-    AcitvityText activityTitle() const { return m_activityTitle; }
-    QString activityTitleMessage() const { return message(m_activityTitle); }
     const Style& style() const { return m_style; }
-    bool isUserConfirmUploading() const { return m_isUserConfirmUploading; }
-    bool isConfiramtionPresented() const { return m_isConfiramtionPresented; }
-    void setConfiramtionPresented(bool presented);
     const std::shared_ptr<GeneratorPayload>& payload() const { return m_payload; }
     bool allowsStyleChange() const;
     QVariantList sectionStyles() const;
@@ -70,7 +60,6 @@ public:
     void selectStyle(const Style& style);
     Q_INVOKABLE void selectStyleAt(int index);
     Q_INVOKABLE void generate();
-    Q_INVOKABLE void confirmUpload();
     Q_INVOKABLE void takePhoto();
     Q_INVOKABLE void chooseFromGallery();
     Q_INVOKABLE void removeImage();
@@ -82,26 +71,16 @@ public:
 
 signals:
     void imageChanged();
-    void isGeneratingChanged();
-    void activityTitleChanged();
-    void isConfiramtionPresentedChanged();
     void styleChanged();
 
 private:
     void setImage(std::optional<QImage> image);
-    void setActivityTitle(AcitvityText title);
-    void setGenerating(bool generating);
     void presentPicker(ImagePickerController::SourceType source);
     QCoro::Task<> usePickedPhoto(QImage photo);
-    QCoro::Task<> runGeneration(QImage photo);
 
     std::optional<QImage> m_image;
-    bool m_isGenerating = false;
-    AcitvityText m_activityTitle = AcitvityText::text1;
     Style m_style;
-    bool m_isUserConfirmUploading = false;
-    bool m_isConfiramtionPresented = false;
     std::shared_ptr<GeneratorPayload> m_payload;
     std::unique_ptr<ImagePickerRouter> m_router;
-    QTimer m_activityTimer;
+    QPointer<GenerationSession> m_session;
 };

@@ -18,8 +18,6 @@ namespace
 {
 
 const QString screenName = QStringLiteral("Preview");
-const QString blendingToolId = QStringLiteral("flashlight");
-const QString expandToolId = QStringLiteral("expand_image");
 // A spring of response 1 s without overshoot settles in about a second.
 constexpr double expandSpringSeconds = 1.0;
 constexpr double expandSpringDamping = 1.0;
@@ -52,7 +50,7 @@ ImagePreviewViewModel::ImagePreviewViewModel(
 ImagePreviewViewModel::ImagePreviewViewModel(QImage image, std::optional<QImage> original, AITool tool, QObject* parent)
     : ImagePreviewViewModel(std::move(image), std::move(original), parent)
 {
-    m_allowBlending = tool.blending && tool.id == blendingToolId;
+    m_allowBlending = tool.allowsBlending();
     m_opacity = m_allowBlending ? 0.5 : 0;
     // Blending starts on only where the source lies exactly under the result.
     if (m_originalimage)
@@ -78,7 +76,7 @@ void ImagePreviewViewModel::afterOpen()
 
 void ImagePreviewViewModel::expandIfNeeded()
 {
-    if (!m_tool || m_tool->id != expandToolId)
+    if (!m_tool || !m_tool->isExpansion())
         return;
     setContentMode(ContentMode::fit);
     if (m_fitAnimation)

@@ -1,13 +1,6 @@
 #include "AIToolsRouter.h"
 
-#include "navigation/ScreenRequests.h"
-
 AIToolsRouter::AIToolsRouter(PlatformViewController* root)
     : Router(root)
 {
-}
-
-void AIToolsRouter::showExpandImage(QImage image, AITool tool) const
-{
-    ScreenRequests::showExpansion(*this, std::move(image), std::move(tool));
 }

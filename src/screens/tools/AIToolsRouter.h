@@ -12,6 +12,4 @@ class AIToolsRouter : public NavigationRouter, public ResultRoutable
 {
 public:
     explicit AIToolsRouter(PlatformViewController* root);
-
-    void showExpandImage(QImage image, AITool tool) const;
 };

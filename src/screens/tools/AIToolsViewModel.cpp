@@ -1,6 +1,6 @@
 #include "AIToolsViewModel.h"
 
-#include "generation/ToolGeneration.h"
+#include "generation/GenerationSession.h"
 #include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
 #include "services/API.h"
@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QtConcurrent>
 
-AIToolsViewModel::AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent)
+AIToolsViewModel::AIToolsViewModel(GenerationSession* session, QObject* parent)
     : QObject(parent)
-    , m_rootViewModel(std::move(rootViewModel))
+    , m_session(session)
 {
     if (const std::optional<HomeContent> content = API::homeContent())
         m_aiTools = content->ai_tools;
@@ -34,19 +34,9 @@ void AIToolsViewModel::setRouter(std::unique_ptr<AIToolsRouter> router)
 
 void AIToolsViewModel::applyTool(QImage image, AITool tool)
 {
-    if (tool.id == QLatin1String("expand_image")) {
-        if (m_router)
-            m_router->showExpandImage(std::move(image), std::move(tool));
-        return;
-    }
-    runDetached(runTool(std::move(image), std::move(tool)));
-}
-
-QCoro::Task<> AIToolsViewModel::runTool(QImage image, AITool tool)
-{
-    QCoro::Task<> running
-        = generateToolResult(std::move(image), std::move(tool), m_rootViewModel, m_router ? m_router->root() : nullptr);
-    co_await running;
+    QPointer<PlatformViewController> root = m_router ? m_router->root() : nullptr;
+    if (!GenerationSession::openExpansion(image, tool, root) && m_session)
+        m_session->generateTool(std::move(image), std::move(tool), root);
 }
 
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class RootViewModel;
+class GenerationSession;
 
 // The model of a tools list: applies a catalogue tool to a photo, by opening the expansion
 // screen or by running the tool at once. Start-up keeps one; no page shows it.
@@ -24,7 +24,7 @@ class AIToolsViewModel : public QObject, public ImagePickerControllerDelegate
     Q_PROPERTY(int toolCount READ toolCount NOTIFY aiToolsChanged)
 
 public:
-    explicit AIToolsViewModel(QPointer<RootViewModel> rootViewModel, QObject* parent = nullptr);
+    explicit AIToolsViewModel(GenerationSession* session, QObject* parent = nullptr);
     ~AIToolsViewModel() override;
 
     // Longer side of a picked photo, in points, before a tool gets it.
@@ -39,7 +39,6 @@ public:
     void setRouter(std::unique_ptr<AIToolsRouter> router);
 
     void applyTool(QImage image, AITool tool);
-    QCoro::Task<> runTool(QImage image, AITool tool);
 
     void imagePickerControllerDidFinishPickingMedia(
         ImagePickerController* picker, const PickedMediaInfo& info) override;
@@ -56,5 +55,5 @@ private:
     std::vector<AITool> m_aiTools;
     std::optional<AITool> m_aiTool;
     std::unique_ptr<AIToolsRouter> m_router;
-    QPointer<RootViewModel> m_rootViewModel;
+    QPointer<GenerationSession> m_session;
 };

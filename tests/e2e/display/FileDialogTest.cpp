@@ -1,5 +1,6 @@
 #include "e2e/AppFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/FileDialogs.h"
 #include "platform/NavigationController.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -195,11 +196,11 @@ protected:
     // A tool's result in the preview, its share sheet open.
     void openShareSheet()
     {
-        pageAs<HomeViewModel>(AppDelegate::shared()->viewModel()->homeViewModel)->confirmUpload();
+        AppDelegate::shared()->session()->confirmUpload();
         tapForDialog(QStringLiteral("tool.enhance"));
         typePath(picture(QStringLiteral("red.jpg")));
         ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
-        ASSERT_TRUE(waitFor([&] { return !AppDelegate::shared()->viewModel()->isLoading(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !AppDelegate::shared()->session()->isBusy(); }, 20000));
         ready();
         tap(QStringLiteral("shareButton"));
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("copyButton")) != nullptr; }));

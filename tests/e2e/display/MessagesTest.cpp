@@ -121,12 +121,12 @@ TEST_F(Messages, ALinkOrMailNoProgramTakesSaysSo)
 // The backend answers a generation with a redirect to plain http elsewhere: refused, and told.
 TEST_F(Messages, ARefusedRedirectIsNamedNotCalledACancellation)
 {
-    pageAs<HomeViewModel>(root()->homeViewModel)->confirmUpload();
+    AppDelegate::shared()->session()->confirmUpload();
     backend.answerNextWith("redirect");
     tap(QStringLiteral("tool.enhance"));
     pickPhoto(photoFile(400, 300));
     EXPECT_TRUE(toastShows(QStringLiteral("redirected the request to http://elsewhere.invalid/generate")))
         << lastToast().toStdString();
     EXPECT_FALSE(lastToast().contains(QLatin1String("canceled"), Qt::CaseInsensitive));
-    EXPECT_TRUE(waitFor([&] { return !root()->isLoading(); }));
+    EXPECT_TRUE(waitFor([&] { return !AppDelegate::shared()->session()->isBusy(); }));
 }

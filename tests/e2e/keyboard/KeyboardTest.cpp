@@ -1,5 +1,6 @@
 #include "e2e/keyboard/KeyboardFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformViewController.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -115,20 +116,20 @@ TEST_F(Keyboard, KeysDuringAStyleGenerationStartNoOther)
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
-    hammerKeysWhileGenerating([&] { return screen->isGenerating(); }, [&] { screen->generate(); });
+    hammerKeysWhileGenerating([&] { return AppDelegate::shared()->session()->isBusy(); }, [&] { screen->generate(); });
     expectOneGeneration(QStringLiteral("/3dbox/v2/generate"));
 }
 
 TEST_F(Keyboard, KeysDuringAToolGenerationStartNoOther)
 {
-    pageAs<HomeViewModel>(root()->homeViewModel)->confirmUpload();
+    AppDelegate::shared()->session()->confirmUpload();
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("tool.enhance"));
     const QString photo = photoFile(640, 480);
     pickPhoto(photo);
     const AITool enhance { QStringLiteral("enhance"), QStringLiteral("Enhance"), QString(), false };
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+    hammerKeysWhileGenerating([&] { return AppDelegate::shared()->session()->isBusy(); },
         [&] { pageAs<AIToolsViewModel>(root()->aiToolsViewModel)->applyTool(QImage(photo), enhance); });
     expectOneGeneration(QStringLiteral("/aitool"));
 }
@@ -142,7 +143,8 @@ TEST_F(Keyboard, KeysDuringAnExpansionStartNoOther)
     rememberScreens();
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("ratio.1:1"));
-    hammerKeysWhileGenerating([&] { return screen->isLoading(); }, [&] { screen->expand(QStringLiteral("9:16")); });
+    hammerKeysWhileGenerating(
+        [&] { return AppDelegate::shared()->session()->isBusy(); }, [&] { screen->expand(QStringLiteral("9:16")); });
     expectOneGeneration(QStringLiteral("/aitool"));
 }
 
@@ -156,7 +158,7 @@ TEST_F(Keyboard, KeysDuringACreationStartNoOtherAndOneOverlayShows)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+    hammerKeysWhileGenerating([&] { return AppDelegate::shared()->session()->isBusy(); },
         [&] { pageAs<AICreateViewModel>(root()->aiCreateViewModel)->submitPromptEdit(); });
     EXPECT_EQ(shownProcessingScreens(m_window->contentItem()), 1);
     expectOneGeneration(QStringLiteral("/aicreate"));
@@ -171,7 +173,7 @@ TEST_F(Keyboard, KeysDuringATryOnStartNoOther)
     backend.delayAnswers(slowAnswerMs);
     tapLaidOut(QStringLiteral("generateButton"));
     allowUploads();
-    hammerKeysWhileGenerating([&] { return root()->isLoading(); },
+    hammerKeysWhileGenerating([&] { return AppDelegate::shared()->session()->isBusy(); },
         [&] { pageAs<AIDressViewModel>(root()->aiDressViewModel)->submitTryOn(); });
     expectOneGeneration(QStringLiteral("/aiclothes"));
 }

@@ -77,7 +77,9 @@ protected:
         Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
         openPhotoScreenWithAPhoto();
         tapLaidOut(QStringLiteral("generateButton"));
-        ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() && !root()->isLoading(); }, 20000));
+        ASSERT_TRUE(waitFor(
+            [this] { return topScreen<ImagePreviewViewModel>() && !AppDelegate::shared()->session()->isBusy(); },
+            20000));
         settle();
     }
 

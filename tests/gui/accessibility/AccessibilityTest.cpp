@@ -1,4 +1,5 @@
 #include "support/AccessibleTree.h"
+#include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -122,11 +123,31 @@ TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
 TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
 {
     RootViewModel model(Tab::home);
+    GenerationSession session;
+    HeldGeneration generation(session);
+    // The main frame under the window's processing screen, as the application lays them.
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Ui
-        RootView { processingMessageInterval: 50 })",
-        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+        import Quendra.Generation
+        Item {
+            id: window
+            required property RootViewModel viewModel
+            required property GenerationSession session
+            RootView {
+                id: frame
+                anchors.fill: parent
+                viewModel: window.viewModel
+            }
+            GenerationLayer {
+                anchors.fill: parent
+                session: window.session
+                backdrop: frame
+                processingMessageInterval: 50
+            }
+        })",
+        { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
+            { QStringLiteral("session"), QVariant::fromValue(&session) } });
     ASSERT_NE(view, nullptr);
     const auto tabs = [this] {
         QStringList shown;
@@ -141,7 +162,7 @@ TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
     harness.click(harness.find(QStringLiteral("tab.dress"), view));
     EXPECT_EQ(tabs(), (QStringList { "Home", "Create", "Outfit (selected)", "Settings" }));
 
-    model.setIsLoading(true);
+    generation.hold();
     const auto nodes = read();
     const auto headings = entries(nodes, QAccessible::Heading);
     ASSERT_EQ(headings.size(), 1) << describe(nodes).toStdString();
@@ -153,7 +174,7 @@ TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
     EXPECT_TRUE(tabs().isEmpty()) << "nothing under the processing screen is reached\n"
                                   << describe(read()).toStdString();
 
-    model.setIsLoading(false);
+    generation.release();
     ASSERT_TRUE(QmlHarness::waitFor([&] { return tabs().size() == 4; })) << describe(read()).toStdString();
     delete view; // before its view model
 }

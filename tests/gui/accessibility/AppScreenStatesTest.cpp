@@ -14,6 +14,7 @@
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/API.h"
+#include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
 #include "support/TaskRunner.h"
 #include "ui/RootViewModel.h"
@@ -135,9 +136,12 @@ TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
         frame->setPage(tab);
         EXPECT_TRUE(readable()) << rawValue(tab).toStdString();
     }
-    frame->setIsLoading(true);
+    HeldGeneration generation(*delegate->session());
+    generation.hold();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->session()->isBusy(); }));
     EXPECT_TRUE(readable()) << "the processing screen";
-    frame->setIsLoading(false);
+    generation.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->session()->isBusy(); }));
 
     PopupPresenter::show(QStringLiteral("Image saved to Photos"), std::nullopt, 2);
     ASSERT_TRUE(QTest::qWaitFor([] { return PopupPresenter::currentPopup() != nullptr; }));

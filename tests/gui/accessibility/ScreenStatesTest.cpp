@@ -53,7 +53,7 @@ TEST_F(PhotoFlowStates, ThePhotoScreenWithAndWithoutAPhotoAndWithItsLayers)
         auto payload = std::make_shared<GeneratorPayload>();
         payload->style = style("toon", styleChange);
         payload->section.styles = { style("clay", true), payload->style, style("lego", true) };
-        pushImagePicker(Router(root), payload);
+        pushImagePicker(Router(root), payload, &session);
         ImagePickerViewModel* screen = top<ImagePickerViewModel>();
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(readable()) << "tips before a photo";
@@ -64,9 +64,9 @@ TEST_F(PhotoFlowStates, ThePhotoScreenWithAndWithoutAPhotoAndWithItsLayers)
         EXPECT_TRUE(readable()) << "a chosen photo";
 
         screen->generate();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isConfiramtionPresented(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session.isConsentPresented(); }));
         EXPECT_TRUE(readable()) << "the consent alert";
-        screen->setConfiramtionPresented(false);
+        session.setConsentPresented(false);
         screen->back();
     }
 }
@@ -75,7 +75,7 @@ TEST_F(PhotoFlowStates, ThePickersPresentedOverThePhotoScreen)
 {
     auto payload = std::make_shared<GeneratorPayload>();
     payload->style = style("toon", true);
-    pushImagePicker(Router(root), payload);
+    pushImagePicker(Router(root), payload, &session);
     ImagePickerViewModel* screen = top<ImagePickerViewModel>();
     ASSERT_NE(screen, nullptr);
 

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
 {
-    ImagePickerViewModel model(payload());
+    ImagePickerViewModel model(payload(), nullptr);
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
@@ -153,7 +153,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         picture.fill(QColor(250, 220, 40));
         Cache::shared()->cache.insert(QUrl(style.image), encodedImage(pngData(picture)));
     }
-    ImagePickerViewModel model(chosen);
+    ImagePickerViewModel model(chosen, nullptr);
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;
@@ -219,7 +219,7 @@ TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
 
 TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
 {
-    ImagePickerViewModel model(payload());
+    ImagePickerViewModel model(payload(), nullptr);
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;

@@ -163,7 +163,7 @@ protected:
             auto payload = std::make_shared<GeneratorPayload>();
             payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
             payload->section.styles = { payload->style };
-            pushImagePicker(RootRouter(root), payload);
+            pushImagePicker(RootRouter(root), payload, &session);
             if (!waitForTransitions())
                 return {};
             auto* screen = topViewModel<ImagePickerViewModel>();
@@ -175,20 +175,20 @@ protected:
             return [screen] { screen->generate(); };
         }
         case Entry::homeTool: {
-            home = std::make_unique<HomeViewModel>(&rootViewModel);
+            home = std::make_unique<HomeViewModel>(&rootViewModel, &session);
             home->setRouter(std::make_unique<HomeRouter>(root));
             return [this, flashlight] { home->generateWithTool(photo, flashlight); };
         }
         case Entry::expansion: {
             pushExpandImage(RootRouter(root), photo,
-                AITool { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false });
+                AITool { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false }, &session);
             if (!waitForTransitions())
                 return {};
             auto* screen = topViewModel<ExpandImageViewModel>();
             return [screen] { screen->expand(ExpandRatio::ratio1x1); };
         }
         case Entry::create: {
-            create = makeAICreatePage(root, &rootViewModel);
+            create = makeAICreatePage(root, &session);
             ImagePickerController picker;
             create->imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, photo });
             if (!QTest::qWaitFor([&] { return create->imageCount() == 1; }))
@@ -196,7 +196,7 @@ protected:
             return [this] { create->submitPromptEdit(); };
         }
         case Entry::outfit: {
-            outfit = makeAIDressPage(root, &rootViewModel);
+            outfit = makeAIDressPage(root, &session);
             for (const bool personal : { true, false }) {
                 outfit->isPersonalImageSelection = personal;
                 ImagePickerController picker;
@@ -256,7 +256,7 @@ TEST_P(GenerationPipeline, OneRequestThenThePreviewAndTheHistoryRecordOfTheScree
         QTest::qWait(200);
         EXPECT_EQ(historyCount(), historyBefore);
     }
-    EXPECT_FALSE(rootViewModel.isLoading());
+    EXPECT_FALSE(session.isBusy());
     EXPECT_TRUE(shownPopups().isEmpty());
 }
 
@@ -277,7 +277,7 @@ TEST_P(GenerationPipeline, AFailureIsAToastOfTheScreensLengthAndNothingElse)
     EXPECT_FALSE(shownPopups().first().icon.has_value());
     EXPECT_EQ(static_cast<int>(navigation->viewControllers().size()), stacked) << "no preview";
     EXPECT_EQ(historyCount(), historyBefore);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rootViewModel.isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }));
 
     backend().reset({});
     start();

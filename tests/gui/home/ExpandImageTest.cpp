@@ -26,7 +26,7 @@ protected:
     {
         QImage photo(60, 40, QImage::Format_RGB32);
         photo.fill(Qt::darkCyan);
-        model = std::make_unique<ExpandImageViewModel>(photo, expandTool);
+        model = std::make_unique<ExpandImageViewModel>(photo, expandTool, &session);
         return harness.load(R"(
             import QtQuick
             import Quendra.Screens.ExpandImage
@@ -34,11 +34,22 @@ protected:
             { { QStringLiteral("viewModel"), QVariant::fromValue(model.get()) } });
     }
 
+    // The window's processing screen, following the session.
+    QQuickItem* processingOverlay()
+    {
+        layer.load(R"(
+            import Quendra.Generation
+            GenerationLayer {})",
+            { { QStringLiteral("session"), QVariant::fromValue(&session) } });
+        return layer.find(QStringLiteral("processingOverlay"));
+    }
+
     QQuickItem* card(const QString& ratio) const { return harness.find(QStringLiteral("ratio.") + ratio); }
 
     const AITool expandTool { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false };
     std::unique_ptr<ExpandImageViewModel> model;
     QmlHarness harness;
+    QmlHarness layer;
 };
 
 } // namespace
@@ -73,12 +84,12 @@ TEST_F(ExpandScreen, ARatioIsSentAsThePromptAndAFailureShowsForTwoSeconds)
     const auto sent = backend().toolRequests().size();
     const auto popupsBefore = shownPopups().size();
     harness.click(card(QStringLiteral("9:16")));
-    EXPECT_TRUE(model->isLoading());
-    auto* processing = harness.find(QStringLiteral("processingOverlay"));
+    EXPECT_TRUE(session.isBusy());
+    auto* processing = processingOverlay();
     ASSERT_TRUE(QmlHarness::waitFor([&] { return processing->property("item").value<QQuickItem*>() != nullptr; }));
     EXPECT_EQ(processing->property("item").value<QQuickItem*>()->property("shownTitle").toString(),
         QStringLiteral("Creating your box..."));
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model->isLoading(); }, 10000));
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !session.isBusy(); }, 10000));
     ASSERT_EQ(backend().toolRequests().size(), sent + 1);
     const auto request = backend().toolRequests().constLast();
     const auto value = [&](const char* name) {
@@ -97,6 +108,6 @@ TEST_F(ExpandScreen, ARatioIsSentAsThePromptAndAFailureShowsForTwoSeconds)
     EXPECT_EQ(shownPopups().constLast().duration, 2);
     // The grid stays usable.
     harness.click(card(QStringLiteral("1:1")));
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model->isLoading(); }, 10000));
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !session.isBusy(); }, 10000));
     EXPECT_EQ(backend().toolRequests().size(), sent + 2);
 }

@@ -5,6 +5,7 @@
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/RecordedScreenRequests.h"
 
+#include "generation/GenerationSession.h"
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
 #include "screens/home/HomeViewModel.h"
@@ -58,7 +59,7 @@ protected:
 
     std::unique_ptr<HomeViewModel> makeModel()
     {
-        auto made = std::make_unique<HomeViewModel>(&root);
+        auto made = std::make_unique<HomeViewModel>(&root, &session);
         made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }
@@ -72,12 +73,13 @@ protected:
     // Waits for the processing overlay to come and go.
     bool generationEnded()
     {
-        return QmlHarness::waitFor([this] { return !root.isLoading(); }, 10000);
+        return QmlHarness::waitFor([this] { return !session.isBusy(); }, 10000);
     }
 
     WarningCollector warnings;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
+    GenerationSession session;
     RootViewModel root { Tab::home };
     RecordedScreenRequests requests;
 };

@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include "generation/UploadConsent.h"
+
 #include "services/DataBase.h"
 
 namespace
@@ -69,9 +71,8 @@ TEST_F(HomeModel, StartsFromTheCataloguesAndTheStoredConsent)
     ASSERT_EQ(model->styles().size(), 1u);
     ASSERT_EQ(model->slides().size(), 1u);
     ASSERT_EQ(model->aiTools().size(), 1u);
-    EXPECT_TRUE(model->isUserConfirmUploading());
-    EXPECT_FALSE(model->isConfiramtionPresented());
-    EXPECT_FALSE(model->preselectedTool());
+    EXPECT_TRUE(UploadConsent::isStored());
+    EXPECT_FALSE(session.isConsentPresented());
 }
 
 TEST_F(HomeModel, WithoutACatalogueAnywhereShowsTheDefaultSlideOnly)
@@ -268,8 +269,8 @@ TEST_F(HomeModel, ExpansionOpensWithThePhotoWithoutConsent)
     EXPECT_EQ(requests.opened.front().screen, QStringLiteral("expandImage"));
     EXPECT_EQ(requests.opened.front().image, photo(Qt::red));
     EXPECT_EQ(requests.opened.front().tool, expand);
-    EXPECT_FALSE(model->isConfiramtionPresented());
-    EXPECT_FALSE(root.isLoading());
+    EXPECT_FALSE(session.isConsentPresented());
+    EXPECT_FALSE(session.isBusy());
 }
 
 TEST_F(HomeModel, AToolNeedsConsentUnlessGivenOrTheConfigurationAsksForFive)
@@ -292,10 +293,11 @@ TEST_F(HomeModel, AToolNeedsConsentUnlessGivenOrTheConfigurationAsksForFive)
             setNumberOfImages(*entry.numberOfImages);
         Storage::shared()->storeValue(entry.storedConsent, StorageKey::isUserConfirmUploading);
         const auto sent = backend().toolRequests().size();
+        session.setConsentPresented(false);
         const auto model = makeModel();
         model->useTool(photo(), cartoon);
-        EXPECT_EQ(model->isConfiramtionPresented(), entry.asks) << entry.numberOfImages.value_or(-1);
-        EXPECT_EQ(root.isLoading(), !entry.asks);
+        EXPECT_EQ(session.isConsentPresented(), entry.asks) << entry.numberOfImages.value_or(-1);
+        EXPECT_EQ(session.isBusy(), !entry.asks);
         ASSERT_TRUE(generationEnded());
         EXPECT_EQ(backend().toolRequests().size(), sent + (entry.asks ? 0 : 1));
     }
@@ -306,26 +308,23 @@ TEST_F(HomeModel, AllowRunsTheLastRememberedToolOnceAndIsRemembered)
     launch(styleCatalogue());
     const auto model = makeModel();
     model->useTool(photo(Qt::red), cartoon);
-    model->setIsConfiramtionPresented(false); // "Decline"
+    session.setConsentPresented(false); // "Decline"
     model->useTool(photo(Qt::blue), enhance);
-    EXPECT_EQ(model->preselectedTool(), enhance);
-    EXPECT_EQ(model->preselectedImage(), photo(Qt::blue));
+    EXPECT_TRUE(session.isConsentPresented());
     const auto sent = backend().toolRequests().size();
 
-    model->confirmUpload();
-    EXPECT_TRUE(model->isUserConfirmUploading());
-    EXPECT_FALSE(model->preselectedTool());
-    EXPECT_FALSE(model->preselectedImage());
+    session.confirmUpload();
+    EXPECT_TRUE(UploadConsent::isStored());
     ASSERT_TRUE(generationEnded());
     ASSERT_EQ(backend().toolRequests().size(), sent + 1);
     EXPECT_EQ(field(backend().toolRequests().constLast(), "tool"), "enhance");
 
     // A second "Allow" has nothing left to run; later taps (and launches) ask no more.
-    model->confirmUpload();
+    session.confirmUpload();
     const auto later = makeModel();
-    EXPECT_TRUE(later->isUserConfirmUploading());
+    EXPECT_TRUE(UploadConsent::isStored());
     later->useTool(photo(), cartoon);
-    EXPECT_FALSE(later->isConfiramtionPresented());
+    EXPECT_FALSE(session.isConsentPresented());
     ASSERT_TRUE(generationEnded());
     EXPECT_EQ(backend().toolRequests().size(), sent + 2);
 }
@@ -337,7 +336,7 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     const auto model = makeModel();
     const auto historyBefore = allHistory().size();
     model->useTool(photo(), cartoon);
-    EXPECT_TRUE(root.isLoading());
+    EXPECT_TRUE(session.isBusy());
     EXPECT_EQ(Haptics::shared()->recorded().calls().size(), 1);
     ASSERT_TRUE(generationEnded());
     const auto request = backend().toolRequests().constLast();

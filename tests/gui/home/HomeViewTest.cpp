@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include "generation/UploadConsent.h"
+
 #include <QtQuickTest/quicktest.h>
 
 #include <QTest>
@@ -156,15 +158,22 @@ TEST_F(HomePage, ACardOpensItsStyleFromItsOwnSection)
 TEST_F(HomePage, TheConsentAlertFollowsTheModelAndAllowStoresTheConsent)
 {
     ASSERT_NE(show(catalogue(nlohmann::json::array(), { slide("anime", "a") })), nullptr);
-    model->setIsConfiramtionPresented(true);
-    auto* allow = harness.find<QQuickItem>(QStringLiteral("allowButton"), &harness.window());
+    // The alert is the window's, above every screen.
+    QmlHarness layer;
+    ASSERT_NE(layer.load(R"(
+        import Quendra.Generation
+        GenerationLayer {})",
+                  { { QStringLiteral("session"), QVariant::fromValue(&session) } }),
+        nullptr);
+    session.setConsentPresented(true);
+    auto* allow = layer.find<QQuickItem>(QStringLiteral("allowButton"), &layer.window());
     ASSERT_TRUE(QmlHarness::waitFor([&] {
-        allow = harness.find<QQuickItem>(QStringLiteral("allowButton"), harness.window().contentItem());
+        allow = layer.find<QQuickItem>(QStringLiteral("allowButton"), layer.window().contentItem());
         return allow && allow->isVisible() && allow->opacity() == 1.0;
     }));
-    harness.click(allow);
-    EXPECT_FALSE(model->isConfiramtionPresented());
-    EXPECT_TRUE(model->isUserConfirmUploading());
+    layer.click(allow);
+    EXPECT_FALSE(session.isConsentPresented());
+    EXPECT_TRUE(UploadConsent::isStored());
     EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
 }
 

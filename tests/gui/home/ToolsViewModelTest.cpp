@@ -31,7 +31,7 @@ protected:
         HomeFixture::SetUp();
         launch(catalogue(nlohmann::json::array(), nlohmann::json::array(),
             { { { "id", "cartoon" }, { "title", "Cartoon" }, { "image", "" }, { "blending", false } } }));
-        model = std::make_unique<AIToolsViewModel>(&root);
+        model = std::make_unique<AIToolsViewModel>(&session);
         model->setRouter(std::make_unique<AIToolsRouter>(nullptr));
     }
 
@@ -68,7 +68,7 @@ TEST_F(ToolsModel, APickedPhotoReachesTheChosenToolWithItsLongerSideAtMost1024)
     };
     for (const auto& entry : cases) {
         const auto sent = backend().toolRequests().size();
-        QSignalSpy loading(&root, &RootViewModel::isLoadingChanged);
+        QSignalSpy loading(&session, &GenerationSession::isBusyChanged);
         model->imagePickerControllerDidFinishPickingMedia(
             nullptr, { std::nullopt, photo(entry.picked.width(), entry.picked.height()) });
         // The photo is reduced on a worker before the processing screen shows.
@@ -91,12 +91,12 @@ TEST_F(ToolsModel, AnswersWithoutAPhotoOrWithoutAToolApplyNothing)
     model->imagePickerControllerDidFinishPickingMedia(nullptr, { photo(10, 10), std::nullopt });
     model->setAiTool(cartoon);
     model->imagePickerControllerDidFinishPickingMedia(nullptr, { std::nullopt, std::nullopt });
-    EXPECT_FALSE(root.isLoading());
+    EXPECT_FALSE(session.isBusy());
     model->imagePickerControllerDidCancel(nullptr);
     EXPECT_FALSE(model->aiTool());
     // Expansion opens its screen (here without a root, so nothing shows) and sends nothing.
     model->applyTool(photo(10, 10), { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false });
-    EXPECT_FALSE(root.isLoading());
+    EXPECT_FALSE(session.isBusy());
     // A request would reach the loopback backend within 50 ms.
     QmlHarness::wait(50);
     EXPECT_EQ(backend().toolRequests().size(), sent);

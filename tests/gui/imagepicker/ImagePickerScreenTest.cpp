@@ -1,5 +1,6 @@
 #include "support/PreviewFixture.h"
 
+#include "generation/UploadConsent.h"
 #include "models/AppConfig.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/ImagePickerController.h"
@@ -7,6 +8,7 @@
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "services/API.h"
+#include "services/ImageGenerator.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
 
@@ -57,7 +59,7 @@ protected:
         payload = std::make_shared<GeneratorPayload>();
         payload->style = std::move(chosen);
         payload->section.styles = { style("toon"), style("clay"), style("lego") };
-        pushImagePicker(RootRouter(root), payload);
+        pushImagePicker(RootRouter(root), payload, &session);
         if (!waitForTransitions()) {
             ADD_FAILURE() << "the push never settled";
             return nullptr;
@@ -194,12 +196,14 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
         Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
         if (entry.stored)
             Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
+        // The previous case's alert was closed.
+        session.setConsentPresented(false);
         ImagePickerViewModel* screen = open(style("toon"));
         screen->generate();
         // The consent alert is presented on the next event-loop turns; 50 ms is ample.
         QTest::qWait(50);
-        EXPECT_EQ(screen->isConfiramtionPresented(), entry.asks);
-        EXPECT_FALSE(screen->isGenerating()) << "no photo, no generation";
+        EXPECT_EQ(session.isConsentPresented(), entry.asks);
+        EXPECT_FALSE(session.isBusy()) << "no photo, no generation";
         screen->back();
         ASSERT_TRUE(waitForTransitions());
     }
@@ -210,19 +214,19 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
     screen->generate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isConfiramtionPresented(); }));
-    screen->setConfiramtionPresented(false);
-    screen->confirmUpload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.isConsentPresented(); }));
+    session.setConsentPresented(false);
+    session.confirmUpload();
     EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
-    EXPECT_TRUE(open(style("toon"))->isUserConfirmUploading()) << "a new screen starts allowed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.isBusy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }, 10000));
+    EXPECT_TRUE(UploadConsent::isStored()) << "a new screen starts allowed";
 }
 
 TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
 {
     Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
-    KeychainStorage::shared()->storeValue(4, ImagePickerViewModel::generationCountKey);
+    KeychainStorage::shared()->storeValue(4, ImageGenerator::generationCountKey);
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
@@ -236,14 +240,15 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     EXPECT_EQ(payload->number_of_gens, 4);
     EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
     EXPECT_EQ(payload->image, photo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isGenerating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.isBusy(); }));
     EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
     EXPECT_EQ(BackgroundTasks::shared()->name(API::backgroundTask), QStringLiteral("ImageGeneration"));
-    EXPECT_TRUE(item("processingOverlay")->property("active").toBool());
+    EXPECT_TRUE(
+        generationLayer()->findChild<QQuickItem*>(QStringLiteral("processingOverlay"))->property("active").toBool());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isGenerating(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }, 10000));
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
-    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImagePickerViewModel::generationCountKey)), 5)
+    EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImageGenerator::generationCountKey)), 5)
         << "counted once, and kept after the failure";
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_started")), QStringList { "generations_count=4,style=clay" });
     EXPECT_EQ(loggedEvents(QStringLiteral("generate_failed")), QStringList { "generations_count=5,style=clay" });

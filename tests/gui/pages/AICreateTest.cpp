@@ -1,5 +1,7 @@
 #include "PagesFixture.h"
 
+#include "generation/UploadConsent.h"
+
 #include "models/ImageHelpers.h"
 #include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
@@ -57,10 +59,10 @@ protected:
     void generate()
     {
         model.submitPromptEdit();
-        ASSERT_TRUE(QmlHarness::waitFor([&] { return !model.isLoading(); }, 10000));
+        ASSERT_TRUE(QmlHarness::waitFor([&] { return !session.isBusy(); }, 10000));
     }
 
-    AICreateViewModel model { &rootViewModel };
+    AICreateViewModel model { &session };
 };
 
 } // namespace
@@ -175,7 +177,7 @@ TEST_F(AICreate, GenerateIconIsFaintAndTheButtonInertWhileDisabled)
     harness.click(item("generateButton"));
     QmlHarness::wait(100);
     EXPECT_TRUE(backend.requests().isEmpty());
-    EXPECT_FALSE(model.isLoading());
+    EXPECT_FALSE(session.isBusy());
 
     model.setPrompt(QStringLiteral("Make me old"));
     paste(filledImage(8, 8, Qt::red));
@@ -259,32 +261,32 @@ TEST_F(AICreate, ConsentIsAskedUntilAllowedAndNotAtAllWithFiveImages)
     paste(filledImage(8, 8, Qt::red));
     for (int numberOfImages : { 0, 3 }) {
         configureImages(numberOfImages);
-        model.setConfiramtionPresented(false);
+        session.setConsentPresented(false);
         model.submitPromptEdit();
-        EXPECT_TRUE(model.isConfiramtionPresented()) << numberOfImages;
-        EXPECT_FALSE(model.isLoading());
+        EXPECT_TRUE(session.isConsentPresented()) << numberOfImages;
+        EXPECT_FALSE(session.isBusy());
     }
     QmlHarness::wait(50);
     EXPECT_TRUE(backend.requests().isEmpty());
 
-    model.confirmUpload();
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model.isLoading() && backend.requests().size() == 1; }, 10000));
-    EXPECT_TRUE(model.isUserConfirmUploading());
+    session.confirmUpload();
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !session.isBusy() && backend.requests().size() == 1; }, 10000));
+    EXPECT_TRUE(UploadConsent::isStored());
     EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
     // A later page (a later launch) asks no more.
-    AICreateViewModel later(&rootViewModel);
-    EXPECT_TRUE(later.isUserConfirmUploading());
+    AICreateViewModel later(&session);
+    EXPECT_TRUE(UploadConsent::isStored());
 
     Storage::shared()->storeValue(false, StorageKey::isUserConfirmUploading);
-    AICreateViewModel rated(&rootViewModel);
+    AICreateViewModel rated(&session);
     configureImages(5);
     rated.setPrompt(QStringLiteral("x"));
     QGuiApplication::clipboard()->setImage(filledImage(8, 8, Qt::red));
     rated.pasteImage();
     ASSERT_TRUE(QmlHarness::waitFor([&] { return rated.isButtonEnabled(); }));
     rated.submitPromptEdit();
-    EXPECT_FALSE(rated.isConfiramtionPresented());
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !rated.isLoading(); }, 10000));
+    EXPECT_FALSE(session.isConsentPresented());
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !session.isBusy(); }, 10000));
 }
 
 TEST_F(AICreate, CreationSendsEveryPhotoInOrderAndTheFirstThousandCharacters)
@@ -299,10 +301,10 @@ TEST_F(AICreate, CreationSendsEveryPhotoInOrderAndTheFirstThousandCharacters)
     Haptics::shared()->recorded().clear();
 
     model.submitPromptEdit();
-    EXPECT_TRUE(model.isLoading());
-    EXPECT_TRUE(rootViewModel.isLoading());
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model.isLoading(); }, 10000));
-    EXPECT_FALSE(rootViewModel.isLoading());
+    EXPECT_TRUE(session.isBusy());
+    EXPECT_TRUE(session.isBusy());
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !session.isBusy(); }, 10000));
+    EXPECT_FALSE(session.isBusy());
 
     ASSERT_EQ(backend.requests().size(), 1);
     const BackendRequest request = backend.requests().first();
@@ -330,7 +332,7 @@ TEST_F(AICreate, FailedCreationShowsTheBackendTextAndKeepsPhotosAndPrompt)
     EXPECT_EQ(shownPopups().first().text, QStringLiteral("Too many requests"));
     EXPECT_EQ(shownPopups().first().duration, 3);
     EXPECT_FALSE(shownPopups().first().icon.has_value());
-    EXPECT_FALSE(rootViewModel.isLoading());
+    EXPECT_FALSE(session.isBusy());
     EXPECT_EQ(model.imageCount(), 1);
     EXPECT_EQ(model.prompt(), QStringLiteral("Make me old"));
     EXPECT_EQ(historyCount(), historyBefore);

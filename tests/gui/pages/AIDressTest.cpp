@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(QmlHarness::waitFor([&] { return slot && (!before || slot->cacheKey() != before->cacheKey()); }));
     }
 
-    AIDressViewModel model { &rootViewModel };
+    AIDressViewModel model { &session };
 };
 
 } // namespace
@@ -61,7 +61,7 @@ TEST_F(AIDress, GenerateNeedsBothSlotsWhicheverFillsFirst)
     paste(true, filledImage(20, 20, Qt::red));
     EXPECT_TRUE(model.isButtonEnabled());
 
-    AIDressViewModel other(&rootViewModel);
+    AIDressViewModel other(&session);
     QGuiApplication::clipboard()->setImage(filledImage(20, 20, Qt::red));
     other.pasteImage(true);
     ASSERT_TRUE(QmlHarness::waitFor([&] { return other.hasPersonalImage(); }));
@@ -92,15 +92,22 @@ TEST_F(AIDress, TryOnSendsThePersonFirstAfterConsentAndKeepsTheSlotsOnFailure)
     EXPECT_TRUE(item("personalSlot.picture")->isVisible());
     EXPECT_DOUBLE_EQ(item("personalSlot.slotButton")->height(), 280);
 
+    // The alert is the window's, above every screen.
+    QmlHarness layer;
+    ASSERT_NE(layer.load(R"(
+        import Quendra.Generation
+        GenerationLayer {})",
+                  { { QStringLiteral("session"), QVariant::fromValue(&session) } }),
+        nullptr);
     harness.click(item("generateButton"));
-    EXPECT_TRUE(model.isConfiramtionPresented());
-    auto* allow = harness.find<QQuickItem>(QStringLiteral("allowButton"), harness.window().contentItem());
+    EXPECT_TRUE(session.isConsentPresented());
+    auto* allow = layer.find<QQuickItem>(QStringLiteral("allowButton"), layer.window().contentItem());
     ASSERT_NE(allow, nullptr);
     ASSERT_TRUE(QmlHarness::waitFor([&] { return allow->isVisible() && allow->opacity() == 1.0; }));
     const int historyBefore = historyCount();
-    harness.click(allow);
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 1 && !model.isLoading(); }, 10000));
-    EXPECT_FALSE(model.isConfiramtionPresented());
+    layer.click(allow);
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 1 && !session.isBusy(); }, 10000));
+    EXPECT_FALSE(session.isConsentPresented());
     const BackendRequest request = backend.requests().first();
     EXPECT_EQ(request.path, "/aiclothes");
     EXPECT_EQ(decodedBase64(request.values("personal_image").value(0)).pixelColor(1, 1), QColor(Qt::red));
@@ -109,8 +116,8 @@ TEST_F(AIDress, TryOnSendsThePersonFirstAfterConsentAndKeepsTheSlotsOnFailure)
 
     backend.answerWithError("No person found");
     harness.click(item("generateButton"));
-    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !model.isLoading(); }, 10000));
-    EXPECT_FALSE(rootViewModel.isLoading());
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return backend.requests().size() == 2 && !session.isBusy(); }, 10000));
+    EXPECT_FALSE(session.isBusy());
     ASSERT_TRUE(QmlHarness::waitFor([] { return shownPopups().size() == 1; }));
     EXPECT_EQ(shownPopups().first().text, QStringLiteral("No person found"));
     EXPECT_EQ(shownPopups().first().duration, 3);
@@ -136,7 +143,7 @@ TEST_F(AIDress, EveryControlAndTitleHasAnAccessibleName)
 
 TEST_F(AIDress, BothPagesKeepTheirStateAcrossTabSwitches)
 {
-    AICreateViewModel create(&rootViewModel);
+    AICreateViewModel create(&session);
     auto* frame = harness.load(R"(
         import QtQuick
         import Quendra.Ui

@@ -3,6 +3,7 @@
 #include "support/HttplibServer.h"
 #include "support/QmlHarness.h"
 
+#include "generation/GenerationSession.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "ui/RootViewModel.h"
 
@@ -43,7 +44,7 @@ private:
 };
 
 // A page test: in-memory settings and secure store, a temporary history (one per process), the backend above,
-// no popups left over, and a main frame view model whose loading flag the pages set.
+// no popups left over, a main frame view model and the session the pages generate through.
 class PageTest : public QmlViewTest
 {
 protected:
@@ -62,6 +63,7 @@ protected:
     PagesBackend& backend = PagesBackend::shared();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
     RootViewModel rootViewModel { Tab::create };
+    GenerationSession session;
 };
 
 QImage filledImage(int width, int height, QColor color);

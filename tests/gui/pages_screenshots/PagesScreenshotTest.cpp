@@ -9,7 +9,6 @@
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
-#include "ui/RootViewModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,7 +62,6 @@ protected:
         return harness.load(qml, { { QStringLiteral("viewModel"), QVariant::fromValue(model) } });
     }
 
-    RootViewModel rootViewModel { Tab::create };
     QmlHarness harness { false };
 };
 
@@ -71,7 +69,7 @@ protected:
 
 TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
 {
-    AICreateViewModel model(&rootViewModel);
+    AICreateViewModel model(nullptr);
     auto* view = show(R"(
         import QtQuick
         import Quendra.Screens.AICreate
@@ -111,7 +109,7 @@ TEST_F(PagesScreenshots, CreatePageEmptyAndFilled)
 
 TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
 {
-    AIDressViewModel model(&rootViewModel);
+    AIDressViewModel model(nullptr);
     auto* view = show(R"(
         import QtQuick
         import Quendra.Screens.AIDress
@@ -147,7 +145,7 @@ TEST_F(PagesScreenshots, OutfitPageEmptyAndFilled)
 
 TEST_F(PagesScreenshots, TheCreatePhotoStripTurnsWithTheMouseWheel)
 {
-    AICreateViewModel model(&rootViewModel);
+    AICreateViewModel model(nullptr);
     auto* view = show(R"(
         import QtQuick
         import Quendra.Screens.AICreate

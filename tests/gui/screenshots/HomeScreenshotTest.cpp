@@ -56,7 +56,7 @@ bool picturesSettled(QQuickItem* root)
 TEST_F(HomeScreenshots, HomePageTopAndCarousels)
 {
     RootViewModel root(Tab::home);
-    HomeViewModel model(&root);
+    HomeViewModel model(&root, nullptr);
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Home
@@ -98,7 +98,7 @@ TEST_F(HomeScreenshots, ExpansionGrid)
 {
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
-    ExpandImageViewModel model(photo, API::homeContent()->ai_tools.front());
+    ExpandImageViewModel model(photo, API::homeContent()->ai_tools.front(), nullptr);
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.ExpandImage

@@ -1,3 +1,4 @@
+#include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -32,11 +33,10 @@ TEST(Tab, RawValuesTitlesAndIcons)
         EXPECT_EQ(tabFromRawValue(QString::fromLatin1(unknown)), std::nullopt) << unknown;
 }
 
-TEST(RootViewModel, StartsOnItsPageNotLoadingWithoutChildModels)
+TEST(RootViewModel, StartsOnItsPageWithoutChildModels)
 {
     RootViewModel model(Tab::home);
     EXPECT_EQ(model.page(), Tab::home);
-    EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.homeViewModel, nullptr);
     EXPECT_EQ(model.playgroundViewModel, nullptr);
 
@@ -71,21 +71,37 @@ class MainFrame : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The main frame under the window's processing screen, as the application lays them.
         root = harness.load(R"(
             import QtQuick
             import Quendra.Ui
-            RootView {
-                processingMessageInterval: 50
-                homePage: Component {
-                    Rectangle {
-                        required property var viewModel
-                        required property Timer timer
-                        objectName: "home"
-                        color: "green"
+            import Quendra.Generation
+            Item {
+                id: window
+                required property RootViewModel viewModel
+                required property GenerationSession session
+                RootView {
+                    id: frame
+                    anchors.fill: parent
+                    viewModel: window.viewModel
+                    homePage: Component {
+                        Rectangle {
+                            required property var viewModel
+                            required property Timer timer
+                            objectName: "home"
+                            color: "green"
+                        }
                     }
                 }
+                GenerationLayer {
+                    anchors.fill: parent
+                    session: window.session
+                    backdrop: frame
+                    processingMessageInterval: 50
+                }
             })",
-            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
+                { QStringLiteral("session"), QVariant::fromValue(&session) } });
         ASSERT_NE(root, nullptr);
     }
 
@@ -98,6 +114,8 @@ protected:
 
     WarningCollector warnings;
     RootViewModel model { Tab::home };
+    GenerationSession session;
+    HeldGeneration generation { session };
     QmlHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -154,14 +172,15 @@ TEST_F(MainFrame, ProcessingCoversEverythingWhileLoading)
 {
     auto* overlay = item("processingOverlay");
     EXPECT_EQ(overlay->property("item").value<QQuickItem*>(), nullptr);
-    model.setIsLoading(true);
+    generation.hold();
     auto* processing = overlay->property("item").value<QQuickItem*>();
     ASSERT_NE(processing, nullptr);
     EXPECT_GT(overlay->z() + 1, item("tabBar")->parentItem()->z());
-    EXPECT_EQ(root->childAt(195, 800), overlay);
+    EXPECT_EQ(root->childAt(195, 800), overlay->parentItem());
+    EXPECT_EQ(overlay->parentItem()->childAt(195, 800), overlay);
     harness.click(item("tab.settings"));
     EXPECT_EQ(model.page(), Tab::home);
-    model.setIsLoading(false);
+    generation.release();
     // It fades out, then goes, and the frame takes taps again.
     ASSERT_TRUE(QmlHarness::waitFor([&] { return overlay->property("item").value<QQuickItem*>() == nullptr; }));
     harness.click(item("tab.settings"));
@@ -175,17 +194,17 @@ TEST_F(MainFrame, TheProcessingScreenFadesInAndOut)
         QList<qreal> seen;
         EXPECT_TRUE(QmlHarness::waitFor([&] {
             seen.append(overlay->opacity());
-            return seen.last() == (model.isLoading() ? 1.0 : 0.0);
+            return seen.last() == (session.isBusy() ? 1.0 : 0.0);
         }));
         return seen;
     };
-    model.setIsLoading(true);
+    generation.hold();
     const auto fadingIn = fade();
     EXPECT_GE(fadingIn.size(), 4);
     EXPECT_LT(fadingIn.first(), 0.5);
     EXPECT_TRUE(std::is_sorted(fadingIn.begin(), fadingIn.end()));
 
-    model.setIsLoading(false);
+    generation.release();
     EXPECT_NE(overlay->property("item").value<QQuickItem*>(), nullptr) << "still there while it fades";
     const auto fadingOut = fade();
     EXPECT_GE(fadingOut.size(), 4);

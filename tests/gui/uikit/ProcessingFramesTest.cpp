@@ -1,5 +1,6 @@
 // What the window draws while the processing screen waits for the backend, on a display with
 // the OpenGL scene graph, where every frame is drawn in software and costs a core its time.
+#include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -23,32 +24,48 @@ class ProcessingFrames : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // A page with a picture still loading, and a sharp black and white edge down its middle.
+        // A page with a picture still loading, and a sharp black and white edge down its middle,
+        // under the window's processing screen.
         root = harness.load(R"(
             import QtQuick
             import QtQuick.Controls.Basic
             import Quendra.Ui
-            RootView {
-                homePage: Component {
-                    Rectangle {
-                        required property var viewModel
-                        required property Timer timer
-                        color: "white"
+            import Quendra.Generation
+            Item {
+                id: window
+                required property RootViewModel viewModel
+                required property GenerationSession session
+                RootView {
+                    id: frame
+                    anchors.fill: parent
+                    viewModel: window.viewModel
+                    homePage: Component {
                         Rectangle {
-                            width: parent.width / 2
-                            height: parent.height
-                            color: "black"
-                        }
-                        // A picture still loading: its spinner turns while it is seen.
-                        BusyIndicator {
-                            x: 40
-                            y: 40
-                            running: visible
+                            required property var viewModel
+                            required property Timer timer
+                            color: "white"
+                            Rectangle {
+                                width: parent.width / 2
+                                height: parent.height
+                                color: "black"
+                            }
+                            // A picture still loading: its spinner turns while it is seen.
+                            BusyIndicator {
+                                x: 40
+                                y: 40
+                                running: visible
+                            }
                         }
                     }
                 }
+                GenerationLayer {
+                    anchors.fill: parent
+                    session: window.session
+                    backdrop: frame
+                }
             })",
-            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });
+            { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
+                { QStringLiteral("session"), QVariant::fromValue(&session) } });
         ASSERT_NE(root, nullptr);
     }
 
@@ -73,6 +90,8 @@ protected:
     WarningCollector warnings;
     // The model goes after the view that shows it.
     RootViewModel model { Tab::home };
+    GenerationSession session;
+    HeldGeneration generation { session };
     QmlHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -84,7 +103,7 @@ TEST_F(ProcessingFrames, WhileItWaitsOnlyThePulseDrawsOverABlurredStillOfThePage
     // The spinner alone draws at the display's rate.
     EXPECT_GT(framesOver(500), 15);
 
-    model.setIsLoading(true);
+    generation.hold();
     auto* overlay = harness.find(QStringLiteral("processingOverlay"), root);
     ASSERT_TRUE(QmlHarness::waitFor([&] { return overlay->property("covering").toBool(); }))
         << "fully shown over a blurred picture of the page";
@@ -112,7 +131,7 @@ TEST_F(ProcessingFrames, WhileItWaitsOnlyThePulseDrawsOverABlurredStillOfThePage
     EXPECT_LT(right, qGray(blendedWithTint(Qt::white).rgb()) - 10);
 
     // Fading out, the page shows and moves again.
-    model.setIsLoading(false);
+    generation.release();
     EXPECT_FALSE(overlay->property("covering").toBool());
     EXPECT_GT(framesOver(500), 15);
 }
