@@ -114,7 +114,9 @@ void PopupPresenter::prepare()
     Window* key = Application::shared()->keyWindow();
     if (!Application::shared()->qmlEngine() || !key || !key->rootViewController())
         return;
-    QQuickItem* rehearsal = makePopup({ { QStringLiteral("duration"), 1 } });
+    // With a text, so that the text's drawing is prepared too.
+    QQuickItem* rehearsal
+        = makePopup({ { QStringLiteral("duration"), 1 }, { QStringLiteral("text"), QStringLiteral("Aa") } });
     // Left of the window: drawn, but not seen.
     rehearsal->setX(-rehearsal->width());
     // Gone once a frame drew it while fading in (or when it fades out undrawn, on a hidden window).

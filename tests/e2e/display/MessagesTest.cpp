@@ -1,5 +1,6 @@
 #include "e2e/AppFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "navigation/Routers.h"
 #include "platform/URLHandler.h"
 #include "screens/aicreate/AICreateViewModel.h"

@@ -1,5 +1,6 @@
 #include "e2e/keyboard/KeyboardFixture.h"
 
+#include "generation/GenerationSession.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"

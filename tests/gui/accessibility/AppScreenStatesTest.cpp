@@ -93,7 +93,7 @@ TEST_F(AppScreenStates, TheStyleQuestionsBeforeAndAfterAnAnswer)
 TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
 {
     pushExpandImage(Router(root), photo(Qt::darkCyan),
-        AITool { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false });
+        AITool { QStringLiteral("expand_image"), QStringLiteral("Expand"), QString(), false }, &session);
     ASSERT_NE(top<ExpandImageViewModel>(), nullptr);
     EXPECT_TRUE(readable()) << "the expansion";
 

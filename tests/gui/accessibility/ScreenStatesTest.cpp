@@ -95,8 +95,8 @@ TEST_F(PhotoFlowStates, ThePickersPresentedOverThePhotoScreen)
 
 TEST_F(PhotoFlowStates, TheCreateAndOutfitPagesEmptyAndFilled)
 {
-    auto* create
-        = pushPage("qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml", new AICreateViewModel(&rootViewModel));
+    auto* create = pushPage(
+        "qrc:/qt/qml/Quendra/Screens/AICreate/AICreateView.qml", new AICreateViewModel(&session, &rootViewModel));
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(readable()) << "Create without photos";
     for (const QColor color : { Qt::red, Qt::green, Qt::blue }) {
@@ -108,8 +108,8 @@ TEST_F(PhotoFlowStates, TheCreateAndOutfitPagesEmptyAndFilled)
     create->setPrompt(QStringLiteral("Warm light on the faces"));
     EXPECT_TRUE(readable()) << "Create with photos and a prompt";
 
-    auto* outfit
-        = pushPage("qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml", new AIDressViewModel(&rootViewModel));
+    auto* outfit = pushPage(
+        "qrc:/qt/qml/Quendra/Screens/AIDress/AIDressView.qml", new AIDressViewModel(&session, &rootViewModel));
     ASSERT_NE(outfit, nullptr);
     EXPECT_TRUE(readable()) << "Outfit without photos";
     for (const bool personal : { true, false }) {
