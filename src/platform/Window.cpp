@@ -150,6 +150,10 @@ bool Window::isKeyWindow() const
 
 QImage Window::takeSnapshot() const
 {
+    // A closed window has nothing on screen to slide away, and the threaded render loop grabs
+    // one whose surface is gone through a released swap chain (a crash on the render thread).
+    if (m_closed)
+        return {};
     const auto children = contentItem()->childItems();
     const bool showsSomething = std::any_of(children.cbegin(), children.cend(),
         [](const QQuickItem* item) { return item->isVisible() && item->width() > 0 && item->height() > 0; });
