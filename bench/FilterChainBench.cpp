@@ -1,16 +1,22 @@
-// The preset chain on a 4032 × 3024 photo against a plain copy of the same buffer (both
-// allocate their output, fresh unless FILTER_BENCH_PREWARM=1).
+// The preset chain on a 4032 × 3024 photo against its floor: a plain copy of the same buffer
+// by as many threads, into the same kind of output memory (fresh unless FILTER_BENCH_PREWARM=1).
 // FILTER_BENCH_DUMP=<file> also writes the rendering of a small test image as raw RGBA so
 // that the numpy peer can compare its output with ours.
 #include "ProcessFigures.h"
 #include "filters/ImageEditorService.h"
+#include "models/LargeImage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include <malloc.h>
 
@@ -43,34 +49,52 @@ const QImage& photo()
     return image;
 }
 
-void ApplyPresetAllStages(benchmark::State& state)
+// Runs `body` and reports, beside the wall time, the CPU time of all threads per iteration.
+template <typename Body> void measureWithCpu(benchmark::State& state, Body body)
 {
-    const ImageEditorService service;
-    const auto preset = benchPreset();
     const double cpuBefore = processCpuMilliseconds();
-    for (auto _ : state) {
-        auto rendered = service.applyPreset(preset, photo());
-        benchmark::DoNotOptimize(rendered);
-    }
+    for (auto _ : state)
+        body();
     // On a shared machine the wall time depends on what else runs; the CPU time of all
     // threads does not.
     state.counters["cpu_ms_all_threads"] = (processCpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * photo().width() * photo().height());
 }
+
+void ApplyPresetAllStages(benchmark::State& state)
+{
+    const ImageEditorService service;
+    const auto preset = benchPreset();
+    measureWithCpu(state, [&] {
+        auto rendered = service.applyPreset(preset, photo());
+        benchmark::DoNotOptimize(rendered);
+    });
+}
 BENCHMARK(ApplyPresetAllStages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void CopyImageBuffer(benchmark::State& state)
+// The chain's floor: its output memory, its threads and its row bands, with a copy for the
+// pixel work.
+void CopyIntoLargeImage(benchmark::State& state)
 {
     const QImage& source = photo();
-    for (auto _ : state) {
-        QImage copy(source.size(), source.format());
-        std::memcpy(copy.bits(), source.constBits(), static_cast<std::size_t>(source.sizeInBytes()));
-        benchmark::DoNotOptimize(copy.bits());
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+    std::vector<int> bands(static_cast<std::size_t>(pool.maxThreadCount() * 4));
+    std::iota(bands.begin(), bands.end(), 0);
+    const auto bandCount = static_cast<qsizetype>(bands.size());
+    measureWithCpu(state, [&] {
+        QImage copy = allocateLargeImage(source.size(), source.format());
+        uchar* target = copy.bits();
+        QtConcurrent::blockingMap(&pool, bands, [&](int band) {
+            const qsizetype first = source.height() * band / bandCount * source.bytesPerLine();
+            const qsizetype end = source.height() * (band + 1) / bandCount * source.bytesPerLine();
+            std::memcpy(target + first, source.constBits() + first, static_cast<std::size_t>(end - first));
+        });
+        benchmark::DoNotOptimize(copy.constBits());
         benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * photo().width() * photo().height());
+    });
 }
-BENCHMARK(CopyImageBuffer)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(CopyIntoLargeImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void dumpSmallRendering(const QString& path)
 {

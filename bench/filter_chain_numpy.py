@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The preset chain written with numpy, as a peer for the C++ benchmark.
 
-Renders the same test photo with the same preset (resources/presets/Pr1.xmp) and prints the
-best time of a few runs in milliseconds. With --compare FILE it instead renders the small
+Renders the same test photo with the same preset (resources/presets/Pr1.xmp) a few times and
+prints the median wall time and the median CPU time of the process, in milliseconds. With --compare FILE it instead renders the small
 97 x 61 image and prints the largest difference, in 8-bit levels, from the raw RGBA file that
 filter_chain_bench writes when FILTER_BENCH_DUMP is set.
 """
@@ -180,14 +180,16 @@ def main():
         print(int(np.abs(ours - peer).max()))
         return
     photo = test_photo(4032, 3024)
-    best = min(timed(render, photo, prog) for _ in range(args.runs))
-    print(f"{best * 1000:.1f}")
+    times = [timed(render, photo, prog) for _ in range(args.runs)]
+    wall, cpu = (sorted(column)[len(column) // 2] * 1000 for column in zip(*times))
+    print(f"{wall:.1f} {cpu:.1f}")
 
 
 def timed(function, *arguments):
-    start = time.perf_counter()
+    """Wall and CPU seconds of one call."""
+    start, start_cpu = time.perf_counter(), time.process_time()
     function(*arguments)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() - start_cpu
 
 
 if __name__ == "__main__":

@@ -93,16 +93,24 @@ template <Shifts shifts> class Codec8
 public:
     using Pixel = uint32_t;
 
-    // The tables are copied to locals: the pixel stores could otherwise alias them.
+    // Table positions first, then the lookups, as in encode: split so, the lookups become
+    // gathers. The table is copied to a local: the stores could otherwise alias it.
     void decode(
         const Pixel* __restrict in, int count, float* __restrict r, float* __restrict g, float* __restrict b) const
     {
+        alignas(64) int redIndex[kRunLength];
+        alignas(64) int greenIndex[kRunLength];
+        alignas(64) int blueIndex[kRunLength];
+        for (int i = 0; i < count; ++i) {
+            redIndex[i] = static_cast<int>((in[i] >> shifts.red) & 0xFF);
+            greenIndex[i] = static_cast<int>((in[i] >> shifts.green) & 0xFF);
+            blueIndex[i] = static_cast<int>((in[i] >> shifts.blue) & 0xFF);
+        }
         const float* table = m_decode;
         for (int i = 0; i < count; ++i) {
-            // Signed 32-bit positions, which gather instructions take.
-            r[i] = table[static_cast<int>((in[i] >> shifts.red) & 0xFF)];
-            g[i] = table[static_cast<int>((in[i] >> shifts.green) & 0xFF)];
-            b[i] = table[static_cast<int>((in[i] >> shifts.blue) & 0xFF)];
+            r[i] = table[redIndex[i]];
+            g[i] = table[greenIndex[i]];
+            b[i] = table[blueIndex[i]];
         }
     }
 
