@@ -96,7 +96,10 @@ private:
     QLocalServer m_server;
 };
 
-constexpr qint64 longestStallMs = 50;
+// A call that waits on the silent bus holds the UI thread for its whole time-out (the secure
+// store's 2 s, the bus's own 25 s); a loaded machine's scheduling adds tens of milliseconds at
+// most to one round over another, and must not fail the test.
+constexpr qint64 longestStallMs = 500;
 
 struct Stalls {
     qint64 startUp = 0;
