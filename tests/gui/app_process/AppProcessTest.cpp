@@ -230,21 +230,11 @@ TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
     for (const Case& state : { Case { "generation running", 30000, nullptr }, Case { "preview open", 0, "Share" } }) {
         SCOPED_TRACE(state.state);
         backend.reset();
-        // A returning user who has consented to uploads.
         AppRun run(backend.url(QString()));
-        {
-            QSettings settings = run.settings();
-            settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
-            settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
-        }
+        run.asReturningUserWhoAllowedUploads();
         ASSERT_TRUE(run.start());
         const User user(windows, accessibility, run.pid());
-        ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
-        const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
-        const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
-        ASSERT_TRUE(personalPaste && clothesSlot);
-        ASSERT_TRUE(user.click(*personalPaste));
-        ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+        ASSERT_TRUE(user.pasteIntoBothOutfitSlots());
         backend.delayAnswers(state.answerDelayMs);
         ASSERT_TRUE(user.press(QStringLiteral("Generate")));
         ASSERT_TRUE(QTest::qWaitFor(generationRequested, 20000)) << "the generation did not start";
@@ -315,22 +305,13 @@ TEST(AppProcess, PrivateDataIsKeptForTheUserAlone)
     QGuiApplication::clipboard()->setImage(photo);
 
     AppRun run(backend.url(QString()));
-    {
-        QSettings settings = run.settings();
-        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
-        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
-    }
+    run.asReturningUserWhoAllowedUploads();
     const QString config = run.homePath() + QStringLiteral("/config/Quendra");
     ASSERT_NE(QFileInfo(config + QStringLiteral("/Quendra.conf")).permissions() & QFileDevice::ReadOther, 0)
         << "the earlier version's settings file should start readable by others";
     ASSERT_TRUE(run.start());
     const User user(windows, accessibility, run.pid());
-    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
-    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
-    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
-    ASSERT_TRUE(personalPaste && clothesSlot);
-    ASSERT_TRUE(user.click(*personalPaste));
-    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+    ASSERT_TRUE(user.pasteIntoBothOutfitSlots());
     ASSERT_TRUE(user.press(QStringLiteral("Generate")));
     ASSERT_TRUE(user.shows(QStringLiteral("Share"))) << "the result was not shown";
     ASSERT_TRUE(QTest::qWaitFor([&run] { return run.historyRecords() == 1; }, 20000)) << "nothing saved to history";
@@ -374,23 +355,14 @@ TEST(AppProcess, TheFirstToastFadesInAsSmoothlyAsLaterOnes)
     QGuiApplication::clipboard()->setImage(photo);
 
     AppRun run(backend.url(QString()));
-    {
-        QSettings settings = run.settings();
-        settings.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
-        settings.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
-    }
+    run.asReturningUserWhoAllowedUploads();
     for (const QString& entry : timingLogEnvironment)
         run.environment().insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     const QString logPath = run.homePath() + QStringLiteral("/timing.log");
     run.logTo(logPath);
     ASSERT_TRUE(run.start());
     const User user(windows, accessibility, run.pid());
-    ASSERT_TRUE(user.press(QStringLiteral("Outfit")));
-    const auto personalPaste = user.waitForControl(QStringLiteral("Paste Image as Your photo"));
-    const auto clothesSlot = user.waitForControl(QStringLiteral("Clothes photo"));
-    ASSERT_TRUE(personalPaste && clothesSlot);
-    ASSERT_TRUE(user.click(*personalPaste));
-    ASSERT_TRUE(user.click({ clothesSlot->x(), personalPaste->y() }));
+    ASSERT_TRUE(user.pasteIntoBothOutfitSlots());
     backend.answerAllWith("error");
     // The processing screen's own first frames are drawn before the refusal comes.
     backend.delayAnswers(1000);

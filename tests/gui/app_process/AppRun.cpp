@@ -70,6 +70,13 @@ QSettings AppRun::settings() const
     return QSettings(m_home.filePath(QStringLiteral("config/Quendra/Quendra.conf")), QSettings::IniFormat);
 }
 
+void AppRun::asReturningUserWhoAllowedUploads()
+{
+    QSettings stored = settings();
+    stored.setValue(QStringLiteral("isOnboardingViewed"), QByteArray("true"));
+    stored.setValue(QStringLiteral("isUserConfirmUploading"), QByteArray("true"));
+}
+
 nlohmann::json AppRun::storedEvents() const
 {
     QFile file(m_home.filePath(QStringLiteral("data/Quendra/Quendra/analytics/events.json")));
@@ -153,6 +160,16 @@ bool User::press(const QString& name) const
 bool User::type(const QString& text) const
 {
     return m_windows.type(appWindowTitle, text.toLatin1());
+}
+
+bool User::pasteIntoBothOutfitSlots() const
+{
+    if (!press(QStringLiteral("Outfit")))
+        return false;
+    const auto personalPaste = waitForControl(QStringLiteral("Paste Image as Your photo"));
+    const auto clothesSlot = waitForControl(QStringLiteral("Clothes photo"));
+    // The clothes slot's own paste button sits level with the personal one.
+    return personalPaste && clothesSlot && click(*personalPaste) && click({ clothesSlot->x(), personalPaste->y() });
 }
 
 bool User::passOnboarding() const

@@ -47,6 +47,8 @@ public:
     testing::AssertionResult closeEndsWithStatusZero(const X11Windows& windows, Closing how = Closing::request);
 
     QSettings settings() const;
+    // Makes the run a returning user's who has allowed uploads.
+    void asReturningUserWhoAllowedUploads();
     // The product-analytics events waiting on disk for their upload.
     nlohmann::json storedEvents() const;
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/Quendra/Quendra")); }
@@ -74,6 +76,8 @@ public:
     bool click(QPoint point) const;
     bool press(const QString& name) const;
     bool type(const QString& text) const;
+    // Opens Outfit and pastes the clipboard's picture into both of its photo slots.
+    bool pasteIntoBothOutfitSlots() const;
     // Continues through the onboarding pages until the main frame's tabs show.
     bool passOnboarding() const;
 
