@@ -5,6 +5,7 @@
 
 class QPainter;
 class QPaintDevice;
+class SoftLightTable;
 
 #include <optional>
 
@@ -32,6 +33,12 @@ struct AppImageRenderer {
     };
     static Badge badgeLayout(QSizeF size, const QPaintDevice& device);
 
+    // Draws the badge into the bottom-right corner of an output of `size` on the painter's device.
+    static void drawBadge(QPainter& painter, QSizeF size);
+
 private:
-    void drawScene(QPainter& painter, QSize pixels) const;
+    // The rows of `band` of the whole `frame`, drawn layer after layer by the raster engine.
+    void drawBand(QImage& frame, const QRect& band) const;
+    // The same over an opaque source, a chunk of rows at a time, the soft light from `softLight`.
+    void drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const;
 };

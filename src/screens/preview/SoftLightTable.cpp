@@ -1,0 +1,55 @@
+#include "SoftLightTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// The engine's soft-light of one channel between opaque pixels (its 8-bit formula with both
+// alphas at 255), integer divisions included.
+int softLight(int canvas, int source)
+{
+    const int delta = 2 * source - 255;
+    if (delta < 0)
+        return canvas * (255 * 255 + delta * (255 - canvas)) / (255 * 255);
+    const int darkened = canvas * 4 <= 255 ? ((16 * canvas - 12 * 255) * canvas + 3 * 255 * 255) * canvas / (255 * 255)
+                                           : int(std::sqrt(double(canvas * 255))) - canvas;
+    return (canvas * 255 * 255 + 255 * delta * darkened) / (255 * 255);
+}
+
+// The engine keeps a painter's opacity as a fraction of 256 (truncated) and scales it to a
+// constant alpha of 255.
+int constantAlpha(double opacity)
+{
+    return (int(std::clamp(opacity, 0.0, 1.0) * 256) * 255) >> 8;
+}
+
+// `over` * alpha + `under` * (255 - alpha), divided by 255 with the engine's rounding.
+int interpolate(int over, int under, int alpha)
+{
+    const int sum = over * alpha + under * (255 - alpha);
+    return (sum + (sum >> 8) + 0x80) >> 8;
+}
+
+} // namespace
+
+SoftLightTable::SoftLightTable(double opacity)
+{
+    const int alpha = constantAlpha(opacity);
+    for (int source = 0; source < 256; ++source) {
+        for (int canvas = 0; canvas < 256; ++canvas)
+            m_channels[source * 256 + canvas] = uchar(interpolate(softLight(canvas, source), canvas, alpha));
+    }
+}
+
+void SoftLightTable::blendRow(QRgb* canvas, const QRgb* source, int width) const
+{
+    const auto lit = [this](int source, int canvas) { return m_channels[source * 256 + canvas]; };
+    for (int x = 0; x < width; ++x) {
+        const QRgb under = canvas[x];
+        const QRgb over = source[x];
+        canvas[x]
+            = qRgb(lit(qRed(over), qRed(under)), lit(qGreen(over), qGreen(under)), lit(qBlue(over), qBlue(under)));
+    }
+}

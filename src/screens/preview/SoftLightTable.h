@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRgb>
+
+#include <array>
+
+// The raster engine's soft-light of an opaque source over an opaque canvas, drawn at a constant
+// opacity. Between opaque pixels each channel's result depends only on the source and canvas
+// bytes, so all of them are worked out once, with the engine's own integer rounding: the
+// output is the same, byte for byte, as QPainter::CompositionMode_SoftLight at that opacity.
+class SoftLightTable
+{
+public:
+    explicit SoftLightTable(double opacity);
+
+    // Lays `width` source pixels over the canvas row in place.
+    void blendRow(QRgb* canvas, const QRgb* source, int width) const;
+
+private:
+    // Indexed by source byte * 256 + canvas byte.
+    std::array<uchar, 256 * 256> m_channels {};
+};
