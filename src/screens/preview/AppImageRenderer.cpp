@@ -152,30 +152,42 @@ void AppImageRenderer::drawBand(QImage& frame, const QRect& band) const
 
 void AppImageRenderer::drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const
 {
-    // A source of the frame's size in the frame's format is read in place; any other is kept
-    // scaled, one chunk of rows at a time, as the engine drew it under the result.
-    const bool sourceFitsFrame = original->size() == frame.size() && original->format() == QImage::Format_RGB32;
+    // A picture of the frame's size in the frame's format is read in place; any other is drawn
+    // by the engine into the canvas. A scaled source that the engine then covers with the result
+    // is kept aside, one chunk of rows at a time, for the soft light.
+    const auto fitsFrame = [&frame](const QImage& picture) {
+        return picture.size() == frame.size() && picture.format() == QImage::Format_RGB32;
+    };
+    const bool sourceFits = fitsFrame(*original);
+    const bool resultFits = fitsFrame(image);
     const int width = frame.width();
     const int chunkRows = std::max(1, chunkPixels / width);
-    std::vector<QRgb> scaledSource(sourceFitsFrame ? 0 : size_t(chunkRows) * width);
+    std::vector<QRgb> scaledSource(sourceFits || resultFits ? 0 : size_t(chunkRows) * width);
+    const auto row
+        = [](const QImage& picture, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
     QPainter painter(&frame);
     painter.setRenderHints(renderHints);
     for (int top = band.top(); top < band.top() + band.height(); top += chunkRows) {
         const QRect chunk(0, top, width, std::min(chunkRows, band.top() + band.height() - top));
         painter.setClipRect(chunk);
-        drawFilling(painter, *original, frame.rect());
-        if (!sourceFitsFrame) {
-            for (int y = chunk.top(); y <= chunk.bottom(); ++y)
-                std::memcpy(
-                    scaledSource.data() + size_t(y - top) * width, frame.constScanLine(y), width * sizeof(QRgb));
+        if (!sourceFits || !resultFits)
+            drawFilling(painter, *original, frame.rect());
+        for (int y = chunk.top(); y <= chunk.bottom() && !scaledSource.empty(); ++y)
+            std::memcpy(scaledSource.data() + size_t(y - top) * width, row(frame, y), width * sizeof(QRgb));
+        if (!resultFits) {
+            painter.setOpacity(blend);
+            drawFilling(painter, image, frame.rect());
+            painter.setOpacity(1);
         }
-        painter.setOpacity(blend);
-        drawFilling(painter, image, frame.rect());
-        painter.setOpacity(1);
         for (int y = chunk.top(); y <= chunk.bottom(); ++y) {
-            const auto* source = sourceFitsFrame ? reinterpret_cast<const QRgb*>(original->constScanLine(y))
-                                                 : scaledSource.data() + size_t(y - top) * width;
-            softLight.blendRow(reinterpret_cast<QRgb*>(frame.scanLine(y)), source, width);
+            auto* canvas = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            const QRgb* source = sourceFits ? row(*original, y)
+                : scaledSource.empty()      ? canvas
+                                            : scaledSource.data() + size_t(y - top) * width;
+            if (resultFits)
+                softLight.blendRow(canvas, source, row(image, y), width);
+            else
+                softLight.blendRow(canvas, source, width);
         }
     }
     if (watermark) {

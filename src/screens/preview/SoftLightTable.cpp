@@ -32,11 +32,19 @@ int interpolate(int over, int under, int alpha)
     return (sum + (sum >> 8) + 0x80) >> 8;
 }
 
+// x * alpha / 255 with the engine's rounding.
+int multiply(int x, int alpha)
+{
+    const int product = x * alpha;
+    return (product + (product >> 8) + 0x80) >> 8;
+}
+
 } // namespace
 
 SoftLightTable::SoftLightTable(double opacity)
 {
-    const int alpha = constantAlpha(opacity);
+    m_alpha = constantAlpha(opacity);
+    const int alpha = m_alpha;
     for (int source = 0; source < 256; ++source) {
         for (int canvas = 0; canvas < 256; ++canvas)
             m_channels[source * 256 + canvas] = uchar(interpolate(softLight(canvas, source), canvas, alpha));
@@ -51,5 +59,19 @@ void SoftLightTable::blendRow(QRgb* canvas, const QRgb* source, int width) const
         const QRgb over = source[x];
         canvas[x]
             = qRgb(lit(qRed(over), qRed(under)), lit(qGreen(over), qGreen(under)), lit(qBlue(over), qBlue(under)));
+    }
+}
+
+void SoftLightTable::blendRow(QRgb* canvas, const QRgb* source, const QRgb* result, int width) const
+{
+    // Each layer's share is rounded apart, as the engine's texture fill does.
+    const auto composed = [this](int source, int result) {
+        return m_channels[source * 256 + multiply(result, m_alpha) + multiply(source, 255 - m_alpha)];
+    };
+    for (int x = 0; x < width; ++x) {
+        const QRgb under = source[x];
+        const QRgb over = result[x];
+        canvas[x] = qRgb(composed(qRed(under), qRed(over)), composed(qGreen(under), qGreen(over)),
+            composed(qBlue(under), qBlue(over)));
     }
 }

@@ -15,8 +15,14 @@ public:
 
     // Lays `width` source pixels over the canvas row in place.
     void blendRow(QRgb* canvas, const QRgb* source, int width) const;
+    // Writes into the canvas row the opaque result over the source at the opacity, as the engine
+    // draws an image with smooth pixmap transformation on (the same rounding), then the source
+    // in soft light over that. `source` may be
+    // the canvas row itself.
+    void blendRow(QRgb* canvas, const QRgb* source, const QRgb* result, int width) const;
 
 private:
+    int m_alpha = 0;
     // Indexed by source byte * 256 + canvas byte.
     std::array<uchar, 256 * 256> m_channels {};
 };

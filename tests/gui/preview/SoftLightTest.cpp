@@ -13,6 +13,9 @@
 namespace
 {
 
+// As the preview draws: the engine rounds an image drawn at an opacity differently without them.
+constexpr auto renderHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+
 QImage noise(int width, int height, quint32 seed, QImage::Format format = QImage::Format_RGB32)
 {
     QRandomGenerator random(seed);
@@ -74,7 +77,7 @@ QImage paintedComposite(const AppImageRenderer& renderer, QSize pixels)
 {
     QImage canvas(pixels, QImage::Format_RGB32);
     QPainter painter(&canvas);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(renderHints);
     drawFilling(painter, *renderer.original, canvas.rect());
     painter.setOpacity(renderer.blend);
     drawFilling(painter, renderer.image, canvas.rect());
@@ -97,55 +100,80 @@ protected:
 
 TEST_F(SoftLight, TableMatchesTheEngineForEveryPairOfBytes)
 {
-    const QImage canvas = everyPair(false);
-    const QImage source = everyPair(true);
+    // Each channel of `under` meets each value of `over` once: as the canvas under the source in
+    // soft light, and as the result drawn over the source before the soft light.
+    const QImage under = everyPair(false);
+    const QImage over = everyPair(true);
     for (const double opacity : { 0.0, 0.001, 0.2, 0.37, 0.5, 0.75, 0.999, 1.0 }) {
         SCOPED_TRACE(opacity);
-        QImage painted = canvas;
-        QPainter painter(&painted);
-        painter.setOpacity(opacity);
-        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        painter.drawImage(0, 0, source);
-        painter.end();
+        QImage lit = under;
+        QImage composed = over;
+        for (QImage* canvas : { &lit, &composed }) {
+            QPainter painter(canvas);
+            painter.setRenderHints(renderHints);
+            painter.setOpacity(opacity);
+            if (canvas == &composed)
+                painter.drawImage(0, 0, under);
+            painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+            painter.drawImage(0, 0, over);
+        }
 
-        QImage looked = canvas;
         const SoftLightTable table(opacity);
-        for (int y = 0; y < 256; ++y)
-            table.blendRow(reinterpret_cast<QRgb*>(looked.scanLine(y)),
-                reinterpret_cast<const QRgb*>(source.constScanLine(y)), 256);
-        const Difference difference = compare(looked, painted);
-        EXPECT_EQ(difference.channels, 0) << "largest difference " << difference.largest;
+        QImage litFromTable = under;
+        QImage composedFromTable(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 256; ++y) {
+            const auto* overRow = reinterpret_cast<const QRgb*>(over.constScanLine(y));
+            table.blendRow(reinterpret_cast<QRgb*>(litFromTable.scanLine(y)), overRow, 256);
+            table.blendRow(reinterpret_cast<QRgb*>(composedFromTable.scanLine(y)), overRow,
+                reinterpret_cast<const QRgb*>(under.constScanLine(y)), 256);
+        }
+        for (const auto& [fromTable, painted] :
+            { std::pair(&litFromTable, &lit), std::pair(&composedFromTable, &composed) }) {
+            const Difference difference = compare(*fromTable, *painted);
+            EXPECT_EQ(difference.channels, 0) << "largest difference " << difference.largest;
+        }
     }
+}
+
+QImage atDensity(QImage picture, double ratio)
+{
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 TEST_F(SoftLight, CompositeEqualsTheEnginesLayerByLayer)
 {
     const struct {
         const char* name;
-        QSize result;
+        QImage result;
         QImage source;
         double blend;
         bool watermark;
     } cases[] = {
-        { "same size", { 301, 203 }, noise(301, 203, 2), 0.5, true },
-        { "same size, blend 0", { 301, 203 }, noise(301, 203, 3), 0, false },
-        { "same size, blend 1", { 301, 203 }, noise(301, 203, 4), 1, true },
-        { "wider source, shrunk", { 333, 257 }, noise(500, 180, 5), 0.5, true },
-        { "taller source, enlarged", { 401, 301 }, noise(120, 400, 6), 0.37, false },
-        { "many chunks per band, scaled", { 4099, 150 }, noise(2000, 160, 7), 0.5, true },
-        { "many chunks per band, same size", { 4099, 150 }, noise(4099, 150, 8), 0.63, false },
-        { "source in 24-bit colour", { 257, 199 }, noise(257, 199, 9, QImage::Format_RGB888), 0.5, false },
-        { "source with an alpha channel", { 257, 199 }, noise(257, 199, 10, QImage::Format_ARGB32), 0.5, true },
-        { "one row", { 517, 1 }, noise(517, 1, 11), 0.5, false },
+        { "same size", noise(301, 203, 1), noise(301, 203, 2), 0.5, true },
+        { "same size, blend 0", noise(301, 203, 1), noise(301, 203, 3), 0, false },
+        { "same size, blend 1", noise(301, 203, 1), noise(301, 203, 4), 1, true },
+        { "wider source, shrunk", noise(333, 257, 1), noise(500, 180, 5), 0.5, true },
+        { "taller source, enlarged", noise(401, 301, 1), noise(120, 400, 6), 0.37, false },
+        { "many chunks per band, scaled", noise(4099, 150, 1), noise(2000, 160, 7), 0.5, true },
+        { "many chunks per band, same size", noise(4099, 150, 1), noise(4099, 150, 8), 0.63, false },
+        { "source in 24-bit colour", noise(257, 199, 1), noise(257, 199, 9, QImage::Format_RGB888), 0.5, false },
+        { "source with an alpha channel", noise(257, 199, 1), noise(257, 199, 10, QImage::Format_ARGB32), 0.5, true },
+        { "result in 24-bit colour", noise(257, 199, 1, QImage::Format_RGB888), noise(257, 199, 11), 0.5, true },
+        { "result at twice the density, same-size source", atDensity(noise(514, 398, 1), 2), noise(257, 199, 12), 0.5,
+            false },
+        { "result at twice the density, scaled source", atDensity(noise(4002, 300, 1), 2), noise(900, 160, 13), 0.25,
+            true },
+        { "one row", noise(517, 1, 1), noise(517, 1, 14), 0.5, false },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        const AppImageRenderer renderer { noise(entry.result.width(), entry.result.height(), 1), entry.source,
-            entry.blend, entry.watermark };
+        const AppImageRenderer renderer { entry.result, entry.source, entry.blend, entry.watermark };
         const auto rendered = renderer.render();
         ASSERT_TRUE(rendered.has_value());
-        ASSERT_EQ(rendered->size(), entry.result);
-        const Difference difference = compare(*rendered, paintedComposite(renderer, entry.result));
+        const QSize points = entry.result.deviceIndependentSize().toSize();
+        ASSERT_EQ(rendered->size(), points);
+        const Difference difference = compare(*rendered, paintedComposite(renderer, points));
         EXPECT_EQ(difference.channels, 0) << "largest difference " << difference.largest;
     }
 }
