@@ -43,35 +43,37 @@ int multiply(int x, int alpha)
 
 SoftLightTable::SoftLightTable(double opacity)
 {
-    m_alpha = constantAlpha(opacity);
-    const int alpha = m_alpha;
+    const int alpha = constantAlpha(opacity);
     for (int source = 0; source < 256; ++source) {
         for (int canvas = 0; canvas < 256; ++canvas)
-            m_channels[source * 256 + canvas] = uchar(interpolate(softLight(canvas, source), canvas, alpha));
+            m_lit[source * 256 + canvas] = uchar(interpolate(softLight(canvas, source), canvas, alpha));
+        // Each layer's share is rounded apart, as the engine's texture fill does.
+        m_resultShares[source] = quint16(multiply(source, alpha));
+        m_litRowsUnderResult[source] = quint16(source * 256 + multiply(source, 255 - alpha));
     }
 }
 
 void SoftLightTable::blendRow(QRgb* canvas, const QRgb* source, int width) const
 {
-    const auto lit = [this](int source, int canvas) { return m_channels[source * 256 + canvas]; };
+    const uchar* const lit = m_lit.data();
     for (int x = 0; x < width; ++x) {
         const QRgb under = canvas[x];
         const QRgb over = source[x];
-        canvas[x]
-            = qRgb(lit(qRed(over), qRed(under)), lit(qGreen(over), qGreen(under)), lit(qBlue(over), qBlue(under)));
+        canvas[x] = qRgb(lit[qRed(over) * 256 + qRed(under)], lit[qGreen(over) * 256 + qGreen(under)],
+            lit[qBlue(over) * 256 + qBlue(under)]);
     }
 }
 
 void SoftLightTable::blendRow(QRgb* canvas, const QRgb* source, const QRgb* result, int width) const
 {
-    // Each layer's share is rounded apart, as the engine's texture fill does.
-    const auto composed = [this](int source, int result) {
-        return m_channels[source * 256 + multiply(result, m_alpha) + multiply(source, 255 - m_alpha)];
-    };
+    const uchar* const lit = m_lit.data();
+    const quint16* const litRows = m_litRowsUnderResult.data();
+    const quint16* const resultShares = m_resultShares.data();
     for (int x = 0; x < width; ++x) {
         const QRgb under = source[x];
         const QRgb over = result[x];
-        canvas[x] = qRgb(composed(qRed(under), qRed(over)), composed(qGreen(under), qGreen(over)),
-            composed(qBlue(under), qBlue(over)));
+        canvas[x] = qRgb(lit[litRows[qRed(under)] + resultShares[qRed(over)]],
+            lit[litRows[qGreen(under)] + resultShares[qGreen(over)]],
+            lit[litRows[qBlue(under)] + resultShares[qBlue(over)]]);
     }
 }

@@ -22,7 +22,11 @@ public:
     void blendRow(QRgb* canvas, const QRgb* source, const QRgb* result, int width) const;
 
 private:
-    int m_alpha = 0;
     // Indexed by source byte * 256 + canvas byte.
-    std::array<uchar, 256 * 256> m_channels {};
+    std::array<uchar, 256 * 256> m_lit {};
+    // A result byte's share of the canvas under the soft light.
+    std::array<quint16, 256> m_resultShares {};
+    // Where a source byte's row of `m_lit` starts, moved on by the source's share of the canvas
+    // under the result.
+    std::array<quint16, 256> m_litRowsUnderResult {};
 };
