@@ -57,9 +57,16 @@ const QImage& sourcePhoto()
     return image;
 }
 
-void composite(benchmark::State& state, bool withSource, bool withWatermark)
+// A camera photo's own size under a result of another: the source is scaled to fill the frame.
+const QImage& cameraPhoto()
 {
-    const AppImageRenderer renderer { resultPhoto(), withSource ? std::optional(sourcePhoto()) : std::nullopt, blend,
+    static const QImage image = photo(4032, 3024, 90);
+    return image;
+}
+
+void composite(benchmark::State& state, const QImage* source, bool withWatermark)
+{
+    const AppImageRenderer renderer { resultPhoto(), source ? std::optional(*source) : std::nullopt, blend,
         withWatermark };
     // Process CPU time, all threads: the work itself, apart from how busy the machine is.
     const std::clock_t cpuBefore = std::clock();
@@ -71,12 +78,19 @@ void composite(benchmark::State& state, bool withSource, bool withWatermark)
     state.counters["process_cpu_ms"] = cpuMs / double(state.iterations());
 }
 
-BENCHMARK_CAPTURE(composite, source_and_watermark, true, true)
+BENCHMARK_CAPTURE(composite, source_and_watermark, &sourcePhoto(), true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
-BENCHMARK_CAPTURE(composite, source_only, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(composite, result_only, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(composite, scaled_source_and_watermark, &cameraPhoto(), true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK_CAPTURE(composite, source_only, &sourcePhoto(), false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK_CAPTURE(composite, result_only, nullptr, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 struct Spread {
     double median = 0;

@@ -152,46 +152,55 @@ void AppImageRenderer::drawBand(QImage& frame, const QRect& band) const
 
 void AppImageRenderer::drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const
 {
+    std::vector<QRgb> scaledSource;
+    QPainter painter(&frame);
+    painter.setRenderHints(renderHints);
+    const int chunkRows = std::max(1, chunkPixels / frame.width());
+    for (int top = band.top(); top < band.top() + band.height(); top += chunkRows) {
+        const QRect chunk(0, top, frame.width(), std::min(chunkRows, band.top() + band.height() - top));
+        painter.setClipRect(chunk);
+        drawLitChunk(painter, frame, chunk, softLight, scaledSource);
+    }
+    if (watermark) {
+        painter.setClipRect(band);
+        drawBadge(painter, QSizeF(frame.size()));
+    }
+}
+
+void AppImageRenderer::drawLitChunk(QPainter& painter, QImage& frame, const QRect& chunk,
+    const SoftLightTable& softLight, std::vector<QRgb>& scaledSource) const
+{
     // A picture of the frame's size in the frame's format is read in place; any other is drawn
-    // by the engine into the canvas. A scaled source that the engine then covers with the result
-    // is kept aside, one chunk of rows at a time, for the soft light.
+    // by the engine into the canvas. A scaled source that the engine then covers with the
+    // result is kept aside for the soft light.
     const auto fitsFrame = [&frame](const QImage& picture) {
         return picture.size() == frame.size() && picture.format() == QImage::Format_RGB32;
     };
     const bool sourceFits = fitsFrame(*original);
     const bool resultFits = fitsFrame(image);
-    const int width = frame.width();
-    const int chunkRows = std::max(1, chunkPixels / width);
-    std::vector<QRgb> scaledSource(sourceFits || resultFits ? 0 : size_t(chunkRows) * width);
     const auto row
         = [](const QImage& picture, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
-    QPainter painter(&frame);
-    painter.setRenderHints(renderHints);
-    for (int top = band.top(); top < band.top() + band.height(); top += chunkRows) {
-        const QRect chunk(0, top, width, std::min(chunkRows, band.top() + band.height() - top));
-        painter.setClipRect(chunk);
-        if (!sourceFits || !resultFits)
-            drawFilling(painter, *original, frame.rect());
-        for (int y = chunk.top(); y <= chunk.bottom() && !scaledSource.empty(); ++y)
-            std::memcpy(scaledSource.data() + size_t(y - top) * width, row(frame, y), width * sizeof(QRgb));
-        if (!resultFits) {
-            painter.setOpacity(blend);
-            drawFilling(painter, image, frame.rect());
-            painter.setOpacity(1);
-        }
-        for (int y = chunk.top(); y <= chunk.bottom(); ++y) {
-            auto* canvas = reinterpret_cast<QRgb*>(frame.scanLine(y));
-            const QRgb* source = sourceFits ? row(*original, y)
-                : scaledSource.empty()      ? canvas
-                                            : scaledSource.data() + size_t(y - top) * width;
-            if (resultFits)
-                softLight.blendRow(canvas, source, row(image, y), width);
-            else
-                softLight.blendRow(canvas, source, width);
-        }
+    const int width = chunk.width();
+    if (!sourceFits || !resultFits)
+        drawFilling(painter, *original, frame.rect());
+    if (!sourceFits && !resultFits) {
+        scaledSource.resize(size_t(chunk.height()) * width);
+        for (int y = chunk.top(); y <= chunk.bottom(); ++y)
+            std::memcpy(&scaledSource[size_t(y - chunk.top()) * width], row(frame, y), width * sizeof(QRgb));
     }
-    if (watermark) {
-        painter.setClipRect(band);
-        drawBadge(painter, QSizeF(frame.size()));
+    if (!resultFits) {
+        painter.setOpacity(blend);
+        drawFilling(painter, image, frame.rect());
+        painter.setOpacity(1);
+    }
+    for (int y = chunk.top(); y <= chunk.bottom(); ++y) {
+        auto* canvas = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        const QRgb* source = sourceFits ? row(*original, y)
+            : resultFits                ? canvas
+                                        : &scaledSource[size_t(y - chunk.top()) * width];
+        if (resultFits)
+            softLight.blendRow(canvas, source, row(image, y), width);
+        else
+            softLight.blendRow(canvas, source, width);
     }
 }

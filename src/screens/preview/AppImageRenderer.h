@@ -8,6 +8,7 @@ class QPaintDevice;
 class SoftLightTable;
 
 #include <optional>
+#include <vector>
 
 // The composite that the preview shares and saves while blending is on: the source photo
 // filling the frame, the result over it at `blend`, the source again in soft light at `blend`,
@@ -41,4 +42,8 @@ private:
     void drawBand(QImage& frame, const QRect& band) const;
     // The same over an opaque source, a chunk of rows at a time, the soft light from `softLight`.
     void drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const;
+    // One chunk of those rows, the painter clipped to it; `scaledSource` holds a scaled source's
+    // rows of the chunk while the result covers them in the canvas.
+    void drawLitChunk(QPainter& painter, QImage& frame, const QRect& chunk, const SoftLightTable& softLight,
+        std::vector<QRgb>& scaledSource) const;
 };

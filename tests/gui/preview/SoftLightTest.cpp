@@ -162,7 +162,7 @@ TEST_F(SoftLight, CompositeEqualsTheEnginesLayerByLayer)
         { "result in 24-bit colour", noise(257, 199, 1, QImage::Format_RGB888), noise(257, 199, 11), 0.5, true },
         { "result at twice the density, same-size source", atDensity(noise(514, 398, 1), 2), noise(257, 199, 12), 0.5,
             false },
-        { "result at twice the density, scaled source", atDensity(noise(4002, 300, 1), 2), noise(900, 160, 13), 0.25,
+        { "result at twice the density, scaled source", atDensity(noise(8200, 300, 1), 2), noise(1800, 160, 13), 0.25,
             true },
         { "one row", noise(517, 1, 1), noise(517, 1, 14), 0.5, false },
     };
