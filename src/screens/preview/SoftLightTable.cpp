@@ -13,9 +13,10 @@ int softLight(int canvas, int source)
     const int delta = 2 * source - 255;
     if (delta < 0)
         return canvas * (255 * 255 + delta * (255 - canvas)) / (255 * 255);
-    const int darkened = canvas * 4 <= 255 ? ((16 * canvas - 12 * 255) * canvas + 3 * 255 * 255) * canvas / (255 * 255)
-                                           : int(std::sqrt(double(canvas * 255))) - canvas;
-    return (canvas * 255 * 255 + 255 * delta * darkened) / (255 * 255);
+    // How far a light source lifts the canvas, before its strength is applied.
+    const int lift = canvas * 4 <= 255 ? ((16 * canvas - 12 * 255) * canvas + 3 * 255 * 255) * canvas / (255 * 255)
+                                       : int(std::sqrt(double(canvas * 255))) - canvas;
+    return (canvas * 255 * 255 + 255 * delta * lift) / (255 * 255);
 }
 
 // The engine keeps a painter's opacity as a fraction of 256 (truncated) and scales it to a

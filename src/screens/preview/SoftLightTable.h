@@ -17,8 +17,7 @@ public:
     void blendRow(QRgb* canvas, const QRgb* source, int width) const;
     // Writes into the canvas row the opaque result over the source at the opacity, as the engine
     // draws an image with smooth pixmap transformation on (the same rounding), then the source
-    // in soft light over that. `source` may be
-    // the canvas row itself.
+    // in soft light over that. `source` may be the canvas row itself.
     void blendRow(QRgb* canvas, const QRgb* source, const QRgb* result, int width) const;
 
 private:
