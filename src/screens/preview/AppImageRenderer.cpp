@@ -1,4 +1,5 @@
 #include "AppImageRenderer.h"
+#include "SoftLightTable.h"
 
 #include "models/LargeImage.h"
 #include "ui/AssetCatalogue.h"
@@ -12,12 +13,18 @@
 #include <QtConcurrent>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
 
 const QString badgeText = QStringLiteral("Quendra");
 constexpr double badgeSpacing = 9;
+constexpr auto renderHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+// Rows drawn together hold about this many pixels, so that a chunk's source and canvas rows are
+// still in cache from one layer to the next.
+constexpr int chunkPixels = 64 * 1024;
 
 // The badge's face at width / 20 pixels on `device`, whatever its density.
 QFont badgeFont(double width, const QPaintDevice& device)
@@ -40,7 +47,9 @@ void drawFilling(QPainter& painter, const QImage& picture, const QRect& frame)
     painter.drawImage(target, picture, picture.rect());
 }
 
-void drawBadge(QPainter& painter, QSizeF size)
+} // namespace
+
+void AppImageRenderer::drawBadge(QPainter& painter, QSizeF size)
 {
     const AppImageRenderer::Badge badge = AppImageRenderer::badgeLayout(size, *painter.device());
     QPainterPath background;
@@ -57,8 +66,6 @@ void drawBadge(QPainter& painter, QSizeF size)
     painter.setPen(Qt::white);
     painter.drawText(badge.text, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
 }
-
-} // namespace
 
 AppImageRenderer::Badge AppImageRenderer::badgeLayout(QSizeF size, const QPaintDevice& device)
 {
@@ -93,6 +100,9 @@ std::optional<QImage> AppImageRenderer::render() const
         = allocateLargeImage(pixels, hasOriginal ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         return std::nullopt;
+    // Between opaque pixels the soft light is a table lookup, far cheaper than the engine's.
+    const std::optional<SoftLightTable> softLight
+        = hasOriginal && !original->hasAlphaChannel() ? std::optional(SoftLightTable(blend)) : std::nullopt;
 
     // Bands of rows are drawn side by side; each painter only touches its own rows. Even the
     // first writes into the new canvas are spread: faulting in 48 MB of fresh pages on one thread
@@ -107,32 +117,90 @@ std::optional<QImage> AppImageRenderer::render() const
     uchar* const bits = canvas.bits();
     const qsizetype stride = canvas.bytesPerLine();
     QtConcurrent::blockingMap(bands, [&](const QRect& band) {
-        // Paints into the canvas's own rows: this image must not be detached.
-        QImage rows(bits + band.top() * stride, band.width(), band.height(), stride, canvas.format());
-        if (!hasOriginal)
-            rows.fill(Qt::transparent);
-        QPainter painter(&rows);
-        painter.translate(0, -band.top());
-        drawScene(painter, pixels);
+        // Paints into the canvas's own pixels, clipped to the band: this image must not be
+        // detached. The whole frame keeps every band's transform the same as one painter's.
+        QImage frame(bits, pixels.width(), pixels.height(), stride, canvas.format());
+        if (softLight)
+            drawLitBand(frame, band, *softLight);
+        else
+            drawBand(frame, band);
     });
     return canvas;
 }
 
-void AppImageRenderer::drawScene(QPainter& painter, QSize pixels) const
+void AppImageRenderer::drawBand(QImage& frame, const QRect& band) const
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    const QRect frame(QPoint(0, 0), pixels);
     const bool hasOriginal = original && !original->isNull();
+    if (!hasOriginal)
+        std::memset(frame.bits() + band.top() * frame.bytesPerLine(), 0, band.height() * frame.bytesPerLine());
+    QPainter painter(&frame);
+    painter.setRenderHints(renderHints);
+    painter.setClipRect(band);
     if (hasOriginal)
-        drawFilling(painter, *original, frame);
+        drawFilling(painter, *original, frame.rect());
     painter.setOpacity(blend);
-    drawFilling(painter, image, frame);
+    drawFilling(painter, image, frame.rect());
     if (hasOriginal) {
         painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        drawFilling(painter, *original, frame);
+        drawFilling(painter, *original, frame.rect());
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     painter.setOpacity(1);
     if (watermark)
-        drawBadge(painter, QSizeF(pixels));
+        drawBadge(painter, QSizeF(frame.size()));
+}
+
+void AppImageRenderer::drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const
+{
+    std::vector<QRgb> scaledSource;
+    QPainter painter(&frame);
+    painter.setRenderHints(renderHints);
+    const int chunkRows = std::max(1, chunkPixels / frame.width());
+    for (int top = band.top(); top < band.top() + band.height(); top += chunkRows) {
+        const QRect chunk(0, top, frame.width(), std::min(chunkRows, band.top() + band.height() - top));
+        painter.setClipRect(chunk);
+        drawLitChunk(painter, frame, chunk, softLight, scaledSource);
+    }
+    if (watermark) {
+        painter.setClipRect(band);
+        drawBadge(painter, QSizeF(frame.size()));
+    }
+}
+
+void AppImageRenderer::drawLitChunk(QPainter& painter, QImage& frame, const QRect& chunk,
+    const SoftLightTable& softLight, std::vector<QRgb>& scaledSource) const
+{
+    // A picture of the frame's size in the frame's format is read in place; any other is drawn
+    // by the engine into the canvas. A scaled source that the engine then covers with the
+    // result is kept aside for the soft light.
+    const auto fitsFrame = [&frame](const QImage& picture) {
+        return picture.size() == frame.size() && picture.format() == QImage::Format_RGB32;
+    };
+    const bool sourceFits = fitsFrame(*original);
+    const bool resultFits = fitsFrame(image);
+    const auto row
+        = [](const QImage& picture, int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
+    const int width = chunk.width();
+    if (!sourceFits || !resultFits)
+        drawFilling(painter, *original, frame.rect());
+    if (!sourceFits && !resultFits) {
+        scaledSource.resize(size_t(chunk.height()) * width);
+        for (int y = chunk.top(); y <= chunk.bottom(); ++y)
+            std::memcpy(&scaledSource[size_t(y - chunk.top()) * width], row(frame, y), width * sizeof(QRgb));
+    }
+    if (!resultFits) {
+        painter.setOpacity(blend);
+        drawFilling(painter, image, frame.rect());
+        painter.setOpacity(1);
+    }
+    for (int y = chunk.top(); y <= chunk.bottom(); ++y) {
+        auto* canvas = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        const QRgb* source = sourceFits ? row(*original, y)
+            : resultFits                ? canvas
+                                        : &scaledSource[size_t(y - chunk.top()) * width];
+        if (resultFits)
+            softLight.blendRow(canvas, source, row(image, y), width);
+        else
+            softLight.blendRow(canvas, source, width);
+    }
 }

@@ -5,8 +5,10 @@
 
 class QPainter;
 class QPaintDevice;
+class SoftLightTable;
 
 #include <optional>
+#include <vector>
 
 // The composite that the preview shares and saves while blending is on: the source photo
 // filling the frame, the result over it at `blend`, the source again in soft light at `blend`,
@@ -32,6 +34,16 @@ struct AppImageRenderer {
     };
     static Badge badgeLayout(QSizeF size, const QPaintDevice& device);
 
+    // Draws the badge into the bottom-right corner of an output of `size` on the painter's device.
+    static void drawBadge(QPainter& painter, QSizeF size);
+
 private:
-    void drawScene(QPainter& painter, QSize pixels) const;
+    // The rows of `band` of the whole `frame`, drawn layer after layer by the raster engine.
+    void drawBand(QImage& frame, const QRect& band) const;
+    // The same over an opaque source, a chunk of rows at a time, the soft light from `softLight`.
+    void drawLitBand(QImage& frame, const QRect& band, const SoftLightTable& softLight) const;
+    // One chunk of those rows, the painter clipped to it; `scaledSource` holds a scaled source's
+    // rows of the chunk while the result covers them in the canvas.
+    void drawLitChunk(QPainter& painter, QImage& frame, const QRect& chunk, const SoftLightTable& softLight,
+        std::vector<QRgb>& scaledSource) const;
 };
