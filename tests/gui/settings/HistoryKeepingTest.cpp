@@ -1,6 +1,6 @@
-#include "HistoryFolder.h"
 #include "ScreenFixture.h"
 #include "support/FileGrowthLimit.h"
+#include "support/HistoryFolder.h"
 #include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
 

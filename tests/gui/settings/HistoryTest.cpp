@@ -1,6 +1,6 @@
-#include "HistoryFolder.h"
 #include "ScreenFixture.h"
 #include "support/AccessibleTree.h"
+#include "support/HistoryFolder.h"
 #include "support/TaskRunner.h"
 
 #include "screens/history/HistoryRouter.h"
