@@ -1,8 +1,9 @@
 #include "platform/PlatformLook.h"
 
-#include <QQmlEngine>
-
 #include <mutex>
+
+// Generated with the module; the module has no plugin that would call it.
+void qml_register_types_Quendra_Platform();
 
 namespace
 {
@@ -28,8 +29,5 @@ const PlatformLook& platformLook()
 void registerPlatformLook()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] {
-        qmlRegisterSingletonType<PlatformLookObject>("Quendra.PlatformLook", 1, 0, "PlatformLook",
-            [](QQmlEngine*, QJSEngine*) -> QObject* { return new PlatformLookObject; });
-    });
+    std::call_once(registered, [] { qml_register_types_Quendra_Platform(); });
 }

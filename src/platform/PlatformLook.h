@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // How the desktop stand-ins for system screens (the share sheet, the no-camera message) look.
 // The application hands in its own colours and faces at start-up, so those screens match its
@@ -19,11 +20,12 @@ struct PlatformLook {
 void setPlatformLook(const PlatformLook& look);
 const PlatformLook& platformLook();
 
-// The look as the platform's QML files read it: `import Quendra.PlatformLook` and the
-// singleton `PlatformLook`.
+// The look as the platform's QML files read it: the singleton `PlatformLook` of their module.
 class PlatformLookObject : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PlatformLook)
+    QML_SINGLETON
     Q_PROPERTY(QColor background READ background CONSTANT)
     Q_PROPERTY(QColor panel READ panel CONSTANT)
     Q_PROPERTY(QColor text READ text CONSTANT)
@@ -42,5 +44,6 @@ public:
     QFont button() const { return platformLook().button; }
 };
 
-// Makes the singleton importable; safe to call more than once.
+// Registers the platform's QML module (the views' look) with the engines; safe to call more
+// than once.
 void registerPlatformLook();

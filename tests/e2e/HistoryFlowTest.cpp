@@ -7,6 +7,7 @@
 #include "services/DataBase.h"
 #include "services/ImageSaveService.h"
 #include "services/PopupPresenter.h"
+#include "support/HistoryFolder.h"
 #include "support/HistoryLock.h"
 
 #include <QDir>
@@ -22,13 +23,7 @@ protected:
     void SetUp() override
     {
         // Results of other flows share this process's history; this one starts without them.
-        const auto database = DataBase::open();
-        DataBase::update(
-            [&] {
-                for (const auto& object : database->objectsNewestFirst())
-                    database->remove(object.id);
-            },
-            nullptr, *database);
+        HistoryFolder::removeEveryRecord();
         // Nor with a toast an earlier flow left up.
         PopupPresenter::dismiss();
         AppFixture::SetUp();

@@ -19,14 +19,6 @@
 namespace
 {
 
-std::map<QByteArray, QByteArray> formFields(const nlohmann::json& request)
-{
-    std::map<QByteArray, QByteArray> fields;
-    for (const auto& [key, value] : formPairs(bodyOf(request)))
-        fields[key] = value;
-    return fields;
-}
-
 class HomeFlows : public AppFixture
 {
 protected:
@@ -127,7 +119,7 @@ TEST_F(HomeFlows, AToolAsksConsentOnceThenPreviewsItsResultAndKeepsIt)
     EXPECT_TRUE(overlayGone());
     const auto requests = requestsTo(QStringLiteral("/aitool"));
     ASSERT_EQ(requests.size(), 1u);
-    const auto fields = formFields(requests.front());
+    const auto fields = formFields(bodyOf(requests.front()));
     EXPECT_EQ(fields.at("tool"), "enhance");
     EXPECT_EQ(fields.count("prompt"), 0u);
     auto* preview = topScreen<ImagePreviewViewModel>();
@@ -154,7 +146,7 @@ TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
     ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     const auto requests = requestsTo(QStringLiteral("/aitool"));
     ASSERT_EQ(requests.size(), 1u);
-    const auto fields = formFields(requests.front());
+    const auto fields = formFields(bodyOf(requests.front()));
     EXPECT_EQ(fields.at("prompt"), "9:16");
     EXPECT_EQ(fields.at("tool"), "expand_image");
     EXPECT_FALSE(topScreen<ImagePreviewViewModel>()->originalimage().has_value());

@@ -27,24 +27,11 @@ QImage filled(QColor colour, QSize size = { 64, 48 })
 
 QColor uploadedColour(const nlohmann::json& request, const QByteArray& field, int index = 0)
 {
-    QList<QByteArray> values;
-    for (const auto& [key, value] : formPairs(bodyOf(request))) {
-        if (key == field)
-            values.append(value);
-    }
+    const auto values = formValues(formPairs(bodyOf(request)), field);
     if (index >= values.size())
         return {};
     const QImage image = QImage::fromData(QByteArray::fromBase64(values[index]));
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
-QByteArray formValue(const nlohmann::json& request, const QByteArray& field)
-{
-    for (const auto& [key, value] : formPairs(bodyOf(request))) {
-        if (key == field)
-            return value;
-    }
-    return {};
 }
 
 // Within the few steps that JPEG and PNG round trips leave on flat colours.
@@ -139,7 +126,7 @@ TEST_F(Pages, CreateFromTwoPastedPhotosAndAPromptOpensThePreviewAndKeepsOneRecor
     EXPECT_TRUE(sameColour(uploadedColour(requests[0], "images[]", 0), Qt::red));
     EXPECT_TRUE(sameColour(uploadedColour(requests[0], "images[]", 1), Qt::blue));
     EXPECT_FALSE(uploadedColour(requests[0], "images[]", 2).isValid());
-    EXPECT_EQ(formValue(requests[0], "prompt"), QByteArray("Make me old"));
+    EXPECT_EQ(formValues(formPairs(bodyOf(requests[0])), "prompt").value(0), QByteArray("Make me old"));
     EXPECT_TRUE(waitFor([&] { return historyCount() == historyBefore + 1; }));
     EXPECT_EQ(Storage::shared()->storedValue<bool>(StorageKey::isUserConfirmUploading), true);
 }

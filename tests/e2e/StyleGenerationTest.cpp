@@ -19,15 +19,6 @@
 namespace
 {
 
-// The fields of a form body, as a server reads them.
-std::map<QByteArray, QByteArray> formFields(const nlohmann::json& request)
-{
-    std::map<QByteArray, QByteArray> fields;
-    for (const auto& [key, value] : formPairs(bodyOf(request)))
-        fields[key] = value;
-    return fields;
-}
-
 std::shared_ptr<GeneratorPayload> toonPayload()
 {
     auto payload = std::make_shared<GeneratorPayload>();
@@ -75,7 +66,7 @@ TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     const auto requests = requestsTo(QStringLiteral("/3dbox/v2/generate"));
     ASSERT_EQ(requests.size(), 1u);
-    auto fields = formFields(requests[0]);
+    auto fields = formFields(bodyOf(requests[0]));
     const QImage uploaded = QImage::fromData(QByteArray::fromBase64(fields.at("image")), "JPEG");
     const QImage expected = downscaledForUpload(QImage(photo));
     ASSERT_EQ(uploaded.size(), expected.size());

@@ -55,9 +55,7 @@ TEST_F(StyleQuestions, CharacterAttributesAndTitleReachTheGenerationForm)
 
     const auto requests = requestsTo(QStringLiteral("/3dbox/v2/generate"));
     ASSERT_EQ(requests.size(), 1u);
-    std::map<QByteArray, QByteArray> fields;
-    for (const auto& [key, value] : formPairs(bodyOf(requests[0])))
-        fields[key] = value;
+    auto fields = formFields(bodyOf(requests[0]));
     const std::pair<QByteArray, QByteArray> expected[]
         = { { "style", "lego" }, { "gender", "dog" }, { "items", "Ghost,Spider web" }, { "prompt", "red cape" },
               { "title", "Dog Days" }, { "color", "light-purple" } };

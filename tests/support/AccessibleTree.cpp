@@ -18,12 +18,32 @@ void collect(QAccessibleInterface* node, int depth, QList<AccessibleNode>& nodes
     }
 }
 
-bool isControl(QAccessible::Role role)
+const QList<QAccessible::Role> controlRoles { QAccessible::Button, QAccessible::PageTab, QAccessible::CheckBox,
+    QAccessible::RadioButton, QAccessible::Slider, QAccessible::SpinBox, QAccessible::ComboBox,
+    QAccessible::EditableText };
+
+QList<AccessibleNode> unnamedNodes(const QList<AccessibleNode>& nodes, const QList<QAccessible::Role>& roles)
 {
-    static const QList<QAccessible::Role> controls { QAccessible::Button, QAccessible::PageTab, QAccessible::CheckBox,
-        QAccessible::RadioButton, QAccessible::Slider, QAccessible::SpinBox, QAccessible::ComboBox,
-        QAccessible::EditableText };
-    return controls.contains(role);
+    QList<AccessibleNode> unnamed;
+    for (const auto& node : nodes) {
+        if (roles.contains(node.role) && node.name.trimmed().isEmpty())
+            unnamed.append(node);
+    }
+    return unnamed;
+}
+
+::testing::AssertionResult everyNodeIsNamed(QObject* root, const QList<QAccessible::Role>& roles)
+{
+    // Without a screen reader on the bus, only the controls there are when accessibility is
+    // switched on take their roles; one that listens has them all.
+    activateAccessibility();
+    const auto nodes = accessibleTree(root);
+    const auto unnamed = unnamedNodes(nodes, roles);
+    if (unnamed.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "unnamed nodes:\n"
+                                         << describe(unnamed).toStdString() << "in\n"
+                                         << describe(nodes).toStdString();
 }
 
 } // namespace
@@ -71,24 +91,15 @@ QString describe(const QList<AccessibleNode>& nodes)
 
 QList<AccessibleNode> unnamedControls(const QList<AccessibleNode>& nodes)
 {
-    QList<AccessibleNode> unnamed;
-    for (const auto& node : nodes) {
-        if (isControl(node.role) && node.name.trimmed().isEmpty())
-            unnamed.append(node);
-    }
-    return unnamed;
+    return unnamedNodes(nodes, controlRoles);
 }
 
 ::testing::AssertionResult everyControlIsNamed(QObject* root)
 {
-    // Without a screen reader on the bus, only the controls there are when accessibility is
-    // switched on take their roles; one that listens has them all.
-    activateAccessibility();
-    const auto nodes = accessibleTree(root);
-    const auto unnamed = unnamedControls(nodes);
-    if (unnamed.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "unnamed controls:\n"
-                                         << describe(unnamed).toStdString() << "in\n"
-                                         << describe(nodes).toStdString();
+    return everyNodeIsNamed(root, controlRoles);
+}
+
+::testing::AssertionResult everyControlAndTextIsNamed(QObject* root)
+{
+    return everyNodeIsNamed(root, controlRoles + QList { QAccessible::StaticText, QAccessible::Heading });
 }

@@ -38,3 +38,6 @@ QList<AccessibleNode> unnamedControls(const QList<AccessibleNode>& nodes);
 // Succeeds when every control shown under `root` (a window or an item) has a name, read with
 // accessibility switched on; the message lists the unnamed ones and the whole tree.
 ::testing::AssertionResult everyControlIsNamed(QObject* root);
+
+// The same for every text and heading too.
+::testing::AssertionResult everyControlAndTextIsNamed(QObject* root);

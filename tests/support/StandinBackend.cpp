@@ -117,17 +117,6 @@ nlohmann::json StandinBackend::lastRequest() const
     return all.empty() ? nlohmann::json() : all.back();
 }
 
-QList<std::pair<QByteArray, QByteArray>> formPairs(const QByteArray& body)
-{
-    QList<std::pair<QByteArray, QByteArray>> pairs;
-    for (const auto& field : body.split('&')) {
-        const auto separator = field.indexOf('=');
-        pairs.append({ QByteArray::fromPercentEncoding(field.left(separator)),
-            QByteArray::fromPercentEncoding(field.mid(separator + 1)) });
-    }
-    return pairs;
-}
-
 QByteArray bodyOf(const nlohmann::json& request)
 {
     return QByteArray::fromStdString(request.at("body").get<std::string>());

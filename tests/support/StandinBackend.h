@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FormBody.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -44,8 +46,6 @@ private:
     int m_port = 0;
 };
 
-// Key/value pairs of a form body as a server's parser reads them.
-QList<std::pair<QByteArray, QByteArray>> formPairs(const QByteArray& body);
 QByteArray bodyOf(const nlohmann::json& request);
 
 // A small picture as base64 PNG.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Quendra.PlatformLook
+import Quendra.Platform
 
 // A capsule button in the application's look: filled with the accent colour for the main
 // choice, else a quiet panel-coloured capsule.
@@ -10,14 +10,13 @@ T.Button {
     property bool prominent: true
 
     Accessible.name: text
-    implicitWidth: Math.max(120, label.implicitWidth + 48)
+    implicitWidth: Math.max(120, implicitContentWidth + 48)
     implicitHeight: 52
     scale: pressed ? 0.97 : 1
 
     Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
     contentItem: Text {
-        id: label
         text: control.text
         textFormat: Text.PlainText
         font: PlatformLook.button

@@ -1,5 +1,5 @@
 import QtQuick
-import Quendra.PlatformLook
+import Quendra.Platform
 
 // Shown instead of the camera on a machine without one; closing it cancels the pick.
 Rectangle {

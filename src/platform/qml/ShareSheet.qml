@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtQuick.Templates as T
-import Quendra.PlatformLook
+import Quendra.Platform
 
 // The share sheet: a panel of choices at the bottom of a dimmed screen.
 Rectangle {
@@ -32,7 +32,8 @@ Rectangle {
         acceptLabel: qsTr("Save")
         defaultSuffix: "png"
         // The sheet asks before replacing a file, so a desktop dialog that would ask too does not.
-        options: FileDialog.DontConfirmOverwrite
+        // Qt 6.4's type description of the dialog leaves out the type of its option flags.
+        options: FileDialog.DontConfirmOverwrite // qmllint disable type
         nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg)")]
         onAccepted: root.sheet.saveTo(selectedFile)
     }

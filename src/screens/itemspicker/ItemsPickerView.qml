@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Quendra.Ui
 import Quendra.Screens.ItemsPicker
 
@@ -12,7 +11,7 @@ Rectangle {
     required property ItemsPickerViewModel viewModel
 
     function endTyping() {
-        field.focus = false
+        customBox.endTyping()
     }
 
     Connections {
@@ -87,55 +86,14 @@ Rectangle {
                         Accessible.name: text
                     }
 
-                    Item {
+                    TextFieldBox {
+                        id: customBox
+                        fieldObjectName: "customField"
                         width: parent.width
-                        height: box.height + 8
-
-                        Rectangle {
-                            id: box
-                            objectName: "fieldBox"
-                            y: 8
-                            width: parent.width
-                            height: field.implicitHeight + 40
-                            radius: 15
-                            color: Colors.w05
-                            border.width: 1
-                            border.color: field.activeFocus ? Colors.app : Colors.w12
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: field.forceActiveFocus()
-                            }
-
-                            Text {
-                                objectName: "placeholder"
-                                anchors.fill: field
-                                text: qsTr("Laptop, coffee, camera, smartphone")
-                                textFormat: Text.PlainText
-                                font: field.font
-                                color: Colors.w40
-                                verticalAlignment: Text.AlignVCenter
-                                opacity: root.viewModel.customItems.length === 0 ? 1 : 0
-                                Accessible.ignored: true
-                            }
-
-                            T.TextField {
-                                id: field
-                                objectName: "customField"
-                                anchors.fill: parent
-                                anchors.margins: 20
-                                padding: 0
-                                implicitHeight: contentHeight
-                                text: root.viewModel.customItems
-                                font: Fonts.font("Onest-Regular", 15)
-                                color: "white"
-                                selectionColor: Colors.app
-                                selectedTextColor: "white"
-                                verticalAlignment: TextInput.AlignVCenter
-                                Accessible.name: qsTr("Type custom attributes")
-                                onTextEdited: root.viewModel.customItems = text
-                            }
-                        }
+                        text: root.viewModel.customItems
+                        placeholderText: qsTr("Laptop, coffee, camera, smartphone")
+                        accessibleName: qsTr("Type custom attributes")
+                        onTextEdited: root.viewModel.customItems = customBox.text
                     }
                 }
 

@@ -12,14 +12,14 @@ Rectangle {
     required property TitleInputViewModel viewModel
 
     function endTyping() {
-        field.focus = false
+        titleBox.endTyping()
     }
 
     color: Colors.bg
 
     Connections {
         target: root.viewModel
-        function onShown() { field.forceActiveFocus() }
+        function onShown() { titleBox.startTyping() }
     }
 
     // A tap on a card or a colour ends the typing too.
@@ -79,57 +79,16 @@ Rectangle {
                 Accessible.name: text
             }
 
-            Item {
-                width: parent.width
-                height: box.height + 8
-
-                Rectangle {
-                    id: box
-                    objectName: "fieldBox"
-                    x: 1
-                    y: 8
-                    width: parent.width - 2
-                    height: field.implicitHeight + 40
-                    radius: 15
-                    color: Colors.w05
-                    border.width: 1
-                    border.color: field.activeFocus ? Colors.app : Colors.w12
-
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: field.forceActiveFocus()
-                    }
-
-                    Text {
-                        objectName: "placeholder"
-                        anchors.fill: field
-                        text: qsTr("Text on Box")
-                        textFormat: Text.PlainText
-                        font: field.font
-                        color: Colors.w40
-                        verticalAlignment: Text.AlignVCenter
-                        opacity: root.viewModel.text.length === 0 ? 1 : 0
-                        Accessible.ignored: true
-                    }
-
-                    T.TextField {
-                        id: field
-                        objectName: "titleField"
-                        anchors.fill: parent
-                        anchors.margins: 20
-                        padding: 0
-                        implicitHeight: contentHeight
-                        text: root.viewModel.text
-                        font: Fonts.font("Onest-Regular", 15)
-                        color: "white"
-                        selectionColor: Colors.app
-                        selectedTextColor: "white"
-                        verticalAlignment: TextInput.AlignVCenter
-                        Accessible.name: qsTr("Text on Box")
-                        onTextEdited: root.viewModel.text = text
-                        onAccepted: root.viewModel.continueTapped()
-                    }
-                }
+            TextFieldBox {
+                id: titleBox
+                fieldObjectName: "titleField"
+                x: 1
+                width: parent.width - 2
+                text: root.viewModel.text
+                placeholderText: qsTr("Text on Box")
+                accessibleName: qsTr("Text on Box")
+                onTextEdited: root.viewModel.text = titleBox.text
+                onAccepted: root.viewModel.continueTapped()
             }
 
             Column {

@@ -1,9 +1,9 @@
 #include "e2e/keyboard/KeyboardFixture.h"
 
-#include "gui/settings/HistoryFolder.h"
 #include "platform/NavigationController.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
+#include "support/HistoryFolder.h"
 
 #include <QQuickItem>
 #include <QSet>

@@ -1,7 +1,6 @@
 #include "ScreenStates.h"
 
 #include "app/AppDelegate.h"
-#include "gui/settings/HistoryFolder.h"
 #include "platform/FatalMessage.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
@@ -15,6 +14,7 @@
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/API.h"
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TaskRunner.h"
 #include "ui/RootViewModel.h"

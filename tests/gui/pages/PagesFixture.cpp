@@ -22,30 +22,10 @@
 QList<std::string> BackendRequest::values(const std::string& key) const
 {
     QList<std::string> found;
-    for (const auto& [name, value] : form) {
-        if (name == key)
-            found.append(value);
-    }
+    for (const auto& value : formValues(form, QByteArray::fromStdString(key)))
+        found.append(value.toStdString());
     return found;
 }
-
-namespace
-{
-
-QList<std::pair<std::string, std::string>> formFields(const QByteArray& body)
-{
-    QList<std::pair<std::string, std::string>> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        const qsizetype equals = pair.indexOf('=');
-        if (equals < 0)
-            continue;
-        fields.append({ QByteArray::fromPercentEncoding(pair.left(equals)).toStdString(),
-            QByteArray::fromPercentEncoding(pair.mid(equals + 1)).toStdString() });
-    }
-    return fields;
-}
-
-} // namespace
 
 PagesBackend& PagesBackend::shared()
 {
@@ -65,7 +45,7 @@ PagesBackend::PagesBackend()
                   return true;
               });
               QMutexLocker lock(&m_mutex);
-              m_requests.append({ request.path, formFields(QByteArray::fromStdString(body)) });
+              m_requests.append({ request.path, formPairs(QByteArray::fromStdString(body)) });
               response.set_content(generationAnswerBody(m_error), "application/json");
           };
     m_server.server().Post("/aicreate", handler);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FormBody.h"
 #include "support/HttplibServer.h"
 #include "support/QmlHarness.h"
 
@@ -17,7 +18,7 @@
 // One creation or try-on request as the backend saw it.
 struct BackendRequest {
     std::string path;
-    QList<std::pair<std::string, std::string>> form;
+    FormPairs form;
 
     QList<std::string> values(const std::string& key) const;
 };

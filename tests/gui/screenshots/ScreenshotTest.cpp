@@ -1,4 +1,5 @@
 #include "support/AccessibleTree.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -236,18 +237,7 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
 {
     QList<HistoryObject> objects;
     for (int index = 0; index < 5; ++index)
-        objects.append(HistoryObject::make());
-    const auto database = DataBase::open();
-    DataBase::update(
-        [&] {
-            for (int index = 0; index < objects.size(); ++index) {
-                objects[index].fileName = objects[index].id.toUpper();
-                objects[index].date = objects[index].date.addSecs(-index);
-                resultPicture(index * 70).save(*resultFilePath(objects[index].fileName), "JPEG", 80);
-                database->add(objects[index]);
-            }
-        },
-        nullptr, *database);
+        objects.append(HistoryFolder::add(resultPicture(index * 70), index));
     HistoryViewModel model;
     auto* view = harness.load(R"(
         import QtQuick

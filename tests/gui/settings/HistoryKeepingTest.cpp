@@ -1,11 +1,8 @@
-#include "HistoryFolder.h"
-#include "ScreenFixture.h"
+#include "HistoryScreenFixture.h"
 #include "support/FileGrowthLimit.h"
 #include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
 
-#include "screens/history/HistoryRouter.h"
-#include "screens/history/HistoryViewModel.h"
 #include "services/ImageSaveService.h"
 
 #include <QFile>
@@ -21,44 +18,14 @@ namespace
 {
 
 // What the history screen does when saving, deleting or reading goes wrong underneath it.
-class HistoryKeeping : public ScreenFixture
+class HistoryKeeping : public HistoryScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        HistoryFolder::clear();
-    }
-
-    HistoryViewModel* open()
-    {
-        pushHistory(Router(root));
-        EXPECT_TRUE(waitForTransitions());
-        screen = topScreen();
-        EXPECT_NE(screen, root);
-        return qobject_cast<HistoryViewModel*>(screen->viewModel());
-    }
-
     void close()
     {
         navigation->popViewController(false);
         EXPECT_TRUE(waitForTransitions());
     }
-
-    QQuickItem* cell(const HistoryObject& object) const
-    {
-        return find(QStringLiteral("cell_") + object.id, screen->hostedView());
-    }
-
-    static QStringList recordIds()
-    {
-        QStringList ids;
-        for (const auto& object : allHistory())
-            ids.append(object.id);
-        return ids;
-    }
-
-    HostingController* screen = nullptr;
 };
 
 } // namespace

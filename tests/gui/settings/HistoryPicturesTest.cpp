@@ -1,4 +1,4 @@
-#include "HistoryFolder.h"
+#include "support/HistoryFolder.h"
 #include "support/TaskRunner.h"
 
 #include "screens/history/HistoryPictures.h"

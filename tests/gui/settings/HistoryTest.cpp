@@ -1,10 +1,6 @@
-#include "HistoryFolder.h"
-#include "ScreenFixture.h"
+#include "HistoryScreenFixture.h"
 #include "support/AccessibleTree.h"
 #include "support/TaskRunner.h"
-
-#include "screens/history/HistoryRouter.h"
-#include "screens/history/HistoryViewModel.h"
 
 #include <QFile>
 #include <QPointer>
@@ -39,38 +35,9 @@ public:
     QList<Completion> pending;
 };
 
-class HistoryScreen : public ScreenFixture
+class HistoryScreen : public HistoryScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        HistoryFolder::clear();
-    }
-
-    // Opens the history from the root screen, as the settings page does.
-    HistoryViewModel* open()
-    {
-        pushHistory(Router(root));
-        EXPECT_TRUE(waitForTransitions()) << "the push never settled";
-        screen = topScreen();
-        EXPECT_NE(screen, root);
-        return qobject_cast<HistoryViewModel*>(screen->viewModel());
-    }
-
-    QQuickItem* view() const { return screen->hostedView(); }
-    QQuickItem* cell(const HistoryObject& object) const { return find(QStringLiteral("cell_") + object.id, view()); }
-
-    static QStringList ids(const QList<HistoryObject>& objects)
-    {
-        QStringList list;
-        for (const auto& object : objects)
-            list.append(object.id);
-        return list;
-    }
-
-    static QStringList recordIds() { return ids(allHistory()); }
-
     // The popups shown once the album has answered.
     static QList<std::pair<QString, double>> popups()
     {
@@ -80,8 +47,6 @@ protected:
             shown.append({ popup.text, popup.duration });
         return shown;
     }
-
-    HostingController* screen = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "HistoryFolder.h"
 #include "ScreenFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "models/AppConfig.h"
 #include "models/Links.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/AccessibleTree.h"
 #include "support/QmlHarness.h"
 
 #include <QAccessible>
@@ -11,54 +12,17 @@
 
 #include <gtest/gtest.h>
 
-// What a screen reader finds in a view's window: each shown node of the accessible tree.
-struct SpokenNode {
-    QAccessible::Role role;
-    QString name;
-};
-
-inline void collectSpokenNodes(QAccessibleInterface* node, QList<SpokenNode>& found)
-{
-    for (int index = 0; index < node->childCount(); ++index) {
-        QAccessibleInterface* child = node->child(index);
-        if (!child || child->state().invisible)
-            continue;
-        found.append({ child->role(), child->text(QAccessible::Name) });
-        collectSpokenNodes(child, found);
-    }
-}
-
-inline QList<SpokenNode> spokenNodes(QQuickItem* view)
-{
-    QAccessible::setActive(true);
-    QList<SpokenNode> found;
-    if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(view->window()))
-        collectSpokenNodes(node, found);
-    return found;
-}
-
+// What a screen reader reads in a view's window, in reading order.
 inline QStringList spokenNames(QQuickItem* view)
 {
-    QStringList names;
-    for (const SpokenNode& node : spokenNodes(view))
-        names.append(node.name);
-    return names;
+    activateAccessibility();
+    return accessibleNames(view->window());
 }
 
 // Succeeds when every control, heading and text in the view's window has a name to read.
 inline ::testing::AssertionResult everyNodeIsNamed(QQuickItem* view)
 {
-    static const QList<QAccessible::Role> named { QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
-        QAccessible::EditableText, QAccessible::StaticText, QAccessible::Heading };
-    QStringList unnamed;
-    for (const SpokenNode& node : spokenNodes(view)) {
-        if (named.contains(node.role) && node.name.trimmed().isEmpty())
-            unnamed.append(QString::number(node.role, 16));
-    }
-    if (unnamed.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "unnamed nodes of roles 0x"
-                                         << unnamed.join(QStringLiteral(", 0x")).toStdString();
+    return everyControlAndTextIsNamed(view->window());
 }
 
 // Types Latin-1 text into the window's focused item, one key at a time.

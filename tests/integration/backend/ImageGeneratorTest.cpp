@@ -30,13 +30,9 @@ QList<std::pair<QByteArray, QByteArray>> lastForm()
     return formPairs(bodyOf(StandinBackend::shared().lastRequest()));
 }
 
-QByteArray field(const QList<std::pair<QByteArray, QByteArray>>& form, const char* key)
+QByteArray field(const FormPairs& form, const char* key)
 {
-    for (const auto& [name, value] : form) {
-        if (name == key)
-            return value;
-    }
-    return "<absent>";
+    return formValues(form, key).value(0, "<absent>");
 }
 
 QImage uploaded(const QByteArray& base64, const char* format)

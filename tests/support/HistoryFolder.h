@@ -9,8 +9,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-// The history database's configuration is made once per process, so every test of this
-// program shares one data folder; each test starts from an empty history in it.
+// The history database's configuration is made once per process, so every test of a program
+// shares one data folder; each test starts from an empty history in it. add() and
+// removeEveryRecord() work in whichever data folder the program uses.
 class HistoryFolder
 {
 public:
@@ -23,6 +24,14 @@ public:
     static void clear()
     {
         shared();
+        removeEveryRecord();
+        QDir(documentsFolder()).removeRecursively();
+        QDir().mkpath(documentsFolder());
+    }
+
+    // Empties the history of whichever data folder the program uses, leaving its files.
+    static void removeEveryRecord()
+    {
         const auto database = DataBase::open();
         DataBase::update(
             [&] {
@@ -30,8 +39,6 @@ public:
                     database->remove(object.id);
             },
             nullptr, *database);
-        QDir(documentsFolder()).removeRecursively();
-        QDir().mkpath(documentsFolder());
     }
 
     // A record saved `secondsAgo` before now, with a JPEG file of `picture` unless it is null.
