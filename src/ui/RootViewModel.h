@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ChoiceListModel.h"
 #include "Tab.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,7 +20,7 @@ class RootViewModel : public QObject
     // The page's place in the tab bar's order; -1 for a page the bar does not offer.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QVariantList tabBarItems READ tabBarItems CONSTANT)
+    Q_PROPERTY(ChoiceListModel* tabBarItems READ tabBarItems CONSTANT)
 
 public:
     explicit RootViewModel(Tab page, QObject* parent = nullptr);
@@ -35,8 +35,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool loading);
 
-    // Title, icon and raw value of each tab-bar item, in the bar's order.
-    static QVariantList tabBarItems();
+    // Each tab-bar item keyed by its raw value, with its title and icon, in the bar's order.
+    ChoiceListModel* tabBarItems() const { return m_tabBarItems; }
 
     // The home slider's "redress" entry: shows the try-on page.
     Q_INVOKABLE void showDress();
@@ -55,4 +55,5 @@ signals:
 private:
     Tab m_page;
     bool m_isLoading = false;
+    ChoiceListModel* m_tabBarItems;
 };

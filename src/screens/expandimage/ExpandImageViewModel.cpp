@@ -5,12 +5,19 @@
 #include "services/ImageGenerator.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 namespace
 {
 
 constexpr double failureToastSeconds = 2;
+
+QList<Choice> ratioChoices()
+{
+    QList<Choice> choices;
+    for (const ExpandRatio ratio : allCases<ExpandRatio>())
+        choices.append({ .key = rawValue(ratio), .name = rawValue(ratio), .image = assetName(ratio), .hex = {} });
+    return choices;
+}
 
 } // namespace
 
@@ -18,6 +25,7 @@ ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, QObject* p
     : QObject(parent)
     , m_image(std::move(image))
     , m_tool(std::move(tool))
+    , m_ratioCards(new ChoiceListModel(ratioChoices(), false, this))
 {
 }
 
@@ -26,18 +34,6 @@ ExpandImageViewModel::~ExpandImageViewModel() = default;
 void ExpandImageViewModel::setRouter(std::unique_ptr<ExpandImageRouter> router)
 {
     m_router = std::move(router);
-}
-
-QVariantList ExpandImageViewModel::ratioCards()
-{
-    QVariantList cards;
-    for (const ExpandRatio ratio : allCases<ExpandRatio>()) {
-        cards.append(QVariantMap {
-            { QStringLiteral("rawValue"), rawValue(ratio) },
-            { QStringLiteral("icon"), assetName(ratio) },
-        });
-    }
-    return cards;
 }
 
 void ExpandImageViewModel::expand(const QString& ratio)

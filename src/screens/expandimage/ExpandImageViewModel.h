@@ -4,10 +4,10 @@
 #include "ExpandRatio.h"
 #include "models/Catalogue.h"
 #include "models/StyleOptions.h"
+#include "ui/ChoiceListModel.h"
 
 #include <QImage>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -21,7 +21,7 @@ class ExpandImageViewModel : public QObject
     QML_UNCREATABLE("Made by the expansion screen's openers")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString activityTitle READ activityTitleMessage CONSTANT)
-    Q_PROPERTY(QVariantList ratios READ ratioCards CONSTANT)
+    Q_PROPERTY(ChoiceListModel* ratios READ ratioCards CONSTANT)
 
 public:
     ExpandImageViewModel(QImage image, AITool tool, QObject* parent = nullptr);
@@ -36,8 +36,8 @@ public:
     ExpandImageRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<ExpandImageRouter> router);
 
-    // The raw value and icon of each card, in the order of the ratios.
-    static QVariantList ratioCards();
+    // Each card keyed by its ratio's raw value, with its icon, in the order of the ratios.
+    ChoiceListModel* ratioCards() const { return m_ratioCards; }
 
     // Ignored while a generation runs.
     void expand(ExpandRatio ratio);
@@ -55,5 +55,6 @@ private:
     AcitvityText m_activityTitle = AcitvityText::text1;
     QImage m_image;
     AITool m_tool;
+    ChoiceListModel* m_ratioCards;
     std::unique_ptr<ExpandImageRouter> m_router;
 };

@@ -13,12 +13,19 @@
 
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QVariantMap>
 
 namespace
 {
 
 constexpr double failureToastSeconds = 3;
+
+QList<Choice> styleChoices(const std::vector<Style>& styles)
+{
+    QList<Choice> choices;
+    for (const Style& style : styles)
+        choices.append({ .key = style.id, .name = style.title, .image = style.image, .hex = {} });
+    return choices;
+}
 
 QCoro::Task<int> storedGenerationCount()
 {
@@ -76,6 +83,7 @@ ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> pay
     , m_style(payload->style)
     , m_isUserConfirmUploading(UploadConsent::isStored())
     , m_payload(std::move(payload))
+    , m_sectionStyles(new ChoiceListModel(styleChoices(m_payload->section.styles), false, this))
 {
     AnalyticsService::shared()->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
@@ -98,16 +106,6 @@ void ImagePickerViewModel::setRouter(std::unique_ptr<ImagePickerRouter> router)
 bool ImagePickerViewModel::allowsStyleChange() const
 {
     return m_payload->style.allow_change_style.value_or(false);
-}
-
-QVariantList ImagePickerViewModel::sectionStyles() const
-{
-    QVariantList cells;
-    for (const Style& entry : m_payload->section.styles) {
-        cells.append(QVariantMap { { QStringLiteral("id"), entry.id }, { QStringLiteral("title"), entry.title },
-            { QStringLiteral("image"), entry.image } });
-    }
-    return cells;
 }
 
 int ImagePickerViewModel::selectedStyleIndex() const

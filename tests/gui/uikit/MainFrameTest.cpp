@@ -4,6 +4,8 @@
 #include "ui/RootViewModel.h"
 #include "ui/Tab.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
@@ -106,6 +108,7 @@ protected:
 
 TEST_F(MainFrame, TabBarShowsFourItemsInOrderAndHighlightsHome)
 {
+    QAbstractItemModelTester tabs(model.tabBarItems(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList shown;
     for (const char* raw : { "home", "tools", "playground", "create", "dress", "settings" }) {
         if (auto* entry = item((QByteArray("tab.") + raw).constData()))
