@@ -6,8 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One option of a grid the user picks from: `key` identifies it, `image` names an asset,
-// `hex` a swatch colour.
+// One option the user picks from: `key` identifies it, `image` names an asset or a picture's
+// address, `hex` a swatch colour.
 struct Choice {
     QString key;
     QString name;

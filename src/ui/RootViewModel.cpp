@@ -1,12 +1,24 @@
 #include "RootViewModel.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
+
+namespace
+{
+
+QList<Choice> tabChoices()
+{
+    QList<Choice> choices;
+    for (Tab tab : shownTabs)
+        choices.append({ .key = rawValue(tab), .name = title(tab), .image = iconName(tab), .hex = {} });
+    return choices;
+}
+
+} // namespace
 
 RootViewModel::RootViewModel(Tab page, QObject* parent)
     : QObject(parent)
     , m_page(page)
+    , m_tabBarItems(new ChoiceListModel(tabChoices(), false, this))
 {
 }
 
@@ -30,19 +42,6 @@ int RootViewModel::pageIndex() const
 {
     const auto found = std::find(shownTabs.begin(), shownTabs.end(), m_page);
     return found == shownTabs.end() ? -1 : static_cast<int>(found - shownTabs.begin());
-}
-
-QVariantList RootViewModel::tabBarItems()
-{
-    QVariantList items;
-    for (Tab tab : shownTabs) {
-        items.append(QVariantMap {
-            { QStringLiteral("rawValue"), rawValue(tab) },
-            { QStringLiteral("title"), title(tab) },
-            { QStringLiteral("icon"), iconName(tab) },
-        });
-    }
-    return items;
 }
 
 void RootViewModel::showDress()

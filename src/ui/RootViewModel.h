@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ChoiceListModel.h"
 #include "Tab.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -19,7 +19,7 @@ class RootViewModel : public QObject
     Q_PROPERTY(QString page READ pageRawValue WRITE setPageRawValue NOTIFY pageChanged)
     // The page's place in the tab bar's order; -1 for a page the bar does not offer.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
-    Q_PROPERTY(QVariantList tabBarItems READ tabBarItems CONSTANT)
+    Q_PROPERTY(ChoiceListModel* tabBarItems READ tabBarItems CONSTANT)
 
 public:
     explicit RootViewModel(Tab page, QObject* parent = nullptr);
@@ -31,8 +31,8 @@ public:
     void setPageRawValue(const QString& value);
     int pageIndex() const;
 
-    // Title, icon and raw value of each tab-bar item, in the bar's order.
-    static QVariantList tabBarItems();
+    // Each tab-bar item keyed by its raw value, with its title and icon, in the bar's order.
+    ChoiceListModel* tabBarItems() const { return m_tabBarItems; }
 
     // The home slider's "redress" entry: shows the try-on page.
     Q_INVOKABLE void showDress();
@@ -49,4 +49,5 @@ signals:
 
 private:
     Tab m_page;
+    ChoiceListModel* m_tabBarItems;
 };

@@ -8,7 +8,7 @@ Item {
     id: root
 
     required property string tab
-    required property var items
+    required property ChoiceListModel items
     property Item backdrop: null
 
     signal selected(string rawValue)
@@ -58,13 +58,15 @@ Item {
                 model: root.items
 
                 TabBarItem {
-                    required property var modelData
-                    objectName: "tab." + modelData.rawValue
-                    title: modelData.title
-                    iconName: modelData.icon
-                    isSelected: modelData.rawValue === root.tab
+                    required property string key
+                    required property string name
+                    required property string image
+                    objectName: "tab." + key
+                    title: name
+                    iconName: image
+                    isSelected: key === root.tab
                     backdrop: root.backdrop
-                    onClicked: root.selected(modelData.rawValue)
+                    onClicked: root.selected(key)
                 }
             }
         }

@@ -114,7 +114,7 @@ GenerationPage {
 
                 MaskedClip {
                     id: thumbnail
-                    required property var modelData
+                    required property var image
                     required property int index
                     objectName: "thumbnail" + index
                     width: 100
@@ -123,7 +123,7 @@ GenerationPage {
 
                     FilledPicture {
                         anchors.fill: parent
-                        image: thumbnail.modelData
+                        image: thumbnail.image
                         Accessible.role: Accessible.Graphic
                         Accessible.name: qsTr("Photo %1").arg(thumbnail.index + 1)
                     }

@@ -8,19 +8,12 @@
 
 AICreateViewModel::AICreateViewModel(GenerationSession* session, QObject* parent)
     : GenerationViewModel(session, parent)
+    , m_thumbnails(new ThumbnailListModel(shownThumbnails, this))
 {
     updateButtonState();
 }
 
 AICreateViewModel::~AICreateViewModel() = default;
-
-QVariantList AICreateViewModel::thumbnails() const
-{
-    QVariantList shown;
-    for (const QImage& image : m_images.mid(0, shownThumbnails))
-        shown.append(QVariant::fromValue(image));
-    return shown;
-}
 
 void AICreateViewModel::setPrompt(const QString& prompt)
 {
@@ -34,7 +27,7 @@ void AICreateViewModel::setPrompt(const QString& prompt)
 bool AICreateViewModel::updateButtonState()
 {
     // A prompt of spaces counts: nothing is trimmed.
-    setButtonEnabled(!m_images.isEmpty() && !m_prompt.isEmpty());
+    setButtonEnabled(!images().isEmpty() && !m_prompt.isEmpty());
     return isButtonEnabled();
 }
 
@@ -56,9 +49,9 @@ void AICreateViewModel::pasteImage()
 
 void AICreateViewModel::removeImage(int index)
 {
-    if (index < 0 || index >= m_images.size())
+    if (index < 0 || index >= imageCount())
         return;
-    m_images.removeAt(index);
+    m_thumbnails->removeAt(index);
     emit imagesChanged();
     updateButtonState();
 }
@@ -104,13 +97,13 @@ void AICreateViewModel::imagePickerControllerDidCancel(ImagePickerController* pi
 
 void AICreateViewModel::appendImage(const QImage& image)
 {
-    m_images.append(image);
+    m_thumbnails->append(image);
     emit imagesChanged();
     updateButtonState();
 }
 
 void AICreateViewModel::startGeneration(GenerationSession& session)
 {
-    if (!m_images.isEmpty())
-        session.generateCreate(m_images, firstCharacters(m_prompt, promptLimit), router ? router->root() : nullptr);
+    if (!images().isEmpty())
+        session.generateCreate(images(), firstCharacters(m_prompt, promptLimit), router ? router->root() : nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AICreateRouter.h"
+#include "ThumbnailListModel.h"
 #include "generation/GenerationViewModel.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PhotoPickerController.h"
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -26,16 +26,16 @@ class AICreateViewModel : public GenerationViewModel,
     QML_UNCREATABLE("Made by start-up")
     Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
     Q_PROPERTY(int imageCount READ imageCount NOTIFY imagesChanged)
-    Q_PROPERTY(QVariantList thumbnails READ thumbnails NOTIFY imagesChanged)
+    Q_PROPERTY(ThumbnailListModel* thumbnails READ thumbnails CONSTANT)
 
 public:
     explicit AICreateViewModel(GenerationSession* session, QObject* parent = nullptr);
     ~AICreateViewModel() override;
 
-    const QList<QImage>& images() const { return m_images; }
-    int imageCount() const { return static_cast<int>(m_images.size()); }
+    const QList<QImage>& images() const { return m_thumbnails->images(); }
+    int imageCount() const { return static_cast<int>(images().size()); }
     // The first five photos: the ones the page shows.
-    QVariantList thumbnails() const;
+    ThumbnailListModel* thumbnails() const { return m_thumbnails; }
     QString prompt() const { return m_prompt; }
     void setPrompt(const QString& prompt);
 
@@ -69,6 +69,6 @@ protected:
 private:
     void appendImage(const QImage& image);
 
-    QList<QImage> m_images;
+    ThumbnailListModel* m_thumbnails;
     QString m_prompt;
 };

@@ -57,20 +57,22 @@ Rectangle {
 
                         Item {
                             id: cell
-                            required property var modelData
+                            required property string key
+                            required property string name
+                            required property string image
                             Layout.fillWidth: true
                             Layout.minimumWidth: 10
                             Layout.preferredHeight: 120
 
                             T.AbstractButton {
-                                objectName: "ratio." + cell.modelData.rawValue
+                                objectName: "ratio." + cell.key
                                 anchors.centerIn: parent
                                 width: 120
                                 height: 120
-                                text: cell.modelData.rawValue
+                                text: cell.name
                                 opacity: pressed ? 0.5 : 1
                                 Accessible.name: text
-                                onClicked: root.viewModel.expand(cell.modelData.rawValue)
+                                onClicked: root.viewModel.expand(cell.key)
 
                                 background: Rectangle {
                                     radius: 16
@@ -87,7 +89,7 @@ Rectangle {
                                             anchors.horizontalCenter: parent.horizontalCenter
                                             width: 40
                                             height: 40
-                                            source: Assets.source(cell.modelData.icon)
+                                            source: Assets.source(cell.image)
                                             sourceSize.width: 120
                                             sourceSize.height: 120
                                             fillMode: Image.Stretch
@@ -96,7 +98,7 @@ Rectangle {
                                         Text {
                                             objectName: "label"
                                             anchors.horizontalCenter: parent.horizontalCenter
-                                            text: cell.modelData.rawValue
+                                            text: cell.name
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignHCenter
                                             font: Fonts.font("Onest-SemiBold", 16)

@@ -2,12 +2,24 @@
 
 #include "generation/GenerationSession.h"
 
-#include <QVariantMap>
+namespace
+{
+
+QList<Choice> ratioChoices()
+{
+    QList<Choice> choices;
+    for (const ExpandRatio ratio : allCases<ExpandRatio>())
+        choices.append({ .key = rawValue(ratio), .name = rawValue(ratio), .image = assetName(ratio), .hex = {} });
+    return choices;
+}
+
+} // namespace
 
 ExpandImageViewModel::ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_image(std::move(image))
     , m_tool(std::move(tool))
+    , m_ratioCards(new ChoiceListModel(ratioChoices(), false, this))
     , m_session(session)
 {
 }
@@ -17,18 +29,6 @@ ExpandImageViewModel::~ExpandImageViewModel() = default;
 void ExpandImageViewModel::setRouter(std::unique_ptr<ExpandImageRouter> router)
 {
     m_router = std::move(router);
-}
-
-QVariantList ExpandImageViewModel::ratioCards()
-{
-    QVariantList cards;
-    for (const ExpandRatio ratio : allCases<ExpandRatio>()) {
-        cards.append(QVariantMap {
-            { QStringLiteral("rawValue"), rawValue(ratio) },
-            { QStringLiteral("icon"), assetName(ratio) },
-        });
-    }
-    return cards;
 }
 
 void ExpandImageViewModel::expand(const QString& ratio)

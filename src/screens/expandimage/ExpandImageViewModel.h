@@ -4,10 +4,12 @@
 #include "ExpandRatio.h"
 #include "models/Catalogue.h"
 
+#include "models/StyleOptions.h"
+#include "ui/ChoiceListModel.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -21,7 +23,7 @@ class ExpandImageViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the expansion screen's openers")
-    Q_PROPERTY(QVariantList ratios READ ratioCards CONSTANT)
+    Q_PROPERTY(ChoiceListModel* ratios READ ratioCards CONSTANT)
 
 public:
     ExpandImageViewModel(QImage image, AITool tool, GenerationSession* session, QObject* parent = nullptr);
@@ -33,8 +35,8 @@ public:
     ExpandImageRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<ExpandImageRouter> router);
 
-    // The raw value and icon of each card, in the order of the ratios.
-    static QVariantList ratioCards();
+    // Each card keyed by its ratio's raw value, with its icon, in the order of the ratios.
+    ChoiceListModel* ratioCards() const { return m_ratioCards; }
 
     // Ignored while a generation runs.
     void expand(ExpandRatio ratio);
@@ -45,6 +47,7 @@ public:
 private:
     QImage m_image;
     AITool m_tool;
+    ChoiceListModel* m_ratioCards;
     std::unique_ptr<ExpandImageRouter> m_router;
     QPointer<GenerationSession> m_session;
 };

@@ -12,25 +12,24 @@ Rectangle {
 
     required property GenderPickerViewModel viewModel
 
-    readonly property var human: viewModel.groups[0]
-    readonly property var pet: viewModel.groups[1]
-
     color: Colors.bg
 
     component CharacterCell: SelectedButtonStyle {
         id: cell
 
-        required property var character
+        required property string key
+        required property string name
+        required property string image
 
-        objectName: "gender_" + character.rawValue
+        objectName: "gender_" + key
         height: 66
         border: 1
-        text: character.label
-        isSelected: root.viewModel.gender === character.rawValue
+        text: name
+        isSelected: root.viewModel.gender === key
         Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: isSelected
-        onClicked: root.viewModel.select(character.rawValue)
+        onClicked: root.viewModel.select(key)
 
         contentItem: Item {
             Row {
@@ -43,7 +42,7 @@ Rectangle {
                     height: 32
                     sourceSize.width: 64
                     sourceSize.height: 64
-                    source: "image://asset/" + cell.character.image
+                    source: "image://asset/" + cell.image
                     Accessible.ignored: true
                 }
 
@@ -86,44 +85,46 @@ Rectangle {
                 topPadding: 68
                 spacing: 8
 
-                GroupTitle {
-                    objectName: "humanTitle"
-                    text: root.human.title
-                }
-
+                // Humans one below the other, pets side by side.
                 Repeater {
-                    model: root.human.characters
+                    model: root.viewModel.groups
 
-                    CharacterCell {
-                        required property var modelData
-                        character: modelData
+                    Column {
+                        id: group
+
+                        required property string key
+                        required property string title
+                        required property ChoiceListModel items
+                        required property int index
+
                         width: content.width
-                    }
-                }
+                        spacing: 8
 
-                Item {
-                    width: parent.width
-                    height: petTitle.height + 16
+                        Item {
+                            width: parent.width
+                            height: groupTitle.height + groupTitle.y
 
-                    GroupTitle {
-                        id: petTitle
-                        objectName: "petTitle"
-                        y: 16
-                        text: root.pet.title
-                    }
-                }
+                            GroupTitle {
+                                id: groupTitle
+                                objectName: group.key + "Title"
+                                y: group.index > 0 ? 16 : 0
+                                text: group.title
+                            }
+                        }
 
-                Row {
-                    width: parent.width
-                    spacing: 8
+                        Grid {
+                            id: cells
+                            width: parent.width
+                            columns: group.key === "human" ? 1 : 2
+                            spacing: 8
 
-                    Repeater {
-                        model: root.pet.characters
+                            Repeater {
+                                model: group.items
 
-                        CharacterCell {
-                            required property var modelData
-                            character: modelData
-                            width: (content.width - 8) / 2
+                                CharacterCell {
+                                    width: (cells.width - (cells.columns - 1) * cells.spacing) / cells.columns
+                                }
+                            }
                         }
                     }
                 }

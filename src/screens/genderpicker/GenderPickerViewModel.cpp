@@ -3,26 +3,24 @@
 #include "models/RawValue.h"
 #include "platform/Haptics.h"
 #include "services/Storage.h"
-
-#include <QVariantMap>
+#include "ui/ChoiceListModel.h"
 
 namespace
 {
 
-QVariantMap character(Gender gender)
+Choice character(Gender gender)
 {
     QString label = rawValue(gender);
     label[0] = label[0].toUpper();
-    return { { QStringLiteral("rawValue"), rawValue(gender) }, { QStringLiteral("label"), label },
-        { QStringLiteral("image"), QStringLiteral("gender.") + rawValue(gender) } };
+    return { .key = rawValue(gender), .name = label, .image = QStringLiteral("gender.") + rawValue(gender), .hex = {} };
 }
 
-QVariantMap group(const QString& title, std::initializer_list<Gender> genders)
+Section group(const QString& key, const QString& title, std::initializer_list<Gender> genders)
 {
-    QVariantList characters;
+    QList<Choice> characters;
     for (const Gender gender : genders)
         characters.append(character(gender));
-    return { { QStringLiteral("title"), title }, { QStringLiteral("characters"), characters } };
+    return { .key = key, .title = title, .items = new ChoiceListModel(std::move(characters), false) };
 }
 
 } // namespace
@@ -30,6 +28,10 @@ QVariantMap group(const QString& title, std::initializer_list<Gender> genders)
 GenderPickerViewModel::GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
     : QObject(parent)
     , m_gender(Storage::shared()->storedValue<Gender>(storageKey))
+    , m_groups(new SectionListModel(
+          { group(QStringLiteral("human"), QStringLiteral("Human"), { Gender::female, Gender::male, Gender::other }),
+              group(QStringLiteral("pet"), QStringLiteral("Pet"), { Gender::cat, Gender::dog }) },
+          this))
     , m_payload(std::move(payload))
 {
 }
@@ -39,12 +41,6 @@ GenderPickerViewModel::~GenderPickerViewModel() = default;
 QString GenderPickerViewModel::genderName() const
 {
     return m_gender ? rawValue(*m_gender) : QString();
-}
-
-QVariantList GenderPickerViewModel::groups()
-{
-    return { group(QStringLiteral("Human"), { Gender::female, Gender::male, Gender::other }),
-        group(QStringLiteral("Pet"), { Gender::cat, Gender::dog }) };
 }
 
 void GenderPickerViewModel::setRouter(std::unique_ptr<GenderPickerRouter> router)

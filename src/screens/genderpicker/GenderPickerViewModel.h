@@ -2,9 +2,9 @@
 
 #include "GenderPickerRouter.h"
 #include "models/GeneratorPayload.h"
+#include "ui/SectionListModel.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,8 +20,8 @@ class GenderPickerViewModel : public QObject
     // The raw value of the selected character; empty while none is.
     Q_PROPERTY(QString gender READ genderName NOTIFY genderChanged)
     Q_PROPERTY(bool isContinueDisabled READ isContinueDisabled NOTIFY genderChanged)
-    // "Human" and "Pet" as {title, characters: [{rawValue, label, image}]}.
-    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
+    // "Human" and "Pet", their characters choices keyed by raw value.
+    Q_PROPERTY(SectionListModel* groups READ groups CONSTANT)
 
 public:
     static inline const QString storageKey = QStringLiteral("gender");
@@ -33,7 +33,7 @@ public:
     std::optional<Gender> gender() const { return m_gender; }
     QString genderName() const;
     bool isContinueDisabled() const { return !m_gender; }
-    static QVariantList groups();
+    SectionListModel* groups() const { return m_groups; }
 
     GenderPickerRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<GenderPickerRouter> router);
@@ -49,6 +49,7 @@ signals:
 
 private:
     std::optional<Gender> m_gender;
+    SectionListModel* m_groups;
     std::shared_ptr<GeneratorPayload> m_payload;
     std::unique_ptr<GenderPickerRouter> m_router;
 };

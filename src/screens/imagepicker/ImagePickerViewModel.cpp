@@ -5,13 +5,25 @@
 #include "platform/Haptics.h"
 #include "services/ImagePicker.h"
 
-#include <QVariantMap>
+namespace
+{
+
+QList<Choice> styleChoices(const std::vector<Style>& styles)
+{
+    QList<Choice> choices;
+    for (const Style& style : styles)
+        choices.append({ .key = style.id, .name = style.title, .image = style.image, .hex = {} });
+    return choices;
+}
+
+} // namespace
 
 ImagePickerViewModel::ImagePickerViewModel(
     std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
     , m_payload(std::move(payload))
+    , m_sectionStyles(new ChoiceListModel(styleChoices(m_payload->section.styles), false, this))
     , m_session(session)
 {
     AnalyticsService::shared()->log(
@@ -28,16 +40,6 @@ void ImagePickerViewModel::setRouter(std::unique_ptr<ImagePickerRouter> router)
 bool ImagePickerViewModel::allowsStyleChange() const
 {
     return m_payload->style.allow_change_style.value_or(false);
-}
-
-QVariantList ImagePickerViewModel::sectionStyles() const
-{
-    QVariantList cells;
-    for (const Style& entry : m_payload->section.styles) {
-        cells.append(QVariantMap { { QStringLiteral("id"), entry.id }, { QStringLiteral("title"), entry.title },
-            { QStringLiteral("image"), entry.image } });
-    }
-    return cells;
 }
 
 int ImagePickerViewModel::selectedStyleIndex() const

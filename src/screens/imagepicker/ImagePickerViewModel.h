@@ -5,11 +5,11 @@
 #include "models/StyleOptions.h"
 #include "platform/ImagePickerController.h"
 #include "services/AnalyticsService.h"
+#include "ui/ChoiceListModel.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -32,8 +32,8 @@ class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegat
     Q_PROPERTY(QImage image READ imageOrNull NOTIFY imageChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
     Q_PROPERTY(bool allowsStyleChange READ allowsStyleChange CONSTANT)
-    // Each style of the payload's section: id, title, image.
-    Q_PROPERTY(QVariantList sectionStyles READ sectionStyles CONSTANT)
+    // Each style of the payload's section keyed by its id, with its title and image.
+    Q_PROPERTY(ChoiceListModel* sectionStyles READ sectionStyles CONSTANT)
     // The cell equal to `style`, -1 when none is.
     Q_PROPERTY(int selectedStyleIndex READ selectedStyleIndex NOTIFY styleChanged)
     // The cell of the payload's style when the screen opened, -1 when none has its id.
@@ -50,7 +50,7 @@ public:
     const Style& style() const { return m_style; }
     const std::shared_ptr<GeneratorPayload>& payload() const { return m_payload; }
     bool allowsStyleChange() const;
-    QVariantList sectionStyles() const;
+    ChoiceListModel* sectionStyles() const { return m_sectionStyles; }
     int selectedStyleIndex() const;
     int initialStyleIndex() const;
 
@@ -81,6 +81,7 @@ private:
     std::optional<QImage> m_image;
     Style m_style;
     std::shared_ptr<GeneratorPayload> m_payload;
+    ChoiceListModel* m_sectionStyles;
     std::unique_ptr<ImagePickerRouter> m_router;
     QPointer<GenerationSession> m_session;
 };

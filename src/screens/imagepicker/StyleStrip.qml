@@ -53,12 +53,14 @@ ColumnLayout {
         delegate: TouchButtonStyle {
             id: cell
 
-            required property var modelData
+            required property string key
+            required property string name
+            required property string image
             required property int index
             readonly property bool selected: index === root.viewModel.selectedStyleIndex
 
-            objectName: "styleCell_" + modelData.id
-            Accessible.name: modelData.title
+            objectName: "styleCell_" + key
+            Accessible.name: name
             Accessible.checkable: true
             Accessible.checked: selected
             padding: 1.5
@@ -78,7 +80,7 @@ ColumnLayout {
 
                         AppAsyncImage {
                             anchors.fill: parent
-                            url: cell.modelData.image
+                            url: cell.image
                         }
 
                         Rectangle {
@@ -106,7 +108,7 @@ ColumnLayout {
                 Text {
                     objectName: "cellTitle"
                     width: 120
-                    text: cell.modelData.title
+                    text: cell.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Fonts.font("Onest-Medium", 14)

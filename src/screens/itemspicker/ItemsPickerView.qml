@@ -103,7 +103,8 @@ Rectangle {
                     Column {
                         id: section
 
-                        required property var modelData
+                        required property string title
+                        required property ChoiceListModel items
                         required property int index
 
                         objectName: "section" + section.index
@@ -112,7 +113,7 @@ Rectangle {
 
                         TextSetupModifier {
                             objectName: "sectionTitle"
-                            text: section.modelData.title
+                            text: section.title
                             font: Fonts.font("Onest-SemiBold", 22)
                             color: "white"
                             Accessible.role: Accessible.Heading
@@ -125,7 +126,7 @@ Rectangle {
                             spacing: 8
 
                             Repeater {
-                                model: section.modelData.items
+                                model: section.items
 
                                 SelectedButtonStyle {
                                     id: cell

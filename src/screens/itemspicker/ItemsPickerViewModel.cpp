@@ -3,14 +3,13 @@
 #include "models/RawValue.h"
 #include "models/UserCharacters.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 ItemsPickerViewModel::ItemsPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
     : QObject(parent)
     , m_payload(std::move(payload))
 {
+    QList<Section> sections;
     for (const auto& group : attributeItemGroups()) {
         QList<Choice> choices;
         for (const AttributeItem item : group.items) {
@@ -25,9 +24,9 @@ ItemsPickerViewModel::ItemsPickerViewModel(std::shared_ptr<GeneratorPayload> pay
             emit itemTapped();
         });
         m_itemLists.append(list);
-        m_sections.append(QVariantMap {
-            { QStringLiteral("title"), group.heading }, { QStringLiteral("items"), QVariant::fromValue(list) } });
+        sections.append({ .key = {}, .title = group.heading, .items = list });
     }
+    m_sections = new SectionListModel(std::move(sections), this);
     connect(this, &ItemsPickerViewModel::itemsChanged, this, &ItemsPickerViewModel::showSelection);
 }
 

@@ -3,10 +3,10 @@
 #include "ItemsPickerRouter.h"
 #include "models/GeneratorPayload.h"
 #include "ui/ChoiceListModel.h"
+#include "ui/SectionListModel.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -23,9 +23,9 @@ class ItemsPickerViewModel : public QObject
     Q_PROPERTY(QStringList items READ itemNames NOTIFY itemsChanged)
     Q_PROPERTY(QString customItems READ customItems WRITE setCustomItems NOTIFY customItemsChanged)
     Q_PROPERTY(bool isContinueDisabled READ isContinueDisabled NOTIFY continueDisabledChanged)
-    // The seven sections as {title, items}, the items a list keyed by raw value; an item that
-    // stands in two sections is selected in both.
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    // The seven sections, their items choices keyed by raw value; an item that stands in two
+    // sections is selected in both.
+    Q_PROPERTY(SectionListModel* sections READ sections CONSTANT)
 
 public:
     static constexpr std::size_t maximumItems = 4;
@@ -39,7 +39,7 @@ public:
     QString customItems() const { return m_customItems; }
     void setCustomItems(const QString& text);
     bool isContinueDisabled() const { return m_items.empty() && m_customItems.isEmpty(); }
-    QVariantList sections() const { return m_sections; }
+    SectionListModel* sections() const { return m_sections; }
 
     ItemsPickerRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<ItemsPickerRouter> router);
@@ -61,7 +61,7 @@ private:
     void showSelection();
 
     QList<ChoiceListModel*> m_itemLists;
-    QVariantList m_sections;
+    SectionListModel* m_sections;
     std::vector<AttributeItem> m_items;
     QString m_customItems;
     std::shared_ptr<GeneratorPayload> m_payload;

@@ -34,7 +34,9 @@ Rectangle {
             delegate: Item {
                 id: pageItem
 
-                required property var modelData
+                required property string title
+                required property string subtitle
+                required property string image
                 required property int index
 
                 objectName: "page" + index
@@ -43,7 +45,7 @@ Rectangle {
 
                 Image {
                     anchors.fill: parent
-                    source: "image://asset/" + pageItem.modelData.image
+                    source: "image://asset/" + pageItem.image
                     fillMode: Image.PreserveAspectCrop
                     verticalAlignment: Image.AlignTop
                 }
@@ -71,7 +73,7 @@ Rectangle {
                             objectName: "title"
                             Accessible.role: Accessible.Heading
                             Accessible.ignored: !pageItem.ListView.isCurrentItem
-                            text: pageItem.modelData.title
+                            text: pageItem.title
                             alignment: Qt.AlignHCenter
                             font: Fonts.font("Onest-Bold", 32)
                             color: "white"
@@ -80,7 +82,7 @@ Rectangle {
                         TextSetupModifier {
                             objectName: "subtitle"
                             Accessible.ignored: !pageItem.ListView.isCurrentItem
-                            text: pageItem.modelData.subtitle
+                            text: pageItem.subtitle
                             alignment: Qt.AlignHCenter
                             font: Fonts.font("Onest-Regular", 14)
                             color: "white"
@@ -105,13 +107,13 @@ Rectangle {
                 objectName: "dots"
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.role: Accessible.StaticText
-                Accessible.name: qsTr("Page %1 of %2").arg(root.viewModel.page + 1).arg(root.viewModel.pages.length)
+                Accessible.name: qsTr("Page %1 of %2").arg(root.viewModel.page + 1).arg(pager.count)
                 topPadding: 18
                 bottomPadding: 18
                 spacing: 8
 
                 Repeater {
-                    model: root.viewModel.pages.length
+                    model: root.viewModel.pages
 
                     Rectangle {
                         required property int index

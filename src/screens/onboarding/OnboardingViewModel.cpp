@@ -5,11 +5,10 @@
 #include "services/AnalyticsService.h"
 #include "services/Storage.h"
 
-#include <QVariantMap>
-
 OnboardingViewModel::OnboardingViewModel(const RemoteConfig& config, QObject* parent)
     : QObject(parent)
     , m_config(config)
+    , m_pageList(new OnboardingPageListModel(onboardingPages(), this))
 {
     // Every page change reaches pageChanged, the current page at once.
     connect(this, &OnboardingViewModel::pageIndexChanged, this, [this] { pageChanged(m_page); });
@@ -37,16 +36,6 @@ const std::vector<OnboardingPage>& OnboardingViewModel::onboardingPages()
             QStringLiteral("onb.bg.6") },
     };
     return pages;
-}
-
-QVariantList OnboardingViewModel::pageList() const
-{
-    QVariantList list;
-    for (const auto& entry : pages()) {
-        list.append(QVariantMap { { QStringLiteral("title"), entry.title },
-            { QStringLiteral("subtitle"), entry.subtitle }, { QStringLiteral("image"), entry.image } });
-    }
-    return list;
 }
 
 void OnboardingViewModel::setPage(int page)

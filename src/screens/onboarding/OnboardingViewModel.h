@@ -1,11 +1,11 @@
 #pragma once
 
+#include "OnboardingPageListModel.h"
 #include "OnboardingRouter.h"
 #include "models/RemoteConfig.h"
 #include "models/StyleOptions.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,7 +21,7 @@ class OnboardingViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application delegate")
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageIndexChanged)
-    Q_PROPERTY(QVariantList pages READ pageList CONSTANT)
+    Q_PROPERTY(OnboardingPageListModel* pages READ pageList CONSTANT)
     Q_PROPERTY(bool isRatingMode READ isRatingMode CONSTANT)
 
 public:
@@ -36,7 +36,7 @@ public:
     int page() const { return m_page; }
     void setPage(int page);
     const std::vector<OnboardingPage>& pages() const { return onboardingPages(); }
-    QVariantList pageList() const;
+    OnboardingPageListModel* pageList() const { return m_pageList; }
     bool isRatingMode() const { return m_config.isRatingMode(); }
 
     OnboardingRouter* router() const { return m_router.get(); }
@@ -56,6 +56,7 @@ signals:
 private:
     int m_page = 0;
     RemoteConfig m_config;
+    OnboardingPageListModel* m_pageList;
     std::unique_ptr<OnboardingRouter> m_router;
     RootSwitch m_rootSwitch;
 };

@@ -80,7 +80,7 @@ Rectangle {
     component Card: Item {
         id: card
 
-        required property SettingRowListModel modelData
+        required property SettingRowListModel items
 
         x: 16
         width: root.width - 32
@@ -100,7 +100,7 @@ Rectangle {
             spacing: 16
 
             Repeater {
-                model: card.modelData
+                model: card.items
 
                 SettingRow {}
             }

@@ -9,11 +9,26 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+namespace
+{
+
+// The cards have no titles: the rows say what they are.
+QList<Section> untitledSections(const std::vector<SettingRowListModel*>& cards)
+{
+    QList<Section> sections;
+    for (SettingRowListModel* card : cards)
+        sections.append({ .key = {}, .title = {}, .items = card });
+    return sections;
+}
+
+} // namespace
+
 SettingsViewModel::SettingsViewModel(QObject* parent)
     : QObject(parent)
     , m_cards { new SettingRowListModel({ SettingItem::history }, this),
         new SettingRowListModel({ SettingItem::contact, SettingItem::rate, SettingItem::share }, this),
         new SettingRowListModel({ SettingItem::terms, SettingItem::privacy }, this) }
+    , m_cardList(new SectionListModel(untitledSections(m_cards), this))
 {
     connect(this, &SettingsViewModel::showRateBannerChanged, this, [this] {
         for (SettingRowListModel* card : m_cards)
@@ -44,14 +59,6 @@ void SettingsViewModel::setShowRateBanner(bool show)
         return;
     m_showRateBanner = show;
     emit showRateBannerChanged();
-}
-
-QVariantList SettingsViewModel::cards() const
-{
-    QVariantList cards;
-    for (SettingRowListModel* card : m_cards)
-        cards.append(QVariant::fromValue(card));
-    return cards;
 }
 
 void SettingsViewModel::setRouter(std::unique_ptr<SettingsRouter> router)

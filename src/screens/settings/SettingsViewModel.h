@@ -3,9 +3,9 @@
 #include "SettingItem.h"
 #include "SettingRowListModel.h"
 #include "SettingsRouter.h"
+#include "ui/SectionListModel.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -23,7 +23,7 @@ class SettingsViewModel : public QObject
     QML_UNCREATABLE("Made by the application delegate")
     Q_PROPERTY(bool showRateBanner READ showRateBanner NOTIFY showRateBannerChanged)
     // The rows in their three cards; "rate" folds away while the banner shows.
-    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
+    Q_PROPERTY(SectionListModel* cards READ cards CONSTANT)
 
 public:
     static inline const QString ratePresentedKey = QStringLiteral("ratePresented");
@@ -32,8 +32,7 @@ public:
     ~SettingsViewModel() override;
 
     bool showRateBanner() const { return m_showRateBanner; }
-    QVariantList cards() const;
-    SettingRowListModel* card(std::size_t index) const { return m_cards.at(index); }
+    SectionListModel* cards() const { return m_cardList; }
 
     SettingsRouter* router() const { return m_router.get(); }
     void setRouter(std::unique_ptr<SettingsRouter> router);
@@ -55,5 +54,6 @@ private:
 
     bool m_showRateBanner = false;
     std::vector<SettingRowListModel*> m_cards;
+    SectionListModel* m_cardList;
     std::unique_ptr<SettingsRouter> m_router;
 };

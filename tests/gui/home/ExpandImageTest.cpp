@@ -2,6 +2,8 @@
 
 #include "screens/expandimage/ExpandImageViewModel.h"
 
+#include <QAbstractItemModelTester>
+
 TEST(ExpandRatio, ParsesExactlyItsSevenRawValues)
 {
     const QStringList raws { "1:1", "2:3", "3:2", "3:4", "4:3", "16:9", "9:16" };
@@ -57,6 +59,7 @@ protected:
 TEST_F(ExpandScreen, ShowsSevenCardsTwoPerRowInRatioOrder)
 {
     ASSERT_NE(show(), nullptr);
+    QAbstractItemModelTester cards(model->ratioCards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QStringList order { "1:1", "2:3", "3:2", "3:4", "4:3", "16:9", "9:16" };
     QList<QPointF> positions;
     for (const QString& ratio : order) {

@@ -12,6 +12,7 @@
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 
 #include "QuendraQmlPlugins.h"
@@ -168,6 +169,9 @@ TEST_F(ImagePickerScreen, TheStripOffersTheSectionOrTheHintDependingOnTheStyle)
         ASSERT_TRUE(waitForTransitions());
     }
     ImagePickerViewModel* screen = open(style("clay"));
+    QAbstractItemModelTester cells(screen->sectionStyles(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const ChoiceListModel& styles = *screen->sectionStyles();
+    EXPECT_EQ(styles.data(styles.index(2), ChoiceListModel::KeyRole).toString(), QStringLiteral("lego"));
     EXPECT_EQ(screen->initialStyleIndex(), 1);
     EXPECT_EQ(screen->selectedStyleIndex(), 1);
     screen->selectStyleAt(2);

@@ -11,6 +11,7 @@
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "ui/Colors.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,15 @@ TEST_F(Onboarding, PagesShowTheirTextsInOrder)
     EXPECT_EQ(pages[4].title, QStringLiteral("Don't waste Time"));
 
     model = makeViewModel(0);
+    QAbstractItemModelTester tester(model->pageList(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const OnboardingPageListModel& rows = *model->pageList();
+    ASSERT_EQ(rows.rowCount(), 5);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const auto& page = pages[static_cast<std::size_t>(row)];
+        EXPECT_EQ(rows.data(rows.index(row), OnboardingPageListModel::TitleRole).toString(), page.title) << row;
+        EXPECT_EQ(rows.data(rows.index(row), OnboardingPageListModel::SubtitleRole).toString(), page.subtitle) << row;
+        EXPECT_EQ(rows.data(rows.index(row), OnboardingPageListModel::ImageRole).toString(), page.image) << row;
+    }
     auto* view = show(*model);
     auto* first = harness.find(QStringLiteral("page0"), view);
     ASSERT_NE(first, nullptr);

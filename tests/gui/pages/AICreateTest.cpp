@@ -12,6 +12,7 @@
 #include "support/doubles/PopupRecorder.h"
 #include "ui/Colors.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickTextDocument>
@@ -52,6 +53,15 @@ protected:
         QList<QColor> found;
         for (const QImage& image : model.images())
             found.append(image.pixelColor(0, 0));
+        return found;
+    }
+
+    QList<QColor> thumbnailColours() const
+    {
+        QList<QColor> found;
+        const ThumbnailListModel& rows = *model.thumbnails();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            found.append(rows.data(rows.index(row), ThumbnailListModel::ImageRole).value<QImage>().pixelColor(0, 0));
         return found;
     }
 
@@ -99,9 +109,11 @@ TEST_F(AICreate, GenerateIsEnabledExactlyWithPhotosAndAPrompt)
 
 TEST_F(AICreate, ShowsTheFirstFivePhotosAndRemovesByPosition)
 {
+    QAbstractItemModelTester tester(model.thumbnails(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_NE(show(), nullptr);
     for (int index = 0; index < 6; ++index)
         paste(filledImage(40, 30, colours[index]));
+    EXPECT_EQ(thumbnailColours(), colours.mid(0, 5));
     QCoreApplication::processEvents();
     EXPECT_NE(item("thumbnail4"), nullptr);
     EXPECT_EQ(item("thumbnail5"), nullptr);
@@ -112,11 +124,18 @@ TEST_F(AICreate, ShowsTheFirstFivePhotosAndRemovesByPosition)
     harness.click(item("removeButton2"));
     const QList<QColor> left { colours[0], colours[1], colours[3], colours[4], colours[5] };
     EXPECT_EQ(imageColours(), left);
+    EXPECT_EQ(thumbnailColours(), left);
     // The sixth photo moves into the fifth thumbnail.
     QCoreApplication::processEvents();
     auto* fifth = harness.find(QStringLiteral("thumbnail4"), view);
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(fifth->childItems().first()->property("image").value<QImage>().pixelColor(0, 0), colours[5]);
+
+    // A photo beyond the shown five leaves the rows as they are.
+    paste(filledImage(40, 30, colours[6]));
+    model.removeImage(5);
+    EXPECT_EQ(imageColours(), left);
+    EXPECT_EQ(thumbnailColours(), left);
 }
 
 TEST_F(AICreate, AddButtonsSitSideBySideUntilThereIsAPhoto)

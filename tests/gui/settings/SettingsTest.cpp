@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
+#include "support/SectionRows.h"
 #include "support/doubles/InMemoryKeychain.h"
 
 namespace
@@ -128,10 +129,13 @@ TEST_F(SettingsPage, RowsComeInThreeCardsAndRateFoldsWhileTheBannerShows)
     auto* model = show();
     ASSERT_TRUE(model->showRateBanner());
     const QList<QStringList> expected { { "history" }, { "contact", "rate", "share" }, { "terms", "privacy" } };
-    ASSERT_EQ(model->cards().size(), expected.size());
+    const SectionListModel& cards = *model->cards();
+    QAbstractItemModelTester cardsTester(model->cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(cards.rowCount(), expected.size());
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    for (qsizetype index = 0; index < expected.size(); ++index) {
-        SettingRowListModel* card = model->card(static_cast<std::size_t>(index));
+    for (int index = 0; index < expected.size(); ++index) {
+        SettingRowListModel* card = sectionItems<SettingRowListModel>(cards, index);
+        ASSERT_NE(card, nullptr) << index;
         testers.push_back(
             std::make_unique<QAbstractItemModelTester>(card, QAbstractItemModelTester::FailureReportingMode::Fatal));
         QStringList keys;
@@ -139,7 +143,7 @@ TEST_F(SettingsPage, RowsComeInThreeCardsAndRateFoldsWhileTheBannerShows)
             keys.append(card->data(card->index(row), SettingRowListModel::KeyRole).toString());
         EXPECT_EQ(keys, expected[index]) << index;
     }
-    SettingRowListModel* middle = model->card(1);
+    SettingRowListModel* middle = sectionItems<SettingRowListModel>(cards, 1);
     const auto rateShown = [&] { return middle->data(middle->index(1), SettingRowListModel::ShownRole).toBool(); };
     EXPECT_FALSE(rateShown());
     EXPECT_TRUE(middle->data(middle->index(0), SettingRowListModel::ShownRole).toBool());

@@ -1,12 +1,15 @@
 #include "ScreenChecks.h"
 #include "support/QmlHarness.h"
+#include "support/SectionRows.h"
 
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "services/Storage.h"
 #include "support/doubles/InMemoryUserDefaults.h"
+#include "ui/ChoiceListModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,15 +82,20 @@ TEST_F(GenderPicker, FirstUseSelectsNothingAndACellTapSelectsOnlyThatCell)
 
 TEST_F(GenderPicker, ShowsHumansAndPetsWithTheirPicturesAndNames)
 {
-    const QVariantList groups = GenderPickerViewModel::groups();
-    ASSERT_EQ(groups.size(), 2);
+    const GenderPickerViewModel listed(payload);
+    const SectionListModel& groups = *listed.groups();
+    QAbstractItemModelTester groupsTester(listed.groups(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(groups.rowCount(), 2);
     QStringList seen;
-    for (const QVariant& group : groups) {
-        seen.append(group.toMap().value(QStringLiteral("title")).toString());
-        for (const QVariant& character : group.toMap().value(QStringLiteral("characters")).toList()) {
-            const QVariantMap cell = character.toMap();
-            seen.append(cell.value(QStringLiteral("label")).toString() + QLatin1Char(' ')
-                + cell.value(QStringLiteral("image")).toString());
+    for (int group = 0; group < groups.rowCount(); ++group) {
+        seen.append(sectionTitle(groups, group));
+        ChoiceListModel* characters = sectionItems<ChoiceListModel>(groups, group);
+        ASSERT_NE(characters, nullptr) << group;
+        QAbstractItemModelTester charactersTester(characters, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (int row = 0; row < characters->rowCount(); ++row) {
+            const QModelIndex cell = characters->index(row);
+            seen.append(characters->data(cell, ChoiceListModel::NameRole).toString() + QLatin1Char(' ')
+                + characters->data(cell, ChoiceListModel::ImageRole).toString());
         }
     }
     EXPECT_EQ(seen,

@@ -1,5 +1,6 @@
 #include "ScreenChecks.h"
 #include "support/QmlHarness.h"
+#include "support/SectionRows.h"
 
 #include "screens/itemspicker/ItemsPickerViewModel.h"
 #include "ui/Colors.h"
@@ -115,23 +116,24 @@ TEST(ItemsPickerViewModel, ContinueWritesTheItemsAndTheTextCutTo130Characters)
     }
 }
 
-static ChoiceListModel* itemList(const QVariant& section)
+static ChoiceListModel* itemList(const SectionListModel& sections, int row)
 {
-    return section.toMap().value(QStringLiteral("items")).value<ChoiceListModel*>();
+    return sectionItems<ChoiceListModel>(sections, row);
 }
 
 TEST(ItemsPickerViewModel, OffersSevenSectionsWithoutTheCrystalBall)
 {
     ItemsPickerViewModel model(std::make_shared<GeneratorPayload>());
-    const QVariantList sections = model.sections();
-    ASSERT_EQ(sections.size(), 7);
+    const SectionListModel& sections = *model.sections();
+    QAbstractItemModelTester sectionsTester(model.sections(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(sections.rowCount(), 7);
     const char* titles[] = { "Halloween 🎃", "Tech & Work", "Beauty & Fashion", "Sport", "Lifestyle & Chill",
         "Travel & Adventure", "Creative & Artsy" };
     QSet<QString> distinct;
     int cells = 0;
     for (int index = 0; index < 7; ++index) {
-        EXPECT_EQ(sections[index].toMap().value(QStringLiteral("title")).toString(), QString::fromUtf8(titles[index]));
-        ChoiceListModel* items = itemList(sections[index]);
+        EXPECT_EQ(sectionTitle(sections, index), QString::fromUtf8(titles[index]));
+        ChoiceListModel* items = itemList(sections, index);
         ASSERT_NE(items, nullptr);
         QAbstractItemModelTester tester(items, QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(items->rowCount(), index == 0 ? 16 : 8) << index;
@@ -146,10 +148,10 @@ TEST(ItemsPickerViewModel, OffersSevenSectionsWithoutTheCrystalBall)
     EXPECT_EQ(cells, 64);
     EXPECT_EQ(distinct.size(), 62);
     EXPECT_FALSE(distinct.contains(QStringLiteral("crystal_ball")));
-    ChoiceListModel* halloween = itemList(sections[0]);
+    ChoiceListModel* halloween = itemList(sections, 0);
     EXPECT_EQ(halloween->data(halloween->index(3), ChoiceListModel::NameRole).toString(), QStringLiteral("Spider web"));
     EXPECT_EQ(halloween->data(halloween->index(12), ChoiceListModel::NameRole).toString(), QStringLiteral("Yarn ball"));
-    ChoiceListModel* sport = itemList(sections[3]);
+    ChoiceListModel* sport = itemList(sections, 3);
     EXPECT_EQ(sport->data(sport->index(1), ChoiceListModel::NameRole).toString(), QStringLiteral("Basketball"));
 }
 

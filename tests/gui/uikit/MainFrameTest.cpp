@@ -5,6 +5,8 @@
 #include "ui/RootViewModel.h"
 #include "ui/Tab.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 #include "QuendraQmlPlugins.h"
@@ -124,6 +126,7 @@ protected:
 
 TEST_F(MainFrame, TabBarShowsFourItemsInOrderAndHighlightsHome)
 {
+    QAbstractItemModelTester tabs(model.tabBarItems(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList shown;
     for (const char* raw : { "home", "tools", "playground", "create", "dress", "settings" }) {
         if (auto* entry = item((QByteArray("tab.") + raw).constData()))
