@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "ProcessFigures.h"
+#include "TwoCoreRun.h"
 
 #include "models/GeneratorPayload.h"
 #include "models/ImageHelpers.h"
@@ -231,6 +232,8 @@ void reportComparison()
 
 int main(int argc, char* argv[])
 {
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
