@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -83,11 +87,82 @@ QImage atScaleOne(const QImage& image)
     return relabelled;
 }
 
+bool halvesExactly(const QImage& image, QSize pixels)
+{
+    // Alpha that is not premultiplied would need weighting by it; other formats take Qt's path.
+    const bool averagedAsStored
+        = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    return averagedAsStored && pixels * 2 == image.size();
+}
+
+// The mean of four 32-bit pixels, each byte rounded half up: the bytes are summed in 16-bit lanes,
+// two at a time.
+quint32 meanOfFour(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    constexpr quint32 lanes = 0x00FF00FF;
+    constexpr quint32 half = 0x00020002;
+    const quint32 low = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + half;
+    const quint32 high = ((a >> 8) & lanes) + ((b >> 8) & lanes) + ((c >> 8) & lanes) + ((d >> 8) & lanes) + half;
+    return ((low >> 2) & lanes) | (((high >> 2) & lanes) << 8);
+}
+
+// Writes `count` pixels, each the mean of a 2 x 2 block of the two rows below it.
+void halveRows(const quint32* top, const quint32* bottom, quint32* out, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, the bytes summed in 16-bit lanes; the scalar loop takes the rest.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(2);
+    const auto columnSums = [zero](__m128i upper, __m128i lower, __m128i& first, __m128i& second) {
+        first = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+        second = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+    };
+    const auto means = [half](__m128i left, __m128i right) {
+        const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+        return _mm_srli_epi16(_mm_add_epi16(sums, half), 2);
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i p01, p23, p45, p67;
+        columnSums(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x)), p01, p23);
+        columnSums(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x + 4)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x + 4)), p45, p67);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(means(p01, p23), means(p45, p67)));
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = meanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+}
+
+// Each pixel the mean of a 2 x 2 block: for an exact halving the same picture as Qt's smooth
+// scaling (to within rounding), at a fraction of its time.
+QImage halved(const QImage& image)
+{
+    QImage result(image.width() / 2, image.height() / 2, image.format());
+    if (result.isNull())
+        return image;
+    for (int y = 0; y < result.height(); ++y) {
+        halveRows(reinterpret_cast<const quint32*>(image.constScanLine(2 * y)),
+            reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1)),
+            reinterpret_cast<quint32*>(result.scanLine(y)), result.width());
+    }
+    result.setColorSpace(image.colorSpace());
+    result.setDotsPerMeterX(image.dotsPerMeterX());
+    result.setDotsPerMeterY(image.dotsPerMeterY());
+    result.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        result.setText(key, image.text(key));
+    return result;
+}
+
 // Draws the whole image into a bitmap of the given pixel size at one pixel per point.
 QImage redrawn(const QImage& image, QSize pixels)
 {
     if (image.size() == pixels)
         return atScaleOne(image);
+    if (halvesExactly(image, pixels))
+        return halved(image);
     QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.isNull())
         return image;
