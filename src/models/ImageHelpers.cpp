@@ -1,9 +1,15 @@
 #include "models/ImageHelpers.h"
 
+#include "models/LargeImage.h"
+
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFuture>
 #include <QImageReader>
+#include <QList>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +93,9 @@ QImage atScaleOne(const QImage& image)
     return relabelled;
 }
 
+// More bands save little time for their threads: the halving waits on memory.
+constexpr int kMostBands = 8;
+
 bool halvesExactly(const QImage& image, QSize pixels)
 {
     // Alpha that is not premultiplied would need weighting by it; other formats take Qt's path.
@@ -139,14 +148,28 @@ void halveRows(const quint32* top, const quint32* bottom, quint32* out, int coun
 // scaling (to within rounding), at a fraction of its time.
 QImage halved(const QImage& image)
 {
-    QImage result(image.width() / 2, image.height() / 2, image.format());
+    QImage result = allocateLargeImage(image.size() / 2, image.format());
     if (result.isNull())
         return image;
-    for (int y = 0; y < result.height(); ++y) {
-        halveRows(reinterpret_cast<const quint32*>(image.constScanLine(2 * y)),
-            reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1)),
-            reinterpret_cast<quint32*>(result.scanLine(y)), result.width());
-    }
+    // Taken once here: scanLine() on the pool threads would race on the image's detach count.
+    uchar* const bits = result.bits();
+    const auto halveBand = [&image, &result, bits](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            halveRows(reinterpret_cast<const quint32*>(image.constScanLine(2 * y)),
+                reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1)),
+                reinterpret_cast<quint32*>(bits + qsizetype(y) * result.bytesPerLine()), result.width());
+        }
+    };
+    // Bands of rows on the pool while the calling thread does the first; waiting on a band the
+    // pool has not started runs it here, so a busy pool slows the halving but cannot stall it.
+    const int bands = std::clamp(QThread::idealThreadCount(), 1, kMostBands);
+    const int rowsPerBand = (result.height() + bands - 1) / bands;
+    QList<QFuture<void>> others;
+    for (int first = rowsPerBand; first < result.height(); first += rowsPerBand)
+        others.append(QtConcurrent::run(halveBand, first, std::min(first + rowsPerBand, result.height())));
+    halveBand(0, std::min(rowsPerBand, result.height()));
+    for (QFuture<void>& other : others)
+        other.waitForFinished();
     result.setColorSpace(image.colorSpace());
     result.setDotsPerMeterX(image.dotsPerMeterX());
     result.setDotsPerMeterY(image.dotsPerMeterY());
