@@ -8,6 +8,7 @@
 // of its own as the floor. The targets are printed beside the figures.
 
 #include "ProcessFigures.h"
+#include "TwoCoreRun.h"
 #include "app/AppDelegate.h"
 #include "app/InstalledServices.h"
 #include "app/Launch.h"
@@ -340,6 +341,8 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == bareWindowMode)
         return showBareWindow(argc, argv);
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
     // As the application's own process starts.
     returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);

@@ -1,6 +1,9 @@
 // The history list over 10 000 records beside Python's sqlite3 building the same objects in
 // the same run, and saving a 12-megapixel result into the history.
+#include "TwoCoreRun.h"
+
 #include "app/InstalledServices.h"
+#include "platform/LargeAllocations.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
@@ -138,6 +141,10 @@ void reportComparison()
 
 int main(int argc, char* argv[])
 {
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
+    // As the application's own process starts, so the saves' large buffers behave as there.
+    returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication application(argc, argv);
     installServices();

@@ -11,6 +11,7 @@
 // with the OpenGL scene graph, as users have (QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl
 // LIBGL_ALWAYS_SOFTWARE=1): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/history_grid_bench
 #include "ProcessFigures.h"
+#include "TwoCoreRun.h"
 #include "app/InstalledServices.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
@@ -426,6 +427,8 @@ BENCHMARK(FullSizeDecodeOfOneResult)->Iterations(5)->Unit(benchmark::kMillisecon
 
 int main(int argc, char* argv[])
 {
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
     installServices();

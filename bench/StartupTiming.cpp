@@ -1,8 +1,11 @@
 // Start-up against the stand-in backend on loopback: a returning user's process start to the
-// home page on screen, and a first launch's last onboarding "Continue" to the main frame sliding
-// in. Run without arguments: starts the stand-in backend, launches itself several times as the
-// application (offscreen unless QT_QPA_PLATFORM says otherwise) and prints each run and the
-// medians beside the targets.
+// home page on screen, with empty shader caches (a first launch) and with warm ones, beside a
+// bare Qt Quick window's first frame in the same states; and a first launch's last onboarding
+// "Continue" to the first frame with the home page on screen. Run without arguments: starts the
+// stand-in backend, launches itself several times as the application (offscreen unless
+// QT_QPA_PLATFORM says otherwise) and prints each run and the medians beside the targets.
+
+#include "TwoCoreRun.h"
 
 #include "app/AppDelegate.h"
 #include "app/InstalledServices.h"
@@ -17,8 +20,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,15 +58,51 @@ double secondsSinceProcessStart()
     return now - startTicks / double(sysconf(_SC_CLK_TCK));
 }
 
-// The first frame the window shows after `action`, as a time on `clock`, in seconds. The
-// frame may be swapped on the render thread.
-void stampNextFrame(QQuickWindow* window, const QElapsedTimer& clock, const std::function<void(double)>& done)
+// The item named `name` in the visual tree under `item` (views belong to their controllers, so
+// the tree of objects does not hold them).
+const QQuickItem* itemNamed(const QQuickItem* item, const QString& name)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
+    if (item->objectName() == name)
+        return item;
+    for (const QQuickItem* child : item->childItems()) {
+        if (const QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether the home page is built, visible and at least partly inside the window.
+bool homePageOnScreen(QQuickWindow* window)
+{
+    const QQuickItem* page = itemNamed(window->contentItem(), QStringLiteral("homePage"));
+    if (!page || !page->isVisible() || !page->property("content").value<QQuickItem*>())
+        return false;
+    const QRectF onScreen = page->mapRectToScene(page->boundingRect()) & QRectF(QPointF(), window->size());
+    return !onScreen.isEmpty();
+}
+
+// The first frame the window shows once `shown` holds, as a time on `clock`, in seconds. The scene is checked while it
+// is handed to the renderer (the UI thread waits then), and the frame may be swapped on the render thread.
+void stampFirstFrameShowing(QQuickWindow* window, const std::function<bool()>& shown, const QElapsedTimer& clock,
+    const std::function<void(double)>& done)
+{
+    auto shownInFrame = std::make_shared<std::atomic_bool>(false);
     auto stamped = std::make_shared<std::atomic_bool>(false);
-    *connection = QObject::connect(
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [shown, shownInFrame] {
+            if (!shownInFrame->load())
+                shownInFrame->store(shown());
+        },
+        Qt::DirectConnection);
+    QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [&clock, done, stamped, window] {
+        [&clock, done, shownInFrame, stamped, window] {
+            // A still scene draws no more frames by itself.
+            if (!shownInFrame->load()) {
+                QMetaObject::invokeMethod(window, &QQuickWindow::update, Qt::QueuedConnection);
+                return;
+            }
             if (stamped->exchange(true))
                 return;
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -79,17 +121,19 @@ int measureReturning(QQuickWindow* mainWindow, AppDelegate& delegate, const QEla
     double rootAt = 0;
     QObject::connect(&delegate, &AppDelegate::rootInstalled, mainWindow, [&] {
         rootAt = double(sinceMain.nsecsElapsed()) / 1e9;
-        stampNextFrame(mainWindow, sinceMain, [&](double shownAt) {
-            std::printf("%.3f %.3f %.3f\n", startOffset + rootAt, startOffset + shownAt, shownAt);
-            QGuiApplication::exit(0);
-        });
+        stampFirstFrameShowing(
+            mainWindow, [mainWindow] { return homePageOnScreen(mainWindow); }, sinceMain,
+            [&](double shownAt) {
+                std::printf("%.3f %.3f %.3f\n", startOffset + rootAt, startOffset + shownAt, shownAt);
+                QGuiApplication::exit(0);
+            });
     });
     delegate.didFinishLaunching();
     return QGuiApplication::exec();
 }
 
-// A first launch: the last onboarding page's "Continue" to the first frame of the main frame
-// sliding in. Prints that time in seconds.
+// A first launch: the last onboarding page's "Continue" to the first frame with the home page on
+// screen. Prints that time in seconds.
 int measureOnboarding(QQuickWindow* mainWindow, AppDelegate& delegate, Window& window)
 {
     delegate.didFinishLaunching();
@@ -106,10 +150,12 @@ int measureOnboarding(QQuickWindow* mainWindow, AppDelegate& delegate, Window& w
         QTimer::singleShot(1000, mainWindow, [&, viewModel] {
             sinceTap.start();
             viewModel->continueTapped();
-            stampNextFrame(mainWindow, sinceTap, [](double seconds) {
-                std::printf("%.3f\n", seconds);
-                QGuiApplication::exit(0);
-            });
+            stampFirstFrameShowing(
+                mainWindow, [mainWindow] { return homePageOnScreen(mainWindow); }, sinceTap,
+                [](double seconds) {
+                    std::printf("%.3f\n", seconds);
+                    QGuiApplication::exit(0);
+                });
         });
     });
     poll.start(20);
@@ -136,8 +182,48 @@ int measureOnce(int argc, char* argv[], bool onboarding)
                       : measureReturning(mainWindow, delegate, sinceMain);
 }
 
+// A bare Qt Quick window of the app's size, a rectangle and a line of text: process start to its
+// first frame, in seconds.
+int measureBareWindow(int argc, char* argv[])
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    QGuiApplication application(argc, argv);
+    const double startOffset = secondsSinceProcessStart() - double(sinceMain.nsecsElapsed()) / 1e9;
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+        import QtQuick
+        Window {
+            width: 390; height: 844; visible: true
+            Rectangle { anchors.fill: parent; color: "black" }
+            Text { anchors.centerIn: parent; color: "white"; text: "Quendra" }
+        })");
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+    stampFirstFrameShowing(
+        window, [] { return true; }, sinceMain,
+        [startOffset](double shownAt) {
+            std::printf("%.3f\n", startOffset + shownAt);
+            QGuiApplication::exit(0);
+        });
+    return QGuiApplication::exec();
+}
+
+// Where a launched process finds its shader caches: Qt's program binaries (under the cache
+// folders, also those of test mode in the home folder) and Mesa's compiled shaders.
+void pointShaderCachesAt(QProcessEnvironment& environment, const QString& folder)
+{
+    environment.insert(QStringLiteral("HOME"), folder);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), folder + QStringLiteral("/mesa"));
+    environment.remove(QStringLiteral("MESA_SHADER_CACHE_DISABLE"));
+    environment.remove(QStringLiteral("QSG_RHI_DISABLE_DISK_CACHE"));
+}
+
 // Runs this program as the application with `mode`, and returns the numbers of its last line.
-std::optional<QList<double>> runMeasured(const QString& self, const QString& base, const QString& mode)
+std::optional<QList<double>> runMeasured(
+    const QString& self, const QString& base, const QString& mode, const QString& cacheFolder)
 {
     QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -146,22 +232,59 @@ std::optional<QList<double>> runMeasured(const QString& self, const QString& bas
     environment.insert(QStringLiteral("QUENDRA_ANALYTICS_URL"), base + QStringLiteral("/analytics"));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    pointShaderCachesAt(environment, cacheFolder);
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::SeparateChannels);
     app.start(self, { mode });
-    if (!app.waitForFinished(30000) || app.exitCode() != 0)
+    if (!app.waitForFinished(30000) || app.exitCode() != 0) {
+        std::fprintf(stderr, "%s %s failed:\n%s\n", qPrintable(self), qPrintable(mode),
+            app.readAllStandardError().right(2000).constData());
         return std::nullopt;
+    }
     QList<double> values;
     for (const QByteArray& value : app.readAllStandardOutput().trimmed().split('\n').last().split(' '))
         values.append(value.toDouble() * 1000);
     return values;
 }
 
-double median(std::vector<double> values)
+struct Series {
+    std::vector<double> values;
+
+    void add(double value) { values.push_back(value); }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+void printSeries(const char* what, const Series& series)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::printf("  %-58s median %5.0f ms (%.0f-%.0f)\n", what, series.median(), series.min(), series.max());
 }
+
+// A launch with empty shader caches, as on a first launch, and one with the caches a run before
+// it filled; the app and a bare window each have caches of their own.
+struct Launcher {
+    QString self;
+    QString base;
+    QTemporaryDir warmApp;
+    QTemporaryDir warmBare;
+
+    std::optional<QList<double>> cold(const QString& mode) const
+    {
+        QTemporaryDir empty;
+        return runMeasured(self, base, mode, empty.path());
+    }
+    std::optional<QList<double>> warm(const QString& mode) const
+    {
+        return runMeasured(self, base, mode, mode == bareMode ? warmBare.path() : warmApp.path());
+    }
+    static inline const QString bareMode = QStringLiteral("--bare");
+};
 
 int runAll(const QString& self)
 {
@@ -170,33 +293,46 @@ int runAll(const QString& self)
     if (!backend.waitForReadyRead(5000))
         return 1;
     const QByteArray banner = backend.readLine().trimmed();
-    const QString base = QString::fromUtf8(banner.mid(banner.lastIndexOf(' ') + 1));
-    std::printf("Stand-in backend at %s\n", qPrintable(base));
+    Launcher launch { self, QString::fromUtf8(banner.mid(banner.lastIndexOf(' ') + 1)), {}, {} };
+    std::printf("Stand-in backend at %s\n", qPrintable(launch.base));
 
-    std::vector<double> toRoot;
-    std::vector<double> toHome;
-    std::vector<double> homeFromMain;
-    std::vector<double> tapToSlide;
+    const QString returning = QStringLiteral("--returning");
+    // Fills the warm caches.
+    if (!launch.warm(returning) || !launch.warm(Launcher::bareMode))
+        return 1;
+    Series toRoot, coldHome, warmHome, coldBare, warmBare, tapToHome;
     for (int run = 1; run <= runs; ++run) {
-        const auto returning = runMeasured(self, base, QStringLiteral("--returning"));
-        const auto onboarding = runMeasured(self, base, QStringLiteral("--onboarding"));
-        if (!returning || returning->size() < 3 || !onboarding || onboarding->isEmpty())
+        const auto cold = launch.cold(returning);
+        const auto warm = launch.warm(returning);
+        const auto bareCold = launch.cold(Launcher::bareMode);
+        const auto bareWarm = launch.warm(Launcher::bareMode);
+        const auto onboarding = launch.warm(QStringLiteral("--onboarding"));
+        if (!cold || cold->size() < 3 || !warm || warm->size() < 3 || !bareCold || !bareWarm || !onboarding)
             return 1;
-        toRoot.push_back(returning->at(0));
-        toHome.push_back(returning->at(1));
-        homeFromMain.push_back(returning->at(2));
-        tapToSlide.push_back(onboarding->at(0));
-        std::printf("run %d: returning user: root %.0f ms, home on screen %.0f ms from process start (%.0f ms from "
-                    "main); last onboarding tap to the slide's first frame %.0f ms\n",
-            run, toRoot.back(), toHome.back(), homeFromMain.back(), tapToSlide.back());
+        toRoot.add(warm->at(0));
+        coldHome.add(cold->at(1));
+        warmHome.add(warm->at(1));
+        coldBare.add(bareCold->at(0));
+        warmBare.add(bareWarm->at(0));
+        tapToHome.add(onboarding->at(0));
+        std::printf("run %d: home on screen cold %.0f ms, warm %.0f ms (root at %.0f ms); bare window cold %.0f ms, "
+                    "warm %.0f ms; last onboarding tap to the home page on screen %.0f ms\n",
+            run, coldHome.values.back(), warmHome.values.back(), toRoot.values.back(), coldBare.values.back(),
+            warmBare.values.back(), tapToHome.values.back());
     }
     backend.terminate();
     backend.waitForFinished(3000);
-    std::printf("median: returning user, process start to the home page on screen %.0f ms (target <= 600 ms; root "
-                "installed at %.0f ms)\n",
-        median(toHome), median(toRoot));
-    std::printf("median: last onboarding \"Continue\" to the home page sliding in %.0f ms (target <= 100 ms)\n",
-        median(tapToSlide));
+    std::printf("%d runs, from process start:\n", runs);
+    printSeries("returning user, home page on screen, cold shader caches", coldHome);
+    printSeries("returning user, home page on screen, warm shader caches", warmHome);
+    printSeries("returning user, root installed, warm shader caches", toRoot);
+    printSeries("bare Qt Quick window, first frame, cold shader caches", coldBare);
+    printSeries("bare Qt Quick window, first frame, warm shader caches", warmBare);
+    std::printf("home page / bare window, cold: %.2f (target <= 1.5); warm: %.2f\n",
+        coldHome.median() / coldBare.median(), warmHome.median() / warmBare.median());
+    std::printf("returning user, home page on screen, warm: median %.0f ms (target <= 600 ms)\n", warmHome.median());
+    printSeries("last onboarding \"Continue\" to the home page on screen", tapToHome);
+    std::printf("  (target <= 100 ms)\n");
     return 0;
 }
 
@@ -207,6 +343,10 @@ int main(int argc, char* argv[])
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "--returning" || mode == "--onboarding")
         return measureOnce(argc, argv, mode == "--onboarding");
+    if (mode == "--bare")
+        return measureBareWindow(argc, argv);
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
     QCoreApplication application(argc, argv);
     return runAll(QCoreApplication::applicationFilePath());
 }

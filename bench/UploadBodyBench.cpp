@@ -4,10 +4,12 @@
 
 #include "AllocationCounter.h"
 #include "ProcessFigures.h"
+#include "TwoCoreRun.h"
 
 #include "models/GeneratorPayload.h"
 #include "models/ImageHelpers.h"
 #include "models/UploadEncoding.h"
+#include "platform/LargeAllocations.h"
 #include "services/FormEncoding.h"
 
 #include <QCoreApplication>
@@ -231,6 +233,10 @@ void reportComparison()
 
 int main(int argc, char* argv[])
 {
+    if (!runOnTwoPinnedCoresFirst(argv))
+        return 1;
+    // As the application's own process starts, so that each picture's pages are fresh as there.
+    returnLargeAllocationsToTheSystem();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,12 +1,22 @@
 #include "models/ImageHelpers.h"
 
+#include "models/LargeImage.h"
+
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFuture>
 #include <QImageReader>
+#include <QList>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -83,11 +93,99 @@ QImage atScaleOne(const QImage& image)
     return relabelled;
 }
 
+// More bands save little time for their threads: the halving waits on memory.
+constexpr int kMostBands = 8;
+
+bool halvesExactly(const QImage& image, QSize pixels)
+{
+    // Alpha that is not premultiplied would need weighting by it; other formats take Qt's path.
+    const bool averagedAsStored
+        = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    return averagedAsStored && pixels * 2 == image.size();
+}
+
+// The mean of four 32-bit pixels, each byte rounded half up: the bytes are summed in 16-bit lanes,
+// two at a time.
+quint32 meanOfFour(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    constexpr quint32 lanes = 0x00FF00FF;
+    constexpr quint32 half = 0x00020002;
+    const quint32 low = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + half;
+    const quint32 high = ((a >> 8) & lanes) + ((b >> 8) & lanes) + ((c >> 8) & lanes) + ((d >> 8) & lanes) + half;
+    return ((low >> 2) & lanes) | (((high >> 2) & lanes) << 8);
+}
+
+// Writes `count` pixels, each the mean of a 2 x 2 block of the two rows below it.
+void halveRows(const quint32* top, const quint32* bottom, quint32* out, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, the bytes summed in 16-bit lanes; the scalar loop takes the rest.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(2);
+    const auto columnSums = [zero](__m128i upper, __m128i lower, __m128i& first, __m128i& second) {
+        first = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+        second = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+    };
+    const auto means = [half](__m128i left, __m128i right) {
+        const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+        return _mm_srli_epi16(_mm_add_epi16(sums, half), 2);
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i p01, p23, p45, p67;
+        columnSums(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x)), p01, p23);
+        columnSums(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x + 4)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x + 4)), p45, p67);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(means(p01, p23), means(p45, p67)));
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = meanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+}
+
+// Each pixel the mean of a 2 x 2 block: for an exact halving the same picture as Qt's smooth
+// scaling (to within rounding), at a fraction of its time.
+QImage halved(const QImage& image)
+{
+    QImage result = allocateLargeImage(image.size() / 2, image.format());
+    if (result.isNull())
+        return image;
+    // Taken once here: scanLine() on the pool threads would race on the image's detach count.
+    uchar* const bits = result.bits();
+    const auto halveBand = [&image, &result, bits](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            halveRows(reinterpret_cast<const quint32*>(image.constScanLine(2 * y)),
+                reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1)),
+                reinterpret_cast<quint32*>(bits + qsizetype(y) * result.bytesPerLine()), result.width());
+        }
+    };
+    // Bands of rows on the pool while the calling thread does the first; waiting on a band the
+    // pool has not started runs it here, so a busy pool slows the halving but cannot stall it.
+    const int bands = std::clamp(QThread::idealThreadCount(), 1, kMostBands);
+    const int rowsPerBand = (result.height() + bands - 1) / bands;
+    QList<QFuture<void>> others;
+    for (int first = rowsPerBand; first < result.height(); first += rowsPerBand)
+        others.append(QtConcurrent::run(halveBand, first, std::min(first + rowsPerBand, result.height())));
+    halveBand(0, std::min(rowsPerBand, result.height()));
+    for (QFuture<void>& other : others)
+        other.waitForFinished();
+    result.setColorSpace(image.colorSpace());
+    result.setDotsPerMeterX(image.dotsPerMeterX());
+    result.setDotsPerMeterY(image.dotsPerMeterY());
+    result.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        result.setText(key, image.text(key));
+    return result;
+}
+
 // Draws the whole image into a bitmap of the given pixel size at one pixel per point.
 QImage redrawn(const QImage& image, QSize pixels)
 {
     if (image.size() == pixels)
         return atScaleOne(image);
+    if (halvesExactly(image, pixels))
+        return halved(image);
     QImage result = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.isNull())
         return image;

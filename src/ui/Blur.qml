@@ -62,6 +62,7 @@ Item {
                                                       1 / backdropCopy.textureSize.height)
                 readonly property size itemSize: Qt.size(width, height)
                 readonly property real cornerRadius: root.radius
+                readonly property int taps: 6
                 fragmentShader: "qrc:/shaders/backdropblur.frag.qsb"
             }
         }

@@ -17,6 +17,9 @@ layout(std140, binding = 0) uniform buf {
     // The blur's own size and corner radius, in points.
     vec2 itemSize;
     float cornerRadius;
+    // Always 6. A loop bound the compiler cannot see is not unrolled into 36 texture reads: a
+    // software rasteriser compiles the shader many times faster, the first frame comes sooner.
+    int taps;
 };
 
 layout(binding = 1) uniform sampler2D source;
@@ -29,8 +32,8 @@ const float weights[6] = float[](0.069, 0.168, 0.262, 0.262, 0.168, 0.069);
 void main()
 {
     vec4 sum = vec4(0.0);
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < taps; ++y) {
+        for (int x = 0; x < taps; ++x) {
             vec2 at = qt_TexCoord0 + vec2(offsets[x], offsets[y]) * texel;
             sum += texture(source, at) * (weights[x] * weights[y]);
         }

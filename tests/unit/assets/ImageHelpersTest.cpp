@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -136,6 +138,45 @@ TEST(DownscaledForUpload, KeepsTheContentInPlace)
     const QImage result = downscaledForUpload(image);
     EXPECT_EQ(result.pixel(10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(result.pixel(result.width() - 10, result.height() - 10), qRgb(0, 0, 255));
+}
+
+// Halving a photo takes a faster path than Qt's scaling; the picture and what the JPEG header
+// reads from it stay the same.
+TEST(DownscaledForUpload, HalvesAPhotoLikeQtsSmoothScaling)
+{
+    for (const auto format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+        QImage photo(3000, 2000, format);
+        quint32 noise = 2463534242u;
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const int alpha = format == QImage::Format_RGB32 ? 255 : int(noise >> 24);
+                line[x] = qPremultiply(qRgba(int(noise & 0xFF), int((noise >> 8) & 0xFF), (x + y) & 0xFF, alpha));
+            }
+        }
+        photo.setDotsPerMeterX(2835);
+        photo.setDotsPerMeterY(5670);
+        photo.setColorSpace(QColorSpace::DisplayP3);
+        const QImage reduced = downscaledForUpload(photo);
+        const QImage qt = photo.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(reduced.size(), qt.size());
+        EXPECT_EQ(reduced.format(), format);
+        EXPECT_EQ(reduced.colorSpace(), photo.colorSpace());
+        EXPECT_EQ(reduced.dotsPerMeterX(), 2835);
+        EXPECT_EQ(reduced.dotsPerMeterY(), 5670);
+        // Compared as stored: premultiplied channels, before any division by alpha.
+        int largestDifference = 0;
+        for (int y = 0; y < qt.height(); ++y) {
+            const auto* ours = reduced.constScanLine(y);
+            const auto* theirs = qt.constScanLine(y);
+            for (qsizetype byte = 0; byte < qt.bytesPerLine(); ++byte)
+                largestDifference = std::max(largestDifference, std::abs(int(ours[byte]) - int(theirs[byte])));
+        }
+        EXPECT_LE(largestDifference, 1) << format;
+    }
 }
 
 TEST(Resized, BringsTheLongerSideToTheMaximum)

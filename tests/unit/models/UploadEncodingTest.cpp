@@ -240,3 +240,22 @@ TEST(UploadEncoding, OtherImagesGoThroughQtsWriterUnchanged)
 }
 
 } // namespace
+
+// Every tail length (no padding, "==", "="), every byte value, and a JPEG-sized run.
+TEST(Base64Text, MatchesStandardBase64WithPadding)
+{
+    QByteArray everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte.append(char(value));
+    for (const qsizetype size : { 0, 1, 2, 3, 4, 5, 6, 255, 256, 257 })
+        EXPECT_EQ(base64Text(everyByte.left(size)), everyByte.left(size).toBase64()) << size;
+    QByteArray large(1'000'001, Qt::Uninitialized);
+    quint32 noise = 2463534242u;
+    for (char& byte : large) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        byte = char(noise >> 24);
+    }
+    EXPECT_EQ(base64Text(large), large.toBase64());
+}
