@@ -6,6 +6,10 @@
 // slider (once its catalogue and pictures are in) and between two turns. Last, the process's
 // peak resident memory, beside a bare Qt Quick window's shown by the same program in a process
 // of its own as the floor. The targets are printed beside the figures.
+//
+// Without arguments it runs itself four times: with the stand-in's usual answer (a 512-pixel
+// result, about 300 KB) and with a 4 MB one (a 2016-pixel result), each on all cores and pinned
+// to two cores with taskset. `--result-width N` runs one scenario with results N pixels wide.
 
 #include "ProcessFigures.h"
 #include "app/AppDelegate.h"
@@ -30,18 +34,21 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/prctl.h>
 
@@ -54,7 +61,7 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr auto cpuWindow = 1000ms;
 
 class FrameRouter : public Router
@@ -70,6 +77,7 @@ double peakResidentMegabytes()
 }
 
 constexpr const char* bareWindowMode = "--bare-window";
+constexpr const char* resultWidthOption = "--result-width";
 
 // Shows a window with a rectangle and a line of text, and prints its peak resident memory in MB
 // once it has drawn for a second.
@@ -224,7 +232,7 @@ public:
         const CpuUse resting = co_await cpuUseOver(3s, m_window.quickWindow());
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
-        qint64 worstStall = 0;
+        std::vector<qint64> stalls;
         for (int run = 1; run <= runs; ++run) {
             ImagePickerViewModel* screen = co_await openPickerWithPhotoChosen(true);
             if (!screen)
@@ -233,7 +241,7 @@ public:
             if (!co_await until([this] { return showsPreview(); }, 30s))
                 co_return 1;
             const qint64 stall = m_meter.stop();
-            worstStall = std::max(worstStall, stall);
+            stalls.push_back(stall);
             std::printf("%3d  %19lld  %17lld\n", run, m_sincePick.elapsed(), stall);
             navigation()->popToRootViewController(false);
             co_await QCoro::sleepFor(300ms);
@@ -255,8 +263,9 @@ public:
         co_await until([this] { return showsPreview(); }, 30s);
         navigation()->popToRootViewController(false);
 
-        std::printf(
-            "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
+        std::sort(stalls.begin(), stalls.end());
+        std::printf("longest stall: %lld ms, median of the runs %lld ms (target <= 16 ms)\n", stalls.back(),
+            stalls[stalls.size() / 2]);
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
                     "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
@@ -334,10 +343,59 @@ private:
 
 } // namespace
 
+// Runs this program with `arguments`, pinned to two cores when `pinned`, and prints its figures
+// without the application's request log; of that log, the largest answer's size.
+bool runScenario(const QString& program, const QStringList& arguments, bool pinned)
+{
+    QProcess scenario;
+    if (pinned)
+        scenario.start(QStringLiteral("taskset"),
+            QStringList { QStringLiteral("-c"), QStringLiteral("0,1"), program } + arguments);
+    else
+        scenario.start(program, arguments);
+    if (!scenario.waitForFinished(300000))
+        return false;
+    const QRegularExpression answerSize(QStringLiteral("\\((\\d+) bytes\\)"));
+    qint64 largestAnswer = 0;
+    for (const QByteArray& line : scenario.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("Request ")) {
+            std::printf("%s\n", line.constData());
+            continue;
+        }
+        const auto match = answerSize.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            largestAnswer = std::max(largestAnswer, match.captured(1).toLongLong());
+    }
+    std::printf("largest answer: %.1f MB\n", double(largestAnswer) / (1024 * 1024));
+    return scenario.exitStatus() == QProcess::NormalExit && scenario.exitCode() == 0;
+}
+
+int runAllScenarios(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QString program = QCoreApplication::applicationFilePath();
+    bool passed = true;
+    for (const bool pinned : { false, true }) {
+        for (const char* width : { "512", "2016" }) {
+            std::printf(
+                "\n== %s, results %s pixels wide ==\n", pinned ? "2 cores (taskset -c 0,1)" : "all cores", width);
+            std::fflush(stdout);
+            passed
+                = runScenario(program, { QString::fromLatin1(resultWidthOption), QString::fromLatin1(width) }, pinned)
+                && passed;
+            std::fflush(stdout);
+        }
+    }
+    return passed ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == bareWindowMode)
         return showBareWindow(argc, argv);
+    if (argc < 3 || QByteArray(argv[1]) != resultWidthOption)
+        return runAllScenarios(argc, argv);
+    const QString resultWidth = QString::fromLatin1(argv[2]);
     // As the application's own process starts.
     returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
@@ -352,8 +410,8 @@ int main(int argc, char* argv[])
 
     QProcess backend;
     backend.setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
-    backend.setArguments(
-        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"), QStringLiteral("3500") });
+    backend.setArguments({ QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"),
+        QStringLiteral("3500"), QString::fromLatin1(resultWidthOption), resultWidth });
     backend.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     backend.start();
     if (!backend.waitForReadyRead(10000))

@@ -73,11 +73,11 @@ QByteArray placeholderPicture(const QString& path)
     return encoded(image, jpeg ? "JPEG" : "PNG");
 }
 
-QByteArray resultPicture(const QByteArray& uploadedImage)
+QByteArray resultPicture(const QByteArray& uploadedImage, int maximumWidth)
 {
     QImage image = QImage::fromData(uploadedImage);
-    if (image.width() > 512)
-        image = image.scaledToWidth(512, Qt::SmoothTransformation);
+    if (image.width() > maximumWidth)
+        image = image.scaledToWidth(maximumWidth, Qt::SmoothTransformation);
     image.invertPixels();
     return encoded(image, "PNG");
 }
