@@ -63,6 +63,7 @@ namespace
 
 constexpr int runs = 5;
 constexpr auto cpuWindow = 1000ms;
+constexpr auto idleStallWindow = 2000ms;
 
 class FrameRouter : public Router
 {
@@ -230,6 +231,13 @@ public:
         co_await until([this, page] { return shownPage() != page; }, 2 * sliderInterval());
         co_await QCoro::sleepFor(1s);
         const CpuUse resting = co_await cpuUseOver(3s, m_window.quickWindow());
+        // The floor the machine's load sets: the longest gaps of the idle home page.
+        std::vector<qint64> idleStalls;
+        for (int run = 1; run <= runs; ++run) {
+            m_meter.start();
+            co_await QCoro::sleepFor(idleStallWindow);
+            idleStalls.push_back(m_meter.stop());
+        }
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
         std::vector<qint64> stalls;
@@ -264,8 +272,11 @@ public:
         navigation()->popToRootViewController(false);
 
         std::sort(stalls.begin(), stalls.end());
-        std::printf("longest stall: %lld ms, median of the runs %lld ms (target <= 16 ms)\n", stalls.back(),
-            stalls[stalls.size() / 2]);
+        std::sort(idleStalls.begin(), idleStalls.end());
+        std::printf("longest stall: %lld ms, median of the runs %lld ms (target <= 16 ms; the idle home page's over "
+                    "%lld ms: longest %lld ms, median %lld ms)\n",
+            stalls.back(), stalls[stalls.size() / 2], qint64(idleStallWindow.count()), idleStalls.back(),
+            idleStalls[idleStalls.size() / 2]);
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
                     "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
