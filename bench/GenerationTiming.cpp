@@ -8,7 +8,7 @@
 // of its own as the floor. The targets are printed beside the figures.
 //
 // Without arguments it runs itself four times: with the stand-in's usual answer (a 512-pixel
-// result, about 300 KB) and with a 4 MB one (a 2016-pixel result), each on all cores and pinned
+// result, about 300 KB) and with a 4 MB one (an uncompressed 1164-pixel result), each on all cores and pinned
 // to two cores with taskset. `--result-width N` runs one scenario with results N pixels wide.
 
 #include "ProcessFigures.h"
@@ -79,6 +79,9 @@ double peakResidentMegabytes()
 
 constexpr const char* bareWindowMode = "--bare-window";
 constexpr const char* resultWidthOption = "--result-width";
+constexpr const char* usualResultWidth = "512";
+// Uncompressed, 1164 × 873 pixels make a 4 MB answer.
+constexpr const char* largeResultWidth = "1164";
 
 // Shows a window with a rectangle and a line of text, and prints its peak resident memory in MB
 // once it has drawn for a second.
@@ -387,7 +390,7 @@ int runAllScenarios(int argc, char* argv[])
     const QString program = QCoreApplication::applicationFilePath();
     bool passed = true;
     for (const bool pinned : { false, true }) {
-        for (const char* width : { "512", "2016" }) {
+        for (const char* width : { usualResultWidth, largeResultWidth }) {
             std::printf(
                 "\n== %s, results %s pixels wide ==\n", pinned ? "2 cores (taskset -c 0,1)" : "all cores", width);
             std::fflush(stdout);
@@ -423,6 +426,9 @@ int main(int argc, char* argv[])
     backend.setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
     backend.setArguments({ QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"),
         QStringLiteral("3500"), QString::fromLatin1(resultWidthOption), resultWidth });
+    // Wider results than the usual are uncompressed, so that their answer is as large as a photo's.
+    if (resultWidth != QLatin1String(usualResultWidth))
+        backend.setArguments(backend.arguments() << QStringLiteral("--uncompressed-results"));
     backend.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     backend.start();
     if (!backend.waitForReadyRead(10000))

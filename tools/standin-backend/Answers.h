@@ -37,5 +37,5 @@ inline constexpr char refusalText[] = "The stand-in backend refused this photo."
 QByteArray placeholderPicture(const QString& path);
 
 // The generated result for an uploaded photo: its colours inverted, at most maximumWidth pixels
-// wide.
-QByteArray resultPicture(const QByteArray& uploadedImage, int maximumWidth);
+// wide, as PNG; uncompressed, its size is that of its pixels.
+QByteArray resultPicture(const QByteArray& uploadedImage, int maximumWidth, bool uncompressed);

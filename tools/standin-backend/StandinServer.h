@@ -24,6 +24,7 @@ public:
         AnswerMode mode = AnswerMode::base64;
         int delayMilliseconds = 0;
         int resultWidth = 512; // the widest result picture, in pixels
+        bool uncompressedResults = false;
         QString catalogueFile = QStringLiteral(":/default_styles.json");
     };
 

@@ -45,7 +45,9 @@ Request bodies over 64 MiB are refused (413) without being kept.)"));
     const QCommandLineOption resultWidth(QStringLiteral("result-width"),
         QStringLiteral("The widest result picture (the upload scaled down to it, as PNG)."), QStringLiteral("pixels"),
         QStringLiteral("512"));
-    parser.addOptions({ port, mode, delay, catalogue, resultWidth });
+    const QCommandLineOption uncompressedResults(QStringLiteral("uncompressed-results"),
+        QStringLiteral("Result pictures as uncompressed PNG, as large as their pixels."));
+    parser.addOptions({ port, mode, delay, catalogue, resultWidth, uncompressedResults });
     parser.process(application);
 
     StandinServer::Options options;
@@ -59,6 +61,7 @@ Request bodies over 64 MiB are refused (413) without being kept.)"));
     options.mode = *answerMode;
     options.delayMilliseconds = parser.value(delay).toInt();
     options.catalogueFile = parser.value(catalogue);
+    options.uncompressedResults = parser.isSet(uncompressedResults);
     options.resultWidth = parser.value(resultWidth).toInt(&valid);
     if (!valid || options.resultWidth < 1) {
         std::fprintf(stderr, "Invalid --result-width\n");
