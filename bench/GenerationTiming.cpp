@@ -6,6 +6,11 @@
 // slider (once its catalogue and pictures are in) and between two turns. Last, the process's
 // peak resident memory, beside a bare Qt Quick window's shown by the same program in a process
 // of its own as the floor. The targets are printed beside the figures.
+//
+// Without arguments it runs itself twice: with the stand-in's usual answer (a 512-pixel result,
+// about 300 KB) and with a 4 MB one (an uncompressed 1164-pixel result); each of those runs on
+// two pinned cores first, then on all. `--result-width N` runs one scenario with results N
+// pixels wide.
 
 #include "ProcessFigures.h"
 #include "TwoCoreRun.h"
@@ -32,18 +37,21 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/prctl.h>
 
@@ -56,8 +64,9 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr auto cpuWindow = 1000ms;
+constexpr auto idleStallWindow = 2000ms;
 
 class FrameRouter : public Router
 {
@@ -72,6 +81,10 @@ double peakResidentMegabytes()
 }
 
 constexpr const char* bareWindowMode = "--bare-window";
+constexpr const char* resultWidthOption = "--result-width";
+constexpr const char* usualResultWidth = "512";
+// Uncompressed, 1164 × 873 pixels make a 4 MB answer.
+constexpr const char* largeResultWidth = "1164";
 
 // Shows a window with a rectangle and a line of text, and prints its peak resident memory in MB
 // once it has drawn for a second.
@@ -224,9 +237,16 @@ public:
         co_await until([this, page] { return shownPage() != page; }, 2 * sliderInterval());
         co_await QCoro::sleepFor(1s);
         const CpuUse resting = co_await cpuUseOver(3s, m_window.quickWindow());
+        // The floor the machine's load sets: the longest gaps of the idle home page.
+        std::vector<qint64> idleStalls;
+        for (int run = 1; run <= runs; ++run) {
+            m_meter.start();
+            co_await QCoro::sleepFor(idleStallWindow);
+            idleStalls.push_back(m_meter.stop());
+        }
 
         std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
-        qint64 worstStall = 0;
+        std::vector<qint64> stalls;
         for (int run = 1; run <= runs; ++run) {
             ImagePickerViewModel* screen = co_await openPickerWithPhotoChosen(true);
             if (!screen)
@@ -235,7 +255,7 @@ public:
             if (!co_await until([this] { return showsPreview(); }, 30s))
                 co_return 1;
             const qint64 stall = m_meter.stop();
-            worstStall = std::max(worstStall, stall);
+            stalls.push_back(stall);
             std::printf("%3d  %19lld  %17lld\n", run, m_sincePick.elapsed(), stall);
             navigation()->popToRootViewController(false);
             co_await QCoro::sleepFor(300ms);
@@ -257,8 +277,12 @@ public:
         co_await until([this] { return showsPreview(); }, 30s);
         navigation()->popToRootViewController(false);
 
-        std::printf(
-            "longest stall: %lld ms (target <= 16 ms offscreen, <= 33 ms under Xvfb with OpenGL)\n", worstStall);
+        std::sort(stalls.begin(), stalls.end());
+        std::sort(idleStalls.begin(), idleStalls.end());
+        std::printf("longest stall: %lld ms, median of the runs %lld ms (target <= 16 ms; the idle home page's over "
+                    "%lld ms: longest %lld ms, median %lld ms)\n",
+            stalls.back(), stalls[stalls.size() / 2], qint64(idleStallWindow.count()), idleStalls.back(),
+            idleStalls[idleStalls.size() / 2]);
         std::printf("CPU while the processing screen waits: %.1f%% of one core, %.0f frames a second (target < 5%%; "
                     "idle home page %.1f%%, %.1f frames a second over two turns of its slider)\n",
             waiting.percent, waiting.framesPerSecond, idle.percent, idle.framesPerSecond);
@@ -337,10 +361,51 @@ private:
 
 } // namespace
 
+// Runs this program with `arguments`, pinned to two cores when `pinned`, and prints its figures
+// without the application's request log; of that log, the largest answer's size.
+bool runScenario(const QString& program, const QStringList& arguments)
+{
+    QProcess scenario;
+    scenario.start(program, arguments);
+    if (!scenario.waitForFinished(300000))
+        return false;
+    const QRegularExpression answerSize(QStringLiteral("\\((\\d+) bytes\\)"));
+    qint64 largestAnswer = 0;
+    for (const QByteArray& line : scenario.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("Request ")) {
+            std::printf("%s\n", line.constData());
+            continue;
+        }
+        const auto match = answerSize.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            largestAnswer = std::max(largestAnswer, match.captured(1).toLongLong());
+    }
+    std::printf("largest answer: %.1f MB\n", double(largestAnswer) / (1024 * 1024));
+    return scenario.exitStatus() == QProcess::NormalExit && scenario.exitCode() == 0;
+}
+
+int runAllScenarios(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QString program = QCoreApplication::applicationFilePath();
+    bool passed = true;
+    // Each scenario runs itself on two pinned cores first, then on all.
+    for (const char* width : { usualResultWidth, largeResultWidth }) {
+        std::printf("\n== results %s pixels wide ==\n", width);
+        std::fflush(stdout);
+        passed = runScenario(program, { QString::fromLatin1(resultWidthOption), QString::fromLatin1(width) }) && passed;
+        std::fflush(stdout);
+    }
+    return passed ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == bareWindowMode)
         return showBareWindow(argc, argv);
+    if (argc < 3 || QByteArray(argv[1]) != resultWidthOption)
+        return runAllScenarios(argc, argv);
+    const QString resultWidth = QString::fromLatin1(argv[2]);
     if (!runOnTwoPinnedCoresFirst(argv))
         return 1;
     // As the application's own process starts.
@@ -357,8 +422,11 @@ int main(int argc, char* argv[])
 
     QProcess backend;
     backend.setProgram(QStringLiteral(QUENDRA_STANDIN_BACKEND));
-    backend.setArguments(
-        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"), QStringLiteral("3500") });
+    backend.setArguments({ QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--delay-ms"),
+        QStringLiteral("3500"), QString::fromLatin1(resultWidthOption), resultWidth });
+    // Wider results than the usual are uncompressed, so that their answer is as large as a photo's.
+    if (resultWidth != QLatin1String(usualResultWidth))
+        backend.setArguments(backend.arguments() << QStringLiteral("--uncompressed-results"));
     backend.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     backend.start();
     if (!backend.waitForReadyRead(10000))

@@ -1,11 +1,12 @@
 #include "models/JpegWriter.h"
 
+#include "models/PhotoWork.h"
+
 #include <QColorSpace>
 #include <QFuture>
 #include <QList>
 #include <QSysInfo>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -244,7 +245,7 @@ void encodeAll(std::vector<Pass>& strips)
 {
     QList<QFuture<void>> others;
     for (auto strip = strips.begin() + 1; strip != strips.end(); ++strip)
-        others.append(QtConcurrent::run([strip] { encode(*strip); }));
+        others.append(runPhotoWork([strip] { encode(*strip); }));
     encode(strips.front());
     for (QFuture<void>& other : others)
         other.waitForFinished();

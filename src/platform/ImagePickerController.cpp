@@ -1,6 +1,7 @@
 #include "platform/ImagePickerController.h"
 
 #include "models/ImageHelpers.h"
+#include "models/PhotoWork.h"
 #include "platform/DetachedTask.h"
 #include "platform/FileDialogs.h"
 #include "platform/QmlViews.h"
@@ -12,7 +13,6 @@
 #include <QImageReader>
 #include <QMediaDevices>
 #include <QQuickItem>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <optional>
@@ -46,7 +46,7 @@ QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
 QCoro::Task<QImage> loadImageFile(QString path, ImagePickerController::PhotoUse use)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> reading = QtConcurrent::run(readImageFile, path, use);
+    QFuture<QImage> reading = runPhotoWork(readImageFile, path, use);
     QImage image = co_await reading;
     co_return image;
 }

@@ -1,8 +1,7 @@
 #include "services/API.h"
 
+#include "models/PhotoWork.h"
 #include "services/CatalogueStore.h"
-
-#include <QtConcurrent>
 
 #include <QCoroFuture>
 
@@ -14,7 +13,7 @@ std::shared_ptr<QNetworkAccessManager> API::session()
 QCoro::Task<QByteArray> API::send(AppAPI endpoint)
 {
     // The screens keep writing their own payload: the request encodes a private copy.
-    auto encoding = QtConcurrent::run(encodedRequest, endpoint.detached());
+    auto encoding = runPhotoWork(encodedRequest, endpoint.detached());
     EncodedRequest request = co_await encoding;
     auto sending = BackendRequests::send(std::move(request));
     QByteArray answer = co_await sending;

@@ -13,6 +13,10 @@
 // than maximumAnswerBytes, throws NetworkError.
 QCoro::Task<QImage> resultImage(GenerationResponse response);
 
+// The same for an answer's body, decoded off the main thread with its base64 picture. A body
+// that does not decode prints the execution error and throws AppError::general.
+QCoro::Task<QImage> answeredResultImage(QByteArray body);
+
 // The URL of an answer's image when it is one to download: https, or http on loopback.
 std::optional<QUrl> downloadableImageUrl(const QString& text);
 

@@ -1,17 +1,16 @@
 #include "services/ImageGenerator.h"
 
 #include "models/AppError.h"
-#include "models/GenerationResponse.h"
 #include "models/ImageHelpers.h"
+#include "models/PhotoWork.h"
 #include "models/UploadEncoding.h"
 #include "platform/IdleTimer.h"
-#include "services/API.h"
+#include "services/BackendRequests.h"
 #include "services/GenerationAnswer.h"
 #include "services/KeychainStorage.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <QCoroFuture>
 
@@ -66,14 +65,15 @@ QCoro::Task<QImage> answeredImage(RequestBuilder build)
         const auto endpoint = build(count);
         return endpoint ? std::optional(encodedRequest(*endpoint)) : std::nullopt;
     };
-    auto building = QtConcurrent::run(buildAndEncode, count);
+    auto building = runPhotoWork(buildAndEncode, count);
     auto request = co_await building;
     if (!request)
         throw AppError::imageToBase64();
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    auto sending = API::execute<GenerationResponse>(std::move(*request));
-    auto answer = co_await sending;
-    auto decoding = resultImage(std::move(answer));
+    auto sending = BackendRequests::send(std::move(*request));
+    QByteArray body = co_await sending;
+    // A picture's answer is megabytes of JSON: it is parsed off the main thread.
+    auto decoding = answeredResultImage(std::move(body));
     QImage image = co_await decoding;
     co_return image;
 }

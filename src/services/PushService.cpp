@@ -2,6 +2,7 @@
 
 #include "models/AppConfig.h"
 #include "models/ImageHelpers.h"
+#include "models/PhotoWork.h"
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/DetachedTask.h"
@@ -16,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -166,7 +166,7 @@ QCoro::Task<QImage> PushService::downloadImage(QUrl url)
         co_return QImage();
     }
     // Decoding a large photo would stall the interface.
-    auto decoded = QtConcurrent::run(decodedImage, bytes);
+    auto decoded = runPhotoWork(decodedImage, bytes);
     const QImage image = co_await decoded;
     co_return image;
 }

@@ -26,12 +26,12 @@ constexpr std::array<std::pair<AnswerMode, const char*>, 13> modeNames { {
     { AnswerMode::redirect, "redirect" },
 } };
 
-QByteArray encoded(const QImage& image, const char* format)
+QByteArray encoded(const QImage& image, const char* format, int quality = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    image.save(&buffer, format, quality);
     return bytes;
 }
 
@@ -73,11 +73,12 @@ QByteArray placeholderPicture(const QString& path)
     return encoded(image, jpeg ? "JPEG" : "PNG");
 }
 
-QByteArray resultPicture(const QByteArray& uploadedImage)
+QByteArray resultPicture(const QByteArray& uploadedImage, int maximumWidth, bool uncompressed)
 {
     QImage image = QImage::fromData(uploadedImage);
-    if (image.width() > 512)
-        image = image.scaledToWidth(512, Qt::SmoothTransformation);
+    if (image.width() > maximumWidth)
+        image = image.scaledToWidth(maximumWidth, Qt::SmoothTransformation);
     image.invertPixels();
-    return encoded(image, "PNG");
+    // A PNG's quality 100 is zlib's level 0.
+    return encoded(image, "PNG", uncompressed ? 100 : -1);
 }

@@ -36,5 +36,6 @@ inline constexpr char refusalText[] = "The stand-in backend refused this photo."
 // A picture for the catalogue, different per path, in the format its extension names.
 QByteArray placeholderPicture(const QString& path);
 
-// The generated result for an uploaded photo: its colours inverted, at most 512 pixels wide.
-QByteArray resultPicture(const QByteArray& uploadedImage);
+// The generated result for an uploaded photo: its colours inverted, at most maximumWidth pixels
+// wide, as PNG; uncompressed, its size is that of its pixels.
+QByteArray resultPicture(const QByteArray& uploadedImage, int maximumWidth, bool uncompressed);

@@ -267,7 +267,7 @@ StandinServer::Answer StandinServer::generationAnswer(
 
 StandinServer::Answer StandinServer::resultAnswer(AnswerMode mode, const QByteArray& uploadedImage)
 {
-    const auto picture = resultPicture(uploadedImage);
+    const auto picture = resultPicture(uploadedImage, m_options.resultWidth, m_options.uncompressedResults);
     const auto base64 = picture.toBase64().toStdString();
     switch (mode) {
     case AnswerMode::base64:

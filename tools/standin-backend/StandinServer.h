@@ -23,6 +23,8 @@ public:
         int port = 0; // 0: any free port
         AnswerMode mode = AnswerMode::base64;
         int delayMilliseconds = 0;
+        int resultWidth = 512; // the widest result picture, in pixels
+        bool uncompressedResults = false;
         QString catalogueFile = QStringLiteral(":/default_styles.json");
     };
 

@@ -42,7 +42,12 @@ Request bodies over 64 MiB are refused (413) without being kept.)"));
         QStringLiteral("milliseconds"), QStringLiteral("0"));
     const QCommandLineOption catalogue(QStringLiteral("catalogue"), QStringLiteral("Catalogue document to serve."),
         QStringLiteral("file"), QStringLiteral(":/default_styles.json"));
-    parser.addOptions({ port, mode, delay, catalogue });
+    const QCommandLineOption resultWidth(QStringLiteral("result-width"),
+        QStringLiteral("The widest result picture (the upload scaled down to it, as PNG)."), QStringLiteral("pixels"),
+        QStringLiteral("512"));
+    const QCommandLineOption uncompressedResults(QStringLiteral("uncompressed-results"),
+        QStringLiteral("Result pictures as uncompressed PNG, as large as their pixels."));
+    parser.addOptions({ port, mode, delay, catalogue, resultWidth, uncompressedResults });
     parser.process(application);
 
     StandinServer::Options options;
@@ -56,6 +61,12 @@ Request bodies over 64 MiB are refused (413) without being kept.)"));
     options.mode = *answerMode;
     options.delayMilliseconds = parser.value(delay).toInt();
     options.catalogueFile = parser.value(catalogue);
+    options.uncompressedResults = parser.isSet(uncompressedResults);
+    options.resultWidth = parser.value(resultWidth).toInt(&valid);
+    if (!valid || options.resultWidth < 1) {
+        std::fprintf(stderr, "Invalid --result-width\n");
+        return 2;
+    }
 
     StandinServer server(options);
     const int boundPort = server.bind();
