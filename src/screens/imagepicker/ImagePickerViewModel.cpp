@@ -5,6 +5,7 @@
 #include "platform/Haptics.h"
 #include "services/ImagePicker.h"
 
+#include <QCoroFuture>
 #include <QVariantMap>
 
 ImagePickerViewModel::ImagePickerViewModel(
@@ -138,7 +139,7 @@ void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController*
 QCoro::Task<> ImagePickerViewModel::usePickedPhoto(QImage photo)
 {
     QPointer<ImagePickerViewModel> self(this);
-    QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(photo));
+    QFuture<QImage> scaling = reducedPhoto(std::move(photo));
     QImage scaled = co_await scaling;
     if (self)
         self->setImage(std::move(scaled));
