@@ -1,6 +1,7 @@
 #include "app/ScreenBindings.h"
 
 #include "navigation/ScreenRequests.h"
+#include "platform/Haptics.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
 #include "screens/history/HistoryRouter.h"
@@ -8,13 +9,17 @@
 #include "screens/itemspicker/ItemsPickerRouter.h"
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
+#include "services/Storage.h"
 
 void bindScreenRequests(GenerationSession* session)
 {
     ScreenRequests::bind({
         .preview = pushPreview,
         .styleSteps = {
-            { Routing::gender, pushGenderPicker },
+            { Routing::gender,
+                [](const Router& from, std::shared_ptr<GeneratorPayload> payload) {
+                    pushGenderPicker(from, std::move(payload), Storage::shared(), Haptics::shared());
+                } },
             { Routing::items, pushItemsPicker },
             { Routing::box, pushTitleInput },
             { Routing::photoPicker,

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "gui/settings/HistoryFolder.h"
 #include "platform/FatalMessage.h"
+#include "platform/Haptics.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
@@ -14,6 +15,7 @@
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/API.h"
+#include "services/Storage.h"
 #include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
 #include "support/TaskRunner.h"
@@ -59,7 +61,7 @@ protected:
 TEST_F(AppScreenStates, TheStyleQuestionsBeforeAndAfterAnAnswer)
 {
     auto payload = payloadFor("jdm");
-    pushGenderPicker(Router(root), payload);
+    pushGenderPicker(Router(root), payload, Storage::shared(), Haptics::shared());
     auto* gender = top<GenderPickerViewModel>();
     ASSERT_NE(gender, nullptr);
     EXPECT_TRUE(readable()) << "no character chosen";
