@@ -6,10 +6,12 @@
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
+#include "platform/Haptics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QmlViews.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "platform/StoreReview.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/home/HomeRouter.h"
@@ -263,7 +265,8 @@ NavigationController* AppDelegate::makeMainController()
 HostingController* AppDelegate::makeOnboardingController()
 {
     const RemoteConfig config = RemoteService::shared()->remoteAppConfig().value_or(RemoteConfig::fallback());
-    auto* viewModel = new OnboardingViewModel(config);
+    auto* viewModel = new OnboardingViewModel(
+        config, { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     // Onboarding is the root itself: no navigation controller around it.
     auto* controller = new HostingController(onboardingViewUrl, viewModel, QString());
     auto router = std::make_unique<OnboardingRouter>(controller);

@@ -8,6 +8,7 @@
 #include "platform/EventAnalyticsClient.h"
 #include "platform/Haptics.h"
 #include "platform/ModalLayerAccessibility.h"
+#include "platform/StoreReview.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
@@ -96,7 +97,8 @@ TEST(ApplicationAccessibility, ReadsTheDisplayNameWithoutThePathOfTheProgram)
 
 TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
 {
-    OnboardingViewModel model(RemoteConfig::fallback());
+    OnboardingViewModel model(RemoteConfig::fallback(),
+        { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Onboarding

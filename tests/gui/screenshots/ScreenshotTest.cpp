@@ -4,7 +4,9 @@
 
 #include "platform/Application.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/Keychain.h"
+#include "platform/StoreReview.h"
 #include "platform/URLHandler.h"
 #include "platform/UserDefaults.h"
 #include "screens/history/HistoryViewModel.h"
@@ -14,6 +16,7 @@
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
+#include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -52,7 +55,8 @@ protected:
 
 TEST_F(Screenshots, OnboardingFirstPage)
 {
-    OnboardingViewModel model(RemoteConfig::fallback());
+    OnboardingViewModel model(RemoteConfig::fallback(),
+        { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Onboarding
