@@ -9,6 +9,7 @@
 #include "screens/itemspicker/ItemsPickerRouter.h"
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
+#include "services/AnalyticsService.h"
 #include "services/Storage.h"
 
 void bindScreenRequests(GenerationSession* session)
@@ -24,7 +25,7 @@ void bindScreenRequests(GenerationSession* session)
             { Routing::box, pushTitleInput },
             { Routing::photoPicker,
                 [session](const Router& from, std::shared_ptr<GeneratorPayload> payload) {
-                    pushImagePicker(from, std::move(payload), session);
+                    pushImagePicker(from, std::move(payload), session, { AnalyticsService::shared(), Haptics::shared() });
                 } },
         },
         .history = pushHistory,

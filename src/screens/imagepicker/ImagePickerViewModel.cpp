@@ -8,14 +8,15 @@
 #include <QCoroFuture>
 #include <QVariantMap>
 
-ImagePickerViewModel::ImagePickerViewModel(
-    std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
+ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, GenerationSession* session,
+    ImagePickerServices services, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
     , m_payload(std::move(payload))
     , m_session(session)
+    , m_services(std::move(services))
 {
-    AnalyticsService::shared()->log(
+    m_services.analytics->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
 }
 
@@ -59,7 +60,7 @@ int ImagePickerViewModel::initialStyleIndex() const
 
 void ImagePickerViewModel::selectStyle(const Style& style)
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_services.haptics->impactOccurred(Haptics::Impact::medium);
     if (!(style == m_style)) {
         m_style = style;
         emit styleChanged();

@@ -1,6 +1,7 @@
 #include "ScreenStates.h"
 
 #include "navigation/ResultRoutable.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/ShareSheet.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -53,7 +54,7 @@ TEST_F(PhotoFlowStates, ThePhotoScreenWithAndWithoutAPhotoAndWithItsLayers)
         auto payload = std::make_shared<GeneratorPayload>();
         payload->style = style("toon", styleChange);
         payload->section.styles = { style("clay", true), payload->style, style("lego", true) };
-        pushImagePicker(Router(root), payload, &session);
+        pushImagePicker(Router(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
         ImagePickerViewModel* screen = top<ImagePickerViewModel>();
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(readable()) << "tips before a photo";
@@ -75,7 +76,7 @@ TEST_F(PhotoFlowStates, ThePickersPresentedOverThePhotoScreen)
 {
     auto payload = std::make_shared<GeneratorPayload>();
     payload->style = style("toon", true);
-    pushImagePicker(Router(root), payload, &session);
+    pushImagePicker(Router(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
     ImagePickerViewModel* screen = top<ImagePickerViewModel>();
     ASSERT_NE(screen, nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "models/UploadEncoding.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PlatformLook.h"
 #include "platform/UserDefaults.h"
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
 {
-    ImagePickerViewModel model(payload(), nullptr);
+    ImagePickerViewModel model(payload(), nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
@@ -153,7 +154,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         picture.fill(QColor(250, 220, 40));
         Cache::shared()->cache.insert(QUrl(style.image), encodedImage(pngData(picture)));
     }
-    ImagePickerViewModel model(chosen, nullptr);
+    ImagePickerViewModel model(chosen, nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;
@@ -219,7 +220,7 @@ TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
 
 TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
 {
-    ImagePickerViewModel model(payload(), nullptr);
+    ImagePickerViewModel model(payload(), nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;

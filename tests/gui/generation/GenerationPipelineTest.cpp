@@ -3,6 +3,7 @@
 #include "support/PreviewFixture.h"
 
 #include "models/AppConfig.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "screens/aicreate/AICreateRouter.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -163,7 +164,7 @@ protected:
             auto payload = std::make_shared<GeneratorPayload>();
             payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
             payload->section.styles = { payload->style };
-            pushImagePicker(RootRouter(root), payload, &session);
+            pushImagePicker(RootRouter(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
             if (!waitForTransitions())
                 return {};
             auto* screen = topViewModel<ImagePickerViewModel>();
