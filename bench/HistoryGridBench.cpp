@@ -12,9 +12,11 @@
 // LIBGL_ALWAYS_SOFTWARE=1): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/history_grid_bench
 #include "ProcessFigures.h"
 #include "app/InstalledServices.h"
+#include "platform/Haptics.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
+#include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
@@ -292,7 +294,7 @@ void waitFrames(int frames)
 
 void openScreen()
 {
-    screen->model = new HistoryViewModel;
+    screen->model = new HistoryViewModel(Storage::shared(), Haptics::shared());
     QQmlComponent component(&screen->engine, historyView);
     auto* object = component.createWithInitialProperties(
         { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });

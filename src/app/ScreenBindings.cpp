@@ -28,7 +28,7 @@ void bindScreenRequests(GenerationSession* session)
                     pushImagePicker(from, std::move(payload), session, { AnalyticsService::shared(), Haptics::shared() });
                 } },
         },
-        .history = pushHistory,
+        .history = [](const Router& from) { pushHistory(from, Storage::shared(), Haptics::shared()); },
         .expansion = [session](const Router& from, QImage image,
                          AITool tool) { pushExpandImage(from, std::move(image), std::move(tool), session); },
     });

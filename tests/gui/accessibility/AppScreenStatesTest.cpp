@@ -100,14 +100,14 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     EXPECT_TRUE(readable()) << "the expansion";
 
     HistoryFolder::clear();
-    pushHistory(Router(root));
+    pushHistory(Router(root), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
     navigation->popViewController(false);
 
     HistoryFolder::add(HistoryFolder::picture(Qt::red), 20);
     HistoryFolder::add(QImage(), 10);
-    pushHistory(Router(root));
+    pushHistory(Router(root), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QmlHarness::findObject(QStringLiteral("deleteButton"), quickWindow->contentItem()) != nullptr; }));

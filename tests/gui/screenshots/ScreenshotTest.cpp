@@ -252,7 +252,7 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
             }
         },
         nullptr, *database);
-    HistoryViewModel model;
+    HistoryViewModel model(Storage::shared(), Haptics::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.History

@@ -4,9 +4,11 @@
 #include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
 
+#include "platform/Haptics.h"
 #include "screens/history/HistoryRouter.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/ImageSaveService.h"
+#include "services/Storage.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -32,7 +34,7 @@ protected:
 
     HistoryViewModel* open()
     {
-        pushHistory(Router(root));
+        pushHistory(Router(root), Storage::shared(), Haptics::shared());
         EXPECT_TRUE(waitForTransitions());
         screen = topScreen();
         EXPECT_NE(screen, root);

@@ -3,8 +3,10 @@
 #include "support/AccessibleTree.h"
 #include "support/TaskRunner.h"
 
+#include "platform/Haptics.h"
 #include "screens/history/HistoryRouter.h"
 #include "screens/history/HistoryViewModel.h"
+#include "services/Storage.h"
 
 #include <QFile>
 #include <QPointer>
@@ -51,7 +53,7 @@ protected:
     // Opens the history from the root screen, as the settings page does.
     HistoryViewModel* open()
     {
-        pushHistory(Router(root));
+        pushHistory(Router(root), Storage::shared(), Haptics::shared());
         EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         screen = topScreen();
         EXPECT_NE(screen, root);
