@@ -3,6 +3,7 @@
 #include "app/AppLogging.h"
 #include "app/ScreenBindings.h"
 #include "generation/GenerationSession.h"
+#include "models/AppConfig.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
@@ -12,6 +13,7 @@
 #include "platform/QmlViews.h"
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/StoreReview.h"
+#include "platform/UserNotice.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/home/HomeRouter.h"
@@ -26,6 +28,7 @@
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
 #include "services/ImageSaveService.h"
+#include "services/KeychainStorage.h"
 #include "services/OutsideServices.h"
 #include "services/PopupPresenter.h"
 #include "services/PushService.h"
@@ -241,7 +244,8 @@ NavigationController* AppDelegate::makeMainController()
     // The Create and Outfit pages keep their photos for the whole run.
     auto create = makeAICreatePage(rootController, m_session);
     auto dress = makeAIDressPage(rootController, m_session);
-    auto settings = std::make_shared<SettingsViewModel>();
+    auto settings
+        = std::make_shared<SettingsViewModel>(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
 
     installPage(*rootController, QStringLiteral("home"), homeViewUrl, home.get());
     installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, create.get());
@@ -252,7 +256,8 @@ NavigationController* AppDelegate::makeMainController()
     // The page routers, each rooted at the main frame's hosting controller.
     home->setRouter(std::make_unique<HomeRouter>(rootController));
     tools->setRouter(std::make_unique<AIToolsRouter>(rootController));
-    settings->setRouter(std::make_unique<SettingsRouter>(rootController));
+    settings->setRouter(std::make_unique<SettingsRouter>(
+        rootController, UserNotice::shared(), AppConfig::shared()->string("supportEmail")));
 
     viewModel->homeViewModel = std::move(home);
     viewModel->aiToolsViewModel = std::move(tools);

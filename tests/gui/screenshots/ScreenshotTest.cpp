@@ -9,6 +9,7 @@
 #include "platform/StoreReview.h"
 #include "platform/URLHandler.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotice.h"
 #include "screens/history/HistoryViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsViewModel.h"
@@ -210,7 +211,7 @@ protected:
 
 TEST_F(SettingsScreenshots, SettingsPageBeforeAndAfterTheBannerTap)
 {
-    SettingsViewModel model;
+    SettingsViewModel model(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Settings
