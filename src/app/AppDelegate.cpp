@@ -238,7 +238,7 @@ NavigationController* AppDelegate::makeMainController()
 
     // The page view models, in this order (the Create and Outfit pages' routers need the frame's
     // controller, which builds its view only when shown).
-    auto home = std::make_shared<HomeViewModel>(viewModel, m_session);
+    auto home = std::make_shared<HomeViewModel>(viewModel, m_session, PushService::shared());
     auto tools = std::make_shared<AIToolsViewModel>(m_session);
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.

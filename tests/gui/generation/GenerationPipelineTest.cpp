@@ -20,6 +20,7 @@
 #include "services/HistoryDatabase.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
+#include "services/PushService.h"
 #include "ui/RootViewModel.h"
 
 #include <QMutex>
@@ -176,7 +177,7 @@ protected:
             return [screen] { screen->generate(); };
         }
         case Entry::homeTool: {
-            home = std::make_unique<HomeViewModel>(&rootViewModel, &session);
+            home = std::make_unique<HomeViewModel>(&rootViewModel, &session, PushService::shared());
             home->setRouter(std::make_unique<HomeRouter>(root));
             return [this, flashlight] { home->generateWithTool(photo, flashlight); };
         }

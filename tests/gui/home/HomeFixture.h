@@ -11,6 +11,7 @@
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
 #include "services/PopupPresenter.h"
+#include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
@@ -59,7 +60,7 @@ protected:
 
     std::unique_ptr<HomeViewModel> makeModel()
     {
-        auto made = std::make_unique<HomeViewModel>(&root, &session);
+        auto made = std::make_unique<HomeViewModel>(&root, &session, PushService::shared());
         made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }

@@ -8,6 +8,7 @@
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
+#include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
@@ -56,7 +57,7 @@ bool picturesSettled(QQuickItem* root)
 TEST_F(HomeScreenshots, HomePageTopAndCarousels)
 {
     RootViewModel root(Tab::home);
-    HomeViewModel model(&root, nullptr);
+    HomeViewModel model(&root, nullptr, PushService::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Home
