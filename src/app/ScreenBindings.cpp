@@ -1,7 +1,9 @@
 #include "app/ScreenBindings.h"
 
 #include "navigation/ScreenRequests.h"
+#include "platform/Application.h"
 #include "platform/Haptics.h"
+#include "platform/StoreReview.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
 #include "screens/history/HistoryRouter.h"
@@ -10,12 +12,18 @@
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
 #include "services/AnalyticsService.h"
+#include "services/RemoteService.h"
 #include "services/Storage.h"
 
 void bindScreenRequests(GenerationSession* session)
 {
     ScreenRequests::bind({
-        .preview = pushPreview,
+        .preview =
+            [](const Router& from, PreviewRequest request) {
+                pushPreview(from, std::move(request),
+                    { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() },
+                    { Application::shared(), Storage::shared(), StoreReview::shared() });
+            },
         .styleSteps = {
             { Routing::gender,
                 [](const Router& from, std::shared_ptr<GeneratorPayload> payload) {

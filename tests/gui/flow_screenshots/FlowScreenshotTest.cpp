@@ -116,7 +116,8 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
 {
     const QImage result = samplePhoto(900, 1200).rgbSwapped();
     ImagePreviewViewModel model(result, samplePhoto(900, 1200),
-        AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true });
+        AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true },
+        { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Preview
