@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/GeneratorPayload.h"
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 
 #include <memory>
@@ -18,7 +17,7 @@ struct ImagePickerServices {
 
 // Router of the photo picker screen; its root is the screen's own controller, so the preview
 // is pushed above it.
-class ImagePickerRouter : public ResultRoutable, public NavigationRouter
+class ImagePickerRouter : public NavigationRouter
 {
 public:
     explicit ImagePickerRouter(PlatformViewController* root)

@@ -1,6 +1,6 @@
 #include "support/PreviewFixture.h"
 
-#include "navigation/ResultRoutable.h"
+#include "navigation/ScreenRequests.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "platform/PhotoAlbum.h"
@@ -32,15 +32,6 @@ AITool tool(const char* id, bool blending)
     return AITool { QString::fromLatin1(id), QStringLiteral("Tool"), QString(), blending };
 }
 
-class ProducingRouter : public ResultRoutable
-{
-public:
-    explicit ProducingRouter(PlatformViewController* root)
-        : Router(root)
-    {
-    }
-};
-
 class ImagePreview : public PreviewFixture
 {
 protected:
@@ -61,7 +52,7 @@ protected:
     // The preview pushed for a tool result, and its view.
     ImagePreviewViewModel* showTool(const QImage& result, std::optional<QImage> original, const AITool& used)
     {
-        ProducingRouter(root).showToolPreview(result, std::move(original), used);
+        ScreenRequests::showPreview(Router(root), { result, std::move(original), used });
         if (!waitForTransitions()) {
             ADD_FAILURE() << "the push never settled";
             return nullptr;
