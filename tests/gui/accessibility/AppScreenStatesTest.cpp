@@ -15,6 +15,7 @@
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/API.h"
+#include "services/CatalogueStore.h"
 #include "services/Storage.h"
 #include "support/HeldGeneration.h"
 #include "support/QmlHarness.h"
@@ -129,7 +130,7 @@ TEST_F(AppScreenStates, OnboardingPageByPage)
 TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
 {
     // The home page with the sections the stand-in backend serves.
-    API::resetCaches();
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     runTask(API::fetchHomeContent());
     launch(true);
     RootViewModel* frame = delegate->viewModel();

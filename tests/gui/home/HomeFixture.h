@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HomeBackend.h"
+#include "services/CatalogueStore.h"
 #include "support/QmlHarness.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/RecordedScreenRequests.h"
@@ -53,7 +54,7 @@ protected:
     void launch(const nlohmann::json& content, bool fetched = true)
     {
         backend().setCatalogue(content);
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         if (fetched)
             runTask(API::fetchHomeContent());
     }

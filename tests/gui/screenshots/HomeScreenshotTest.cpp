@@ -1,3 +1,4 @@
+#include "services/CatalogueStore.h"
 #include "support/QmlHarness.h"
 #include "support/StandinBackend.h"
 #include "support/TaskRunner.h"
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
         Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         runTask(API::fetchHomeContent());
         ASSERT_FALSE(API::sections().empty());
     }
