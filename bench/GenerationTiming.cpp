@@ -19,6 +19,7 @@
 #include "app/Launch.h"
 #include "generation/GenerationSession.h"
 #include "navigation/HostingController.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/Keychain.h"
 #include "platform/LargeAllocations.h"
@@ -334,8 +335,8 @@ private:
     QCoro::Task<ImagePickerViewModel*> openPickerWithPhotoChosen(bool metered)
     {
         auto payload = std::make_shared<GeneratorPayload>();
-        pushImagePicker(
-            FrameRouter(navigation()->viewControllers().constFirst()), payload, AppDelegate::shared()->session());
+        pushImagePicker(FrameRouter(navigation()->viewControllers().constFirst()), payload,
+            AppDelegate::shared()->session(), { AnalyticsService::shared(), Haptics::shared() });
         co_await until([this] { return !navigation()->isTransitioning(); }, 3s);
         auto* screen = qobject_cast<ImagePickerViewModel*>(
             qobject_cast<HostingController*>(navigation()->topViewController())->viewModel());

@@ -13,9 +13,11 @@
 #include "ProcessFigures.h"
 #include "TwoCoreRun.h"
 #include "app/InstalledServices.h"
+#include "platform/Haptics.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
+#include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
 
@@ -293,7 +295,7 @@ void waitFrames(int frames)
 
 void openScreen()
 {
-    screen->model = new HistoryViewModel;
+    screen->model = new HistoryViewModel(Storage::shared(), Haptics::shared());
     QQmlComponent component(&screen->engine, historyView);
     auto* object = component.createWithInitialProperties(
         { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });

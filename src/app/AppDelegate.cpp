@@ -3,13 +3,17 @@
 #include "app/AppLogging.h"
 #include "app/ScreenBindings.h"
 #include "generation/GenerationSession.h"
+#include "models/AppConfig.h"
 #include "navigation/HostingController.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
+#include "platform/Haptics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QmlViews.h"
 #include "platform/RemoteNotificationRegistration.h"
+#include "platform/StoreReview.h"
+#include "platform/UserNotice.h"
 #include "screens/aicreate/AICreateViewModel.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/home/HomeRouter.h"
@@ -24,6 +28,7 @@
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
 #include "services/ImageSaveService.h"
+#include "services/KeychainStorage.h"
 #include "services/OutsideServices.h"
 #include "services/PopupPresenter.h"
 #include "services/PushService.h"
@@ -233,13 +238,14 @@ NavigationController* AppDelegate::makeMainController()
 
     // The page view models, in this order (the Create and Outfit pages' routers need the frame's
     // controller, which builds its view only when shown).
-    auto home = std::make_shared<HomeViewModel>(viewModel, m_session);
+    auto home = std::make_shared<HomeViewModel>(viewModel, m_session, PushService::shared());
     auto tools = std::make_shared<AIToolsViewModel>(m_session);
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.
     auto create = makeAICreatePage(rootController, m_session);
     auto dress = makeAIDressPage(rootController, m_session);
-    auto settings = std::make_shared<SettingsViewModel>();
+    auto settings
+        = std::make_shared<SettingsViewModel>(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
 
     installPage(*rootController, QStringLiteral("home"), homeViewUrl, home.get());
     installPage(*rootController, QStringLiteral("create"), aiCreateViewUrl, create.get());
@@ -250,7 +256,8 @@ NavigationController* AppDelegate::makeMainController()
     // The page routers, each rooted at the main frame's hosting controller.
     home->setRouter(std::make_unique<HomeRouter>(rootController));
     tools->setRouter(std::make_unique<AIToolsRouter>(rootController));
-    settings->setRouter(std::make_unique<SettingsRouter>(rootController));
+    settings->setRouter(std::make_unique<SettingsRouter>(
+        rootController, UserNotice::shared(), AppConfig::shared()->string("supportEmail")));
 
     viewModel->homeViewModel = std::move(home);
     viewModel->aiToolsViewModel = std::move(tools);
@@ -263,7 +270,8 @@ NavigationController* AppDelegate::makeMainController()
 HostingController* AppDelegate::makeOnboardingController()
 {
     const RemoteConfig config = RemoteService::shared()->remoteAppConfig().value_or(RemoteConfig::fallback());
-    auto* viewModel = new OnboardingViewModel(config);
+    auto* viewModel = new OnboardingViewModel(
+        config, { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     // Onboarding is the root itself: no navigation controller around it.
     auto* controller = new HostingController(onboardingViewUrl, viewModel, QString());
     auto router = std::make_unique<OnboardingRouter>(controller);

@@ -1,6 +1,9 @@
 #include "app/ScreenBindings.h"
 
 #include "navigation/ScreenRequests.h"
+#include "platform/Application.h"
+#include "platform/Haptics.h"
+#include "platform/StoreReview.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
 #include "screens/history/HistoryRouter.h"
@@ -8,21 +11,32 @@
 #include "screens/itemspicker/ItemsPickerRouter.h"
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
+#include "services/AnalyticsService.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
 
 void bindScreenRequests(GenerationSession* session)
 {
     ScreenRequests::bind({
-        .preview = pushPreview,
+        .preview =
+            [](const Router& from, PreviewRequest request) {
+                pushPreview(from, std::move(request),
+                    { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() },
+                    { Application::shared(), Storage::shared(), StoreReview::shared() });
+            },
         .styleSteps = {
-            { Routing::gender, pushGenderPicker },
+            { Routing::gender,
+                [](const Router& from, std::shared_ptr<GeneratorPayload> payload) {
+                    pushGenderPicker(from, std::move(payload), Storage::shared(), Haptics::shared());
+                } },
             { Routing::items, pushItemsPicker },
             { Routing::box, pushTitleInput },
             { Routing::photoPicker,
                 [session](const Router& from, std::shared_ptr<GeneratorPayload> payload) {
-                    pushImagePicker(from, std::move(payload), session);
+                    pushImagePicker(from, std::move(payload), session, { AnalyticsService::shared(), Haptics::shared() });
                 } },
         },
-        .history = pushHistory,
+        .history = [](const Router& from) { pushHistory(from, Storage::shared(), Haptics::shared()); },
         .expansion = [session](const Router& from, QImage image,
                          AITool tool) { pushExpandImage(from, std::move(image), std::move(tool), session); },
     });

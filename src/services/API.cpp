@@ -50,8 +50,3 @@ std::vector<StyleSection> API::sections()
 {
     return CatalogueStore::shared()->sections();
 }
-
-void API::resetCaches(const QString& catalogueFile)
-{
-    CatalogueStore::shared()->reset(catalogueFile);
-}

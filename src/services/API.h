@@ -51,9 +51,6 @@ public:
     // BackendRequests::send does.
     static QCoro::Task<QByteArray> send(AppAPI endpoint);
 
-    // Tests: start over as a new launch would, with the catalogue file at the given path.
-    static void resetCaches(const QString& catalogueFile = QStringLiteral(":/default_styles.json"));
-
 private:
     template <class Answer> static std::optional<Answer> decoded(const QByteArray& body);
 };

@@ -74,9 +74,19 @@ std::optional<HomeContent> decodedCatalogue(const QByteArray& bytes, QString* er
     return content;
 }
 
+CatalogueStore::CatalogueStore(QString catalogueFile)
+    : m_catalogueFile(std::move(catalogueFile))
+{
+}
+
 std::shared_ptr<CatalogueStore> CatalogueStore::shared()
 {
     return sharedSlot().get();
+}
+
+void CatalogueStore::setShared(std::shared_ptr<CatalogueStore> instance)
+{
+    sharedSlot().set(std::move(instance));
 }
 
 void CatalogueStore::loadDefaultStyles()
@@ -115,15 +125,6 @@ std::vector<StyleSection> CatalogueStore::sections()
 {
     const std::lock_guard lock(m_mutex);
     return m_sections;
-}
-
-void CatalogueStore::reset(const QString& catalogueFile)
-{
-    const std::lock_guard lock(m_mutex);
-    m_storedCopyRead = false;
-    m_homeContent.reset();
-    m_sections.clear();
-    m_catalogueFile = catalogueFile;
 }
 
 std::optional<HomeContent>& CatalogueStore::cachedHomeContent()

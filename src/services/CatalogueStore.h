@@ -22,7 +22,12 @@ std::optional<HomeContent> decodedCatalogue(const QByteArray& bytes, QString* er
 class CatalogueStore
 {
 public:
+    // `catalogueFile` is the packaged catalogue, the last fallback.
+    explicit CatalogueStore(QString catalogueFile = QStringLiteral(":/default_styles.json"));
+
     static std::shared_ptr<CatalogueStore> shared();
+    // A new store starts over as a new launch would.
+    static void setShared(std::shared_ptr<CatalogueStore> instance);
 
     // Falls back to the catalogue file when nothing is cached.
     void loadDefaultStyles();
@@ -32,9 +37,6 @@ public:
     std::optional<HomeContent> homeContent();
     std::vector<StyleSection> sections();
 
-    // Starts over as a new launch would, with the catalogue file at the given path.
-    void reset(const QString& catalogueFile);
-
 private:
     // The stored copy of an earlier launch is read on first use. Call with the mutex held.
     std::optional<HomeContent>& cachedHomeContent();
@@ -43,5 +45,5 @@ private:
     bool m_storedCopyRead = false;
     std::optional<HomeContent> m_homeContent;
     std::vector<StyleSection> m_sections;
-    QString m_catalogueFile = QStringLiteral(":/default_styles.json");
+    QString m_catalogueFile;
 };

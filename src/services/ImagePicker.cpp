@@ -96,8 +96,9 @@ std::optional<QImage> pickedPhoto(const PickedMediaInfo& info)
     return info.editedImage ? info.editedImage : info.originalImage;
 }
 
-QCoro::Task<QImage> downscaledOffTheUiThread(QImage photo)
+QFuture<QImage> reducedPhoto(QImage photo, std::optional<double> longestSide)
 {
-    QFuture<QImage> scaling = QtConcurrent::run([photo] { return downscaledForUpload(photo); });
-    co_return co_await scaling;
+    return QtConcurrent::run([photo = std::move(photo), longestSide] {
+        return longestSide ? resized(photo, *longestSide) : downscaledForUpload(photo);
+    });
 }

@@ -3,6 +3,7 @@
 #include "platform/ImagePickerController.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -43,8 +44,11 @@ private:
 // The photo a picker hands back: the edited one when there is one, else the original.
 std::optional<QImage> pickedPhoto(const PickedMediaInfo& info);
 
-// `photo` downscaled for upload (downscaledForUpload()) on a pool thread.
-QCoro::Task<QImage> downscaledOffTheUiThread(QImage photo);
+// `photo` reduced on a pool thread, as every screen that takes a picked photo reduces it: to the
+// upload's size (downscaledForUpload()), or, where a screen keeps a smaller picture, to a longer
+// side of `longestSide` points (resized()). A camera photo takes a tenth of a second and more to
+// redraw, so never on the UI thread; the future can be kept and awaited.
+QFuture<QImage> reducedPhoto(QImage photo, std::optional<double> longestSide = std::nullopt);
 
 // Told when "Paste Image" finds no picture on the clipboard.
 inline const QString noPastedImageText = QStringLiteral("There is no image on the clipboard to paste.");

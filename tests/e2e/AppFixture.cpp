@@ -5,6 +5,7 @@
 #include "models/AppConfig.h"
 #include "navigation/HostingController.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
@@ -179,7 +180,8 @@ QObject* AppFixture::topViewModel() const
 
 void AppFixture::openImagePicker(std::shared_ptr<GeneratorPayload> payload)
 {
-    pushImagePicker(FrameRouter(mainFrame()), std::move(payload), AppDelegate::shared()->session());
+    pushImagePicker(FrameRouter(mainFrame()), std::move(payload), AppDelegate::shared()->session(),
+        { AnalyticsService::shared(), Haptics::shared() });
     ASSERT_TRUE(waitFor([this] { return !navigation()->isTransitioning() && topController() != nullptr; }));
 }
 

@@ -3,7 +3,7 @@
 #include "generation/GenerationSession.h"
 #include "models/AppError.h"
 #include "models/ImageHelpers.h"
-#include "navigation/ResultRoutable.h"
+#include "navigation/ScreenRequests.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/DataBase.h"
@@ -28,15 +28,6 @@ std::shared_ptr<GeneratorPayload> toonPayload()
     payload->title = QStringLiteral("Ada & Co");
     return payload;
 }
-
-class FrameRouter : public ResultRoutable
-{
-public:
-    explicit FrameRouter(PlatformViewController* root)
-        : Router(root)
-    {
-    }
-};
 
 using StyleGeneration = AppFixture;
 
@@ -128,9 +119,8 @@ TEST_F(StyleGeneration, AFlashlightResultOpensBlendedAndSavesTheComposite)
     const QImage source = QImage(photoFile(600, 400));
     QImage result = source.convertToFormat(QImage::Format_RGB32);
     result.invertPixels();
-    FrameRouter(mainFrame())
-        .showToolPreview(
-            result, source, AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true });
+    ScreenRequests::showPreview(Router(mainFrame()),
+        { result, source, AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true } });
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }));
     auto* preview = topScreen<ImagePreviewViewModel>();
     EXPECT_TRUE(preview->blending());

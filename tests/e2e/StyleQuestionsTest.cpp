@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "platform/Haptics.h"
 #include "platform/NavigationController.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
@@ -23,7 +24,8 @@ TEST_F(StyleQuestions, CharacterAttributesAndTitleReachTheGenerationForm)
         std::vector { Routing::gender, Routing::items, Routing::box } };
     payload->section.styles = { payload->style };
     // The home page opens the first question of the flow so.
-    pushGenderPicker(Router(navigation()->viewControllers().constFirst()), payload);
+    pushGenderPicker(
+        Router(navigation()->viewControllers().constFirst()), payload, Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitFor([&] { return topScreen<GenderPickerViewModel>() != nullptr; }));
 
     tap(QStringLiteral("gender_dog"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 
 #include <memory>
@@ -10,7 +9,7 @@ class QObject;
 class GenerationSession;
 
 // The "Create" page's router: presents the multi-photo picker and the result preview.
-class AICreateRouter : public ResultRoutable, public NavigationRouter
+class AICreateRouter : public NavigationRouter
 {
 public:
     explicit AICreateRouter(PlatformViewController* root);

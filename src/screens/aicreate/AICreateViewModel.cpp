@@ -6,6 +6,8 @@
 #include "platform/ImagePickerController.h"
 #include "services/ImagePicker.h"
 
+#include <QCoroFuture>
+
 AICreateViewModel::AICreateViewModel(GenerationSession* session, QObject* parent)
     : GenerationViewModel(session, parent)
     , m_thumbnails(new ThumbnailListModel(shownThumbnails, this))
@@ -83,7 +85,7 @@ void AICreateViewModel::imagePickerControllerDidFinishPickingMedia(
     if (!picked)
         return;
     runDetached([](QPointer<AICreateViewModel> self, QImage image) -> QCoro::Task<> {
-        QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
+        QFuture<QImage> scaling = reducedPhoto(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->appendImage(downscaled);

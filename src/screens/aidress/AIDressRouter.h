@@ -1,6 +1,5 @@
 #pragma once
 
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 #include "platform/ImagePickerController.h"
 
@@ -11,7 +10,7 @@ class QObject;
 class GenerationSession;
 
 // The "Outfit" page's router: presents the system image picker and the result preview.
-class AIDressRouter : public ResultRoutable
+class AIDressRouter : public Router
 {
 public:
     explicit AIDressRouter(PlatformViewController* root);

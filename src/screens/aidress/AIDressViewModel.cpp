@@ -4,6 +4,8 @@
 #include "platform/DetachedTask.h"
 #include "services/ImagePicker.h"
 
+#include <QCoroFuture>
+
 AIDressViewModel::AIDressViewModel(GenerationSession* session, QObject* parent)
     : GenerationViewModel(session, parent)
 {
@@ -49,7 +51,7 @@ void AIDressViewModel::imagePickerControllerDidFinishPickingMedia(
         return;
     // The slot is the one whose button opened this picker.
     runDetached([](QPointer<AIDressViewModel> self, bool personal, QImage image) -> QCoro::Task<> {
-        QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(image));
+        QFuture<QImage> scaling = reducedPhoto(std::move(image));
         const QImage downscaled = co_await scaling;
         if (self)
             self->setImage(personal, downscaled);

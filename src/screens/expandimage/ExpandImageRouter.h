@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/Catalogue.h"
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 
 #include <QImage>
@@ -10,7 +9,7 @@ class GenerationSession;
 
 // The expansion screen's router: its root is the screen's own hosting controller, so the
 // preview lands above the ratio grid.
-class ExpandImageRouter : public NavigationRouter, public ResultRoutable
+class ExpandImageRouter : public NavigationRouter
 {
 public:
     explicit ExpandImageRouter(PlatformViewController* root);

@@ -1,8 +1,8 @@
 #include "FilterViewViewModel.h"
 
-#include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
 #include "screens/filter/FilterScreenLogging.h"
+#include "services/ImagePicker.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -66,14 +66,13 @@ void FilterViewViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
     // A copy (pixels are shared): dismissing may release the picker and what it handed over.
-    const std::optional<QImage> picked = info.editedImage ? info.editedImage : info.originalImage;
+    const std::optional<QImage> picked = pickedPhoto(info);
     picker->dismiss(true);
     // A result without any photo leaves the model as it was.
     if (!picked)
         return;
     setImage(*picked);
-    // A camera photo takes a tenth of a second and more to redraw: not on the UI thread.
-    m_orgImage = QtConcurrent::run([photo = *picked] { return downscaledForUpload(photo); });
+    m_orgImage = reducedPhoto(*picked);
     // The rendering of the photo before is no rendering of this one.
     m_filterImage.reset();
     if (m_preset) {

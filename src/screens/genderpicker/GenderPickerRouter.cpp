@@ -21,9 +21,10 @@ void GenderPickerRouter::popToMainFrame() const
         navigation->popToRootViewController(true);
 }
 
-void pushGenderPicker(const Router& from, std::shared_ptr<GeneratorPayload> payload)
+void pushGenderPicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<Storage> storage,
+    std::shared_ptr<Haptics> haptics)
 {
-    auto* viewModel = new GenderPickerViewModel(std::move(payload));
+    auto* viewModel = new GenderPickerViewModel(std::move(payload), std::move(storage), std::move(haptics));
     from.push(QUrl(QStringLiteral("qrc:/qt/qml/Quendra/Screens/GenderPicker/GenderPickerView.qml")), viewModel,
         [viewModel](
             HostingController* controller) { viewModel->setRouter(std::make_unique<GenderPickerRouter>(controller)); });

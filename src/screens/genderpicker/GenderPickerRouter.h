@@ -5,6 +5,8 @@
 #include <memory>
 
 class GeneratorPayload;
+class Haptics;
+class Storage;
 
 // Router of the character picker: the style's flow decides what follows the character.
 class GenderPickerRouter : public NavigationRouter
@@ -25,4 +27,5 @@ private:
 
 // Builds the character picker for the flow's payload and pushes it onto the navigation stack
 // of `from`'s root; nothing is shown when that root or its navigation controller is gone.
-void pushGenderPicker(const Router& from, std::shared_ptr<GeneratorPayload> payload);
+void pushGenderPicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<Storage> storage,
+    std::shared_ptr<Haptics> haptics);

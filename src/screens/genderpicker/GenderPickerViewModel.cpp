@@ -25,14 +25,17 @@ Section group(const QString& key, const QString& title, std::initializer_list<Ge
 
 } // namespace
 
-GenderPickerViewModel::GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent)
+GenderPickerViewModel::GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload,
+    std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent)
     : QObject(parent)
-    , m_gender(Storage::shared()->storedValue<Gender>(storageKey))
+    , m_gender(storage->storedValue<Gender>(storageKey))
     , m_groups(new SectionListModel(
           { group(QStringLiteral("human"), QStringLiteral("Human"), { Gender::female, Gender::male, Gender::other }),
               group(QStringLiteral("pet"), QStringLiteral("Pet"), { Gender::cat, Gender::dog }) },
           this))
     , m_payload(std::move(payload))
+    , m_storage(std::move(storage))
+    , m_haptics(std::move(haptics))
 {
 }
 
@@ -64,8 +67,8 @@ void GenderPickerViewModel::select(const QString& rawValue)
 
 void GenderPickerViewModel::continueTapped()
 {
-    Storage::shared()->storeValue(m_gender, storageKey);
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_storage->storeValue(m_gender, storageKey);
+    m_haptics->impactOccurred(Haptics::Impact::medium);
     m_payload->gender = m_gender.value_or(Gender::other);
     if (m_router)
         m_router->showNextStep(m_payload);

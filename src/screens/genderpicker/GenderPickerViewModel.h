@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+class Haptics;
+class Storage;
+
 // The character of the figure: three human characters and two pets. The last confirmed
 // choice is kept in the settings store under "gender" and selected again next time.
 class GenderPickerViewModel : public QObject
@@ -26,8 +29,9 @@ class GenderPickerViewModel : public QObject
 public:
     static inline const QString storageKey = QStringLiteral("gender");
 
-    // Starts with the stored choice; an unreadable stored value is no choice.
-    explicit GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, QObject* parent = nullptr);
+    // Starts with the choice stored in `storage`; an unreadable stored value is no choice.
+    GenderPickerViewModel(std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<Storage> storage,
+        std::shared_ptr<Haptics> haptics, QObject* parent = nullptr);
     ~GenderPickerViewModel() override;
 
     std::optional<Gender> gender() const { return m_gender; }
@@ -51,5 +55,7 @@ private:
     std::optional<Gender> m_gender;
     SectionListModel* m_groups;
     std::shared_ptr<GeneratorPayload> m_payload;
+    std::shared_ptr<Storage> m_storage;
+    std::shared_ptr<Haptics> m_haptics;
     std::unique_ptr<GenderPickerRouter> m_router;
 };

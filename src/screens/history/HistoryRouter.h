@@ -2,6 +2,11 @@
 
 #include "navigation/Routers.h"
 
+#include <memory>
+
+class Haptics;
+class Storage;
+
 // The history screen's router: it only closes its screen (pop, animated).
 class HistoryRouter : public NavigationRouter
 {
@@ -11,4 +16,4 @@ public:
 
 // Builds a new history screen (a fresh read of the database) and pushes it onto the
 // navigation controller of `from`'s root, with the back swipe on.
-void pushHistory(const Router& from);
+void pushHistory(const Router& from, std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics);

@@ -61,8 +61,10 @@ void showAlbumOutcome(const std::optional<QString>& error)
 
 } // namespace
 
-HistoryViewModel::HistoryViewModel(QObject* parent)
+HistoryViewModel::HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent)
     : QObject(parent)
+    , m_storage(std::move(storage))
+    , m_haptics(std::move(haptics))
     , m_items(new HistoryItems({}, this))
     , m_pictures(new HistoryPictures(HistoryPictures::defaultCacheBytes, this))
 {
@@ -126,7 +128,7 @@ void HistoryViewModel::deleteItem(const HistoryObject& object)
         return;
     }
     if (m_items->remove(object))
-        Storage::shared()->deleteImage(object.fileName);
+        m_storage->deleteImage(object.fileName);
 }
 
 void HistoryViewModel::deleteItem(const QString& id)
@@ -137,7 +139,7 @@ void HistoryViewModel::deleteItem(const QString& id)
 
 QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_haptics->impactOccurred(Haptics::Impact::medium);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
     const QImage image = co_await reading;
@@ -166,6 +168,6 @@ void HistoryViewModel::close()
 
 void HistoryViewModel::generateTapped()
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_haptics->impactOccurred(Haptics::Impact::medium);
     close();
 }

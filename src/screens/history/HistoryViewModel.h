@@ -32,7 +32,8 @@ public:
 
     // Reads the whole history; a database that cannot be opened ends the process, a locked one
     // is read again until it is free.
-    explicit HistoryViewModel(QObject* parent = nullptr);
+    // `storage` removes a deleted result's file; `haptics` answers the taps.
+    HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     HistoryItems* items() const { return m_items; }
@@ -65,6 +66,8 @@ signals:
 private:
     QCoro::Task<> readOnceUnlocked();
 
+    std::shared_ptr<Storage> m_storage;
+    std::shared_ptr<Haptics> m_haptics;
     HistoryItems* m_items;
     HistoryPictures* m_pictures;
     std::unique_ptr<HistoryRouter> m_router;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/Catalogue.h"
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 
 #include <QImage>
@@ -12,7 +11,7 @@ class GeneratorPayload;
 
 // The home page's router. Its root is the main frame's hosting controller, so every screen it
 // opens lands above the tab pages.
-class HomeRouter : public NavigationRouter, public ResultRoutable
+class HomeRouter : public NavigationRouter
 {
 public:
     explicit HomeRouter(PlatformViewController* root);

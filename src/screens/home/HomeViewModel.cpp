@@ -23,18 +23,18 @@ template <class T> const T* elementAt(const std::vector<T>& list, int index)
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void requestNotificationPermission()
+// `push` exists before the request: it is the notification centre's delegate.
+void requestNotificationPermission(std::shared_ptr<PushService> push)
 {
-    // The push service must exist first: it is the notification centre's delegate.
-    PushService::shared();
     NotificationCenter::current()->requestAuthorization(
         NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
-        [](bool granted, const std::optional<QString>&) { PushService::shared()->handleAuthorization(granted); });
+        [push = std::move(push)](bool granted, const std::optional<QString>&) { push->handleAuthorization(granted); });
 }
 
 } // namespace
 
-HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, QObject* parent)
+HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session,
+    std::shared_ptr<PushService> push, QObject* parent)
     : QObject(parent)
     , m_styles(API::sections())
     , m_rootViewModel(std::move(rootViewModel))
@@ -49,7 +49,7 @@ HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSe
     m_toolList->showTools(m_aiTools);
     m_sectionList->showSections(m_styles);
     m_slideList->showSlides(m_slides);
-    requestNotificationPermission();
+    requestNotificationPermission(std::move(push));
 }
 
 HomeViewModel::~HomeViewModel() = default;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class GenerationSession;
+class PushService;
 class RootViewModel;
 
 // The home page's model: the slider, the tool bar and the style carousels from the catalogue
@@ -36,7 +37,9 @@ class HomeViewModel : public QObject
 
 public:
     // `rootViewModel` is the main frame this page belongs to; `session` runs its generations.
-    HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, QObject* parent = nullptr);
+    // `push` hears the answer to the notification permission asked for at once.
+    HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, std::shared_ptr<PushService> push,
+        QObject* parent = nullptr);
     ~HomeViewModel() override;
 
     // The slider's entry when the catalogue holds none.

@@ -10,11 +10,12 @@ const QUrl imagePickerViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Imag
 
 } // namespace
 
-void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, GenerationSession* session)
+void pushImagePicker(const Router& from, std::shared_ptr<GeneratorPayload> payload, GenerationSession* session,
+    ImagePickerServices services)
 {
     if (!from.canPush())
         return;
-    auto* viewModel = new ImagePickerViewModel(std::move(payload), session);
+    auto* viewModel = new ImagePickerViewModel(std::move(payload), session, std::move(services));
     from.push(imagePickerViewUrl, viewModel, [viewModel](HostingController* controller) {
         viewModel->setRouter(std::make_unique<ImagePickerRouter>(controller));
         controller->setPopGestureEnabled(false);

@@ -5,6 +5,8 @@
 #include "platform/Haptics.h"
 #include "services/ImagePicker.h"
 
+#include <QCoroFuture>
+
 namespace
 {
 
@@ -18,15 +20,16 @@ QList<Choice> styleChoices(const std::vector<Style>& styles)
 
 } // namespace
 
-ImagePickerViewModel::ImagePickerViewModel(
-    std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent)
+ImagePickerViewModel::ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, GenerationSession* session,
+    ImagePickerServices services, QObject* parent)
     : QObject(parent)
     , m_style(payload->style)
     , m_payload(std::move(payload))
     , m_sectionStyles(new ChoiceListModel(styleChoices(m_payload->section.styles), false, this))
     , m_session(session)
+    , m_services(std::move(services))
 {
-    AnalyticsService::shared()->log(
+    m_services.analytics->log(
         AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, QStringLiteral("ImagePicker") } });
 }
 
@@ -60,7 +63,7 @@ int ImagePickerViewModel::initialStyleIndex() const
 
 void ImagePickerViewModel::selectStyle(const Style& style)
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_services.haptics->impactOccurred(Haptics::Impact::medium);
     if (!(style == m_style)) {
         m_style = style;
         emit styleChanged();
@@ -140,7 +143,7 @@ void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController*
 QCoro::Task<> ImagePickerViewModel::usePickedPhoto(QImage photo)
 {
     QPointer<ImagePickerViewModel> self(this);
-    QCoro::Task<QImage> scaling = downscaledOffTheUiThread(std::move(photo));
+    QFuture<QImage> scaling = reducedPhoto(std::move(photo));
     QImage scaled = co_await scaling;
     if (self)
         self->setImage(std::move(scaled));

@@ -40,8 +40,8 @@ class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegat
     Q_PROPERTY(int initialStyleIndex READ initialStyleIndex CONSTANT)
 
 public:
-    ImagePickerViewModel(
-        std::shared_ptr<GeneratorPayload> payload, GenerationSession* session, QObject* parent = nullptr);
+    ImagePickerViewModel(std::shared_ptr<GeneratorPayload> payload, GenerationSession* session,
+        ImagePickerServices services, QObject* parent = nullptr);
     ~ImagePickerViewModel() override;
 
     const std::optional<QImage>& image() const { return m_image; }
@@ -84,4 +84,5 @@ private:
     ChoiceListModel* m_sectionStyles;
     std::unique_ptr<ImagePickerRouter> m_router;
     QPointer<GenerationSession> m_session;
+    ImagePickerServices m_services;
 };

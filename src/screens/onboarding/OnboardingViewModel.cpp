@@ -5,10 +5,11 @@
 #include "services/AnalyticsService.h"
 #include "services/Storage.h"
 
-OnboardingViewModel::OnboardingViewModel(const RemoteConfig& config, QObject* parent)
+OnboardingViewModel::OnboardingViewModel(const RemoteConfig& config, Services services, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_pageList(new OnboardingPageListModel(onboardingPages(), this))
+    , m_services(std::move(services))
 {
     // Every page change reaches pageChanged, the current page at once.
     connect(this, &OnboardingViewModel::pageIndexChanged, this, [this] { pageChanged(m_page); });
@@ -64,7 +65,7 @@ void OnboardingViewModel::nextPage()
 void OnboardingViewModel::pageChanged(int page)
 {
     if (page == 1 && isRatingMode() && m_router && !m_router->rateRequested) {
-        StoreReview::shared()->requestReview();
+        m_services.storeReview->requestReview();
         m_router->rateRequested = true;
     }
     logOnboardingPage(page);
@@ -72,13 +73,13 @@ void OnboardingViewModel::pageChanged(int page)
 
 void OnboardingViewModel::logOnboardingPage(int page)
 {
-    AnalyticsService::shared()->log(AnalyticsEvent::screen_view,
+    m_services.analytics->log(AnalyticsEvent::screen_view,
         { { AnalyticsParam::screen_name, QStringLiteral("Onboarding_") + QString::number(page + 1) } });
 }
 
 void OnboardingViewModel::continueTapped()
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    m_services.haptics->impactOccurred(Haptics::Impact::medium);
     if (m_page < static_cast<int>(pages().size()) - 1)
         nextPage();
     else
@@ -87,7 +88,7 @@ void OnboardingViewModel::continueTapped()
 
 void OnboardingViewModel::finishOnboarding()
 {
-    Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
+    m_services.storage->storeValue(true, StorageKey::isOnboardingViewed);
     // The switch releases this screen, so it is the last thing done here.
     if (const RootSwitch rootSwitch = m_rootSwitch)
         rootSwitch(true);

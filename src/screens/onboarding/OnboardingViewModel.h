@@ -12,6 +12,11 @@
 #include <memory>
 #include <vector>
 
+class AnalyticsService;
+class Haptics;
+class Storage;
+class StoreReview;
+
 // The five onboarding pages, the screen views they log and the one review request of the
 // rating mode (`numberOfImages` 5). Finishing stores "isOnboardingViewed" and asks the
 // application to replace the root.
@@ -28,7 +33,16 @@ public:
     // Replaces the window's root; `animated` slides the new root in.
     using RootSwitch = std::function<void(bool animated)>;
 
-    explicit OnboardingViewModel(const RemoteConfig& config, QObject* parent = nullptr);
+    // What the pages use: the review request, the page views, the tap feedback and the store
+    // that remembers onboarding was seen.
+    struct Services {
+        std::shared_ptr<StoreReview> storeReview;
+        std::shared_ptr<AnalyticsService> analytics;
+        std::shared_ptr<Haptics> haptics;
+        std::shared_ptr<Storage> storage;
+    };
+
+    OnboardingViewModel(const RemoteConfig& config, Services services, QObject* parent = nullptr);
     ~OnboardingViewModel() override;
 
     static const std::vector<OnboardingPage>& onboardingPages();
@@ -57,6 +71,7 @@ private:
     int m_page = 0;
     RemoteConfig m_config;
     OnboardingPageListModel* m_pageList;
+    Services m_services;
     std::unique_ptr<OnboardingRouter> m_router;
     RootSwitch m_rootSwitch;
 };

@@ -14,12 +14,13 @@ namespace
 
 const QUrl previewViewUrl { QStringLiteral("qrc:/qt/qml/Quendra/Screens/Preview/ImagePreviewView.qml") };
 
-ImagePreviewViewModel* makePreview(PreviewRequest request)
+ImagePreviewViewModel* makePreview(PreviewRequest request, ImagePreviewServices services)
 {
     if (auto* tool = std::get_if<AITool>(&request.madeBy))
-        return new ImagePreviewViewModel(std::move(request.image), std::move(request.original), std::move(*tool));
+        return new ImagePreviewViewModel(
+            std::move(request.image), std::move(request.original), std::move(*tool), std::move(services));
     return new ImagePreviewViewModel(std::move(request.image), std::move(request.original),
-        std::move(std::get<std::optional<Style>>(request.madeBy)));
+        std::move(std::get<std::optional<Style>>(request.madeBy)), std::move(services));
 }
 
 } // namespace
@@ -34,7 +35,7 @@ void ImagePreviewRouter::closeToRoot() const
 
 void ImagePreviewRouter::shareImage(const QImage& image) const
 {
-    PlatformViewController* top = Application::shared()->topViewController();
+    PlatformViewController* top = m_services.application->topViewController();
     if (!top)
         return;
     auto* sheet = new ShareSheetController({ QVariant::fromValue(image) });
@@ -44,18 +45,19 @@ void ImagePreviewRouter::shareImage(const QImage& image) const
 
 void ImagePreviewRouter::requestReviewIfNeeded() const
 {
-    const std::optional<int> count = Storage::shared()->storedValue<int>(StorageKey::rateRequestCount);
+    const std::optional<int> count = m_services.storage->storedValue<int>(StorageKey::rateRequestCount);
     if (!count || *count % 6 == 0)
-        StoreReview::shared()->requestReview();
-    Storage::shared()->storeValue(count.value_or(0) + 1, StorageKey::rateRequestCount);
+        m_services.storeReview->requestReview();
+    m_services.storage->storeValue(count.value_or(0) + 1, StorageKey::rateRequestCount);
 }
 
-void pushPreview(const Router& from, PreviewRequest request)
+void pushPreview(const Router& from, PreviewRequest request, ImagePreviewServices services,
+    ImagePreviewRouterServices routerServices)
 {
     if (!from.canPush())
         return;
-    ImagePreviewViewModel* viewModel = makePreview(std::move(request));
-    from.push(previewViewUrl, viewModel, [viewModel](HostingController* controller) {
-        viewModel->setRouter(std::make_unique<ImagePreviewRouter>(controller));
+    ImagePreviewViewModel* viewModel = makePreview(std::move(request), std::move(services));
+    from.push(previewViewUrl, viewModel, [viewModel, routerServices](HostingController* controller) {
+        viewModel->setRouter(std::make_unique<ImagePreviewRouter>(controller, routerServices));
     });
 }

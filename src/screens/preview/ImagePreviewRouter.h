@@ -5,12 +5,37 @@
 
 #include <QImage>
 
+#include <memory>
+
+class AnalyticsService;
+class Application;
+class Haptics;
+class RemoteService;
+class Storage;
+class StoreReview;
+
+// What the preview uses: the remote configuration for the watermark, its analytics and haptics.
+struct ImagePreviewServices {
+    std::shared_ptr<RemoteService> remote;
+    std::shared_ptr<AnalyticsService> analytics;
+    std::shared_ptr<Haptics> haptics;
+};
+
+// What the preview's router uses: the application for the top screen, the settings store that
+// counts previews and the store review it asks for.
+struct ImagePreviewRouterServices {
+    std::shared_ptr<Application> application;
+    std::shared_ptr<Storage> storage;
+    std::shared_ptr<StoreReview> storeReview;
+};
+
 // Router of the result preview.
 class ImagePreviewRouter : public NavigationRouter
 {
 public:
-    explicit ImagePreviewRouter(PlatformViewController* root)
+    ImagePreviewRouter(PlatformViewController* root, ImagePreviewRouterServices services)
         : Router(root)
+        , m_services(std::move(services))
     {
     }
 
@@ -21,8 +46,12 @@ public:
     void shareImage(const QImage& image) const;
     // Asks for a store review at the 1st, 7th, 13th ... preview opened.
     void requestReviewIfNeeded() const;
+
+private:
+    ImagePreviewRouterServices m_services;
 };
 
 // Builds the preview for the result and pushes it above `from`'s root; nothing is made or
 // logged once that root or its navigation controller is gone.
-void pushPreview(const Router& from, PreviewRequest request);
+void pushPreview(const Router& from, PreviewRequest request, ImagePreviewServices services,
+    ImagePreviewRouterServices routerServices);

@@ -22,33 +22,36 @@ const QString screenName = QStringLiteral("Preview");
 constexpr double expandSpringSeconds = 1.0;
 constexpr double expandSpringDamping = 1.0;
 
-bool remoteConfigShowsWatermark()
+bool remoteConfigShowsWatermark(RemoteService& remote)
 {
-    const std::optional<RemoteConfig> config = RemoteService::shared()->remoteAppConfig();
+    const std::optional<RemoteConfig> config = remote.remoteAppConfig();
     return config && config->showWaterMark.value_or(false);
 }
 
 } // namespace
 
-ImagePreviewViewModel::ImagePreviewViewModel(QImage image, std::optional<QImage> original, QObject* parent)
+ImagePreviewViewModel::ImagePreviewViewModel(
+    QImage image, std::optional<QImage> original, ImagePreviewServices services, QObject* parent)
     : QObject(parent)
+    , m_services(std::move(services))
     , m_image(std::move(image))
     , m_originalimage(std::move(original))
-    , m_watermark(remoteConfigShowsWatermark())
+    , m_watermark(remoteConfigShowsWatermark(*m_services.remote))
     , m_showsWatermarkBox(m_watermark)
 {
 }
 
-ImagePreviewViewModel::ImagePreviewViewModel(
-    QImage image, std::optional<QImage> original, std::optional<Style> style, QObject* parent)
-    : ImagePreviewViewModel(std::move(image), std::move(original), parent)
+ImagePreviewViewModel::ImagePreviewViewModel(QImage image, std::optional<QImage> original, std::optional<Style> style,
+    ImagePreviewServices services, QObject* parent)
+    : ImagePreviewViewModel(std::move(image), std::move(original), std::move(services), parent)
 {
     m_style = std::move(style);
     opened();
 }
 
-ImagePreviewViewModel::ImagePreviewViewModel(QImage image, std::optional<QImage> original, AITool tool, QObject* parent)
-    : ImagePreviewViewModel(std::move(image), std::move(original), parent)
+ImagePreviewViewModel::ImagePreviewViewModel(
+    QImage image, std::optional<QImage> original, AITool tool, ImagePreviewServices services, QObject* parent)
+    : ImagePreviewViewModel(std::move(image), std::move(original), std::move(services), parent)
 {
     m_allowBlending = tool.allowsBlending();
     m_opacity = m_allowBlending ? 0.5 : 0;
@@ -63,7 +66,7 @@ ImagePreviewViewModel::~ImagePreviewViewModel() = default;
 
 void ImagePreviewViewModel::opened()
 {
-    AnalyticsService::shared()->log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
+    m_services.analytics->log(AnalyticsEvent::screen_view, { { AnalyticsParam::screen_name, screenName } });
     QTimer::singleShot(afterOpenDelayMs, this, &ImagePreviewViewModel::afterOpen);
 }
 
@@ -179,13 +182,14 @@ QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)
         co_return;
     }
     auto service = std::make_shared<ImageSaveService>();
-    service->completion = &ImagePreviewViewModel::onSaveFinished;
+    service->completion = [haptics = self->m_services.haptics](
+                              std::optional<QString> error) { onSaveFinished(*haptics, std::move(error)); };
     ImageSaveService::writeToPhotoAlbum(output, std::move(service));
 }
 
-void ImagePreviewViewModel::onSaveFinished(std::optional<QString> error)
+void ImagePreviewViewModel::onSaveFinished(Haptics& haptics, std::optional<QString> error)
 {
-    Haptics::shared()->impactOccurred(Haptics::Impact::medium);
+    haptics.impactOccurred(Haptics::Impact::medium);
     PopupPresenter::show(
         error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), std::nullopt, 2);
 }
@@ -202,7 +206,7 @@ void ImagePreviewViewModel::onShareFinished(
 
 void ImagePreviewViewModel::logPreviewAction(AnalyticsEvent event) const
 {
-    AnalyticsService::shared()->log(event,
+    m_services.analytics->log(event,
         { { AnalyticsParam::screen_name, screenName },
             { AnalyticsParam::watermark, m_watermark ? QStringLiteral("true") : QStringLiteral("false") } });
 }

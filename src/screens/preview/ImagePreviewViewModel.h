@@ -41,9 +41,10 @@ public:
     enum class ContentMode { fit, fill };
     Q_ENUM(ContentMode)
 
-    ImagePreviewViewModel(
-        QImage image, std::optional<QImage> original, std::optional<Style> style, QObject* parent = nullptr);
-    ImagePreviewViewModel(QImage image, std::optional<QImage> original, AITool tool, QObject* parent = nullptr);
+    ImagePreviewViewModel(QImage image, std::optional<QImage> original, std::optional<Style> style,
+        ImagePreviewServices services, QObject* parent = nullptr);
+    ImagePreviewViewModel(QImage image, std::optional<QImage> original, AITool tool, ImagePreviewServices services,
+        QObject* parent = nullptr);
     ~ImagePreviewViewModel() override;
 
     static constexpr int afterOpenDelayMs = 300;
@@ -75,7 +76,7 @@ public:
     Q_INVOKABLE void done();
     // The photo album's answer: a toast either way. Needs no view model, so a save that ends
     // after the preview has closed is still reported.
-    static void onSaveFinished(std::optional<QString> error);
+    static void onSaveFinished(Haptics& haptics, std::optional<QString> error);
     // The share sheet's answer: a save to a file is told in a toast with the file's name.
     static void onShareFinished(ShareSheetController::Activity activity, bool completed, const QString& savedFile);
     void logPreviewAction(AnalyticsEvent event) const;
@@ -91,7 +92,7 @@ signals:
 private:
     enum class Delivery { share, save };
 
-    ImagePreviewViewModel(QImage image, std::optional<QImage> original, QObject* parent);
+    ImagePreviewViewModel(QImage image, std::optional<QImage> original, ImagePreviewServices services, QObject* parent);
     void opened();
     void afterOpen();
     void setContentMode(ContentMode mode);
@@ -100,6 +101,7 @@ private:
     void deliver(AnalyticsEvent event, Delivery delivery);
     QCoro::Task<> deliverOutput(Delivery delivery);
 
+    ImagePreviewServices m_services;
     QImage m_image;
     std::optional<QImage> m_originalimage;
     std::optional<Style> m_style;

@@ -1,14 +1,14 @@
 #include "SettingsRouter.h"
 
-#include "models/AppConfig.h"
 #include "models/Links.h"
 #include "navigation/ScreenRequests.h"
-#include "platform/Application.h"
 #include "platform/ShareSheet.h"
 #include "platform/UserNotice.h"
 
-SettingsRouter::SettingsRouter(PlatformViewController* root)
+SettingsRouter::SettingsRouter(PlatformViewController* root, std::shared_ptr<UserNotice> notice, QString supportEmail)
     : Router(root)
+    , m_notice(std::move(notice))
+    , m_supportEmail(std::move(supportEmail))
 {
 }
 
@@ -23,12 +23,12 @@ void SettingsRouter::composeSupportMail()
     if (!from)
         return;
     if (!MailComposeController::canSendMail()) {
-        UserNotice::shared()->show(noMailProgramText);
+        m_notice->show(noMailProgramText);
         return;
     }
     auto* composer = new MailComposeController;
     composer->setSubject(mailSubject);
-    composer->setToRecipients({ AppConfig::shared()->string("supportEmail") });
+    composer->setToRecipients({ m_supportEmail });
     composer->setMailComposeDelegate(this);
     from->present(composer, true);
 }
@@ -38,7 +38,7 @@ void SettingsRouter::mailComposeControllerDidFinish(MailComposeController*, Resu
     if (PlatformViewController* from = root())
         from->dismiss(true);
     if (result == Result::failed)
-        UserNotice::shared()->show(noMailProgramText);
+        m_notice->show(noMailProgramText);
 }
 
 std::optional<QUrl> writeReviewURL(const std::optional<QUrl>& appStorePage)
@@ -55,10 +55,9 @@ void openReviewPage()
     openExternalURL(writeReviewURL(appStoreURL()));
 }
 
-void shareApp()
+void shareApp(PlatformViewController* top)
 {
     const auto& link = appStoreURL();
-    PlatformViewController* top = Application::shared()->topViewController();
     if (!link || !top)
         return;
     top->present(new ShareSheetController({ QVariant::fromValue(*link) }), true);

@@ -23,8 +23,12 @@ QList<Section> untitledSections(const std::vector<SettingRowListModel*>& cards)
 
 } // namespace
 
-SettingsViewModel::SettingsViewModel(QObject* parent)
+SettingsViewModel::SettingsViewModel(std::shared_ptr<KeychainStorage> keychain,
+    std::shared_ptr<Application> application, std::shared_ptr<UserNotice> notice, QObject* parent)
     : QObject(parent)
+    , m_keychain(std::move(keychain))
+    , m_application(std::move(application))
+    , m_notice(std::move(notice))
     , m_cards { new SettingRowListModel({ SettingItem::history }, this),
         new SettingRowListModel({ SettingItem::contact, SettingItem::rate, SettingItem::share }, this),
         new SettingRowListModel({ SettingItem::terms, SettingItem::privacy }, this) }
@@ -47,7 +51,7 @@ QCoro::Task<> SettingsViewModel::readRatePresented()
 {
     QPointer<SettingsViewModel> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    auto reading = KeychainStorage::shared()->storedValue<bool>(ratePresentedKey);
+    auto reading = m_keychain->storedValue<bool>(ratePresentedKey);
     const auto presented = co_await reading;
     if (self)
         self->setShowRateBanner(!presented.value_or(false));
@@ -81,7 +85,7 @@ void SettingsViewModel::performSettingAction(SettingItem item)
         openReviewPage();
         break;
     case SettingItem::share:
-        shareApp();
+        shareApp(m_application->topViewController());
         break;
     case SettingItem::privacy:
         if (m_router)
@@ -102,7 +106,7 @@ void SettingsViewModel::performSettingAction(const QString& rawValue)
 
 void SettingsViewModel::rateBannerTapped()
 {
-    KeychainStorage::shared()->storeValue(true, ratePresentedKey);
+    m_keychain->storeValue(true, ratePresentedKey);
     openReviewPage();
     setShowRateBanner(false);
 }
@@ -110,6 +114,6 @@ void SettingsViewModel::rateBannerTapped()
 void SettingsViewModel::campaignBannerTapped()
 {
     // Opened without asking first, as the phone does; a desktop that cannot still says so.
-    if (!Application::shared()->open(campaignURL()))
-        UserNotice::shared()->show(noProgramForLinkText);
+    if (!m_application->open(campaignURL()))
+        m_notice->show(noProgramForLinkText);
 }

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class Application;
+class KeychainStorage;
+
 // The settings page: the review banner until it has been tapped once (remembered in the
 // secure store, so it survives reinstalling; hidden until the store has answered), and the
 // action of each row.
@@ -28,7 +31,10 @@ class SettingsViewModel : public QObject
 public:
     static inline const QString ratePresentedKey = QStringLiteral("ratePresented");
 
-    explicit SettingsViewModel(QObject* parent = nullptr);
+    // `keychain` keeps whether the rate banner was tapped; `application` opens the campaign and
+    // finds the screen the share sheet covers; `notice` tells when nothing opens the campaign.
+    SettingsViewModel(std::shared_ptr<KeychainStorage> keychain, std::shared_ptr<Application> application,
+        std::shared_ptr<UserNotice> notice, QObject* parent = nullptr);
     ~SettingsViewModel() override;
 
     bool showRateBanner() const { return m_showRateBanner; }
@@ -52,6 +58,9 @@ private:
     QCoro::Task<> readRatePresented();
     void setShowRateBanner(bool show);
 
+    std::shared_ptr<KeychainStorage> m_keychain;
+    std::shared_ptr<Application> m_application;
+    std::shared_ptr<UserNotice> m_notice;
     bool m_showRateBanner = false;
     std::vector<SettingRowListModel*> m_cards;
     SectionListModel* m_cardList;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "models/Catalogue.h"
-#include "navigation/ResultRoutable.h"
 #include "navigation/Routers.h"
 
 #include <QImage>
 
 // The tools list's router; like the other page routers its root is the main frame's hosting
 // controller.
-class AIToolsRouter : public NavigationRouter, public ResultRoutable
+class AIToolsRouter : public NavigationRouter
 {
 public:
     explicit AIToolsRouter(PlatformViewController* root);

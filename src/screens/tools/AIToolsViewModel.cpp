@@ -1,13 +1,12 @@
 #include "AIToolsViewModel.h"
 
 #include "generation/GenerationSession.h"
-#include "models/ImageHelpers.h"
 #include "platform/DetachedTask.h"
 #include "services/API.h"
+#include "services/ImagePicker.h"
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent>
 
 AIToolsViewModel::AIToolsViewModel(GenerationSession* session, QObject* parent)
     : QObject(parent)
@@ -42,7 +41,7 @@ void AIToolsViewModel::applyTool(QImage image, AITool tool)
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
-    const std::optional<QImage> image = info.editedImage ? info.editedImage : info.originalImage;
+    const std::optional<QImage> image = pickedPhoto(info);
     if (picker)
         picker->dismiss(true);
     // The tool stays chosen for the next pick.
@@ -54,8 +53,7 @@ void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
 QCoro::Task<> AIToolsViewModel::applyToPhoto(QImage photo, AITool tool)
 {
     QPointer<AIToolsViewModel> self(this);
-    // A camera photo takes tens of milliseconds to redraw: not on the UI thread.
-    QFuture<QImage> resizing = QtConcurrent::run([photo] { return resized(photo, pickedImageMaxLength); });
+    QFuture<QImage> resizing = reducedPhoto(std::move(photo), pickedImageMaxLength);
     const QImage reduced = co_await resizing;
     if (self)
         self->applyTool(reduced, std::move(tool));

@@ -2,6 +2,7 @@
 
 #include "services/API.h"
 #include "services/Cache.h"
+#include "services/CatalogueStore.h"
 
 #include <QHostAddress>
 #include <QNetworkProxyFactory>
@@ -74,7 +75,7 @@ class PackagedCatalogue : public AppFixture
 protected:
     void interfaceShown() override
     {
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         Cache::shared()->cache.clear();
         backend.answerNextWith("drop");
         // Owned by Qt from here on.
@@ -86,7 +87,7 @@ protected:
     {
         AppFixture::TearDown();
         QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     }
 
     RecordingProxyFactory* m_proxies = nullptr;

@@ -6,11 +6,14 @@
 #include "platform/ApplicationAccessibility.h"
 #include "platform/ControlAccessibility.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/ModalLayerAccessibility.h"
+#include "platform/StoreReview.h"
 #include "screens/aidress/AIDressViewModel.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "services/AnalyticsService.h"
+#include "services/Storage.h"
 #include "ui/RootViewModel.h"
 
 #include <QGuiApplication>
@@ -94,7 +97,8 @@ TEST(ApplicationAccessibility, ReadsTheDisplayNameWithoutThePathOfTheProgram)
 
 TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
 {
-    OnboardingViewModel model(RemoteConfig::fallback());
+    OnboardingViewModel model(RemoteConfig::fallback(),
+        { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Onboarding
@@ -236,7 +240,7 @@ TEST_F(ScreenReader, ControlsTellWhetherTheyCanBeUsed)
 
 TEST_F(ScreenReader, ContinueAndGenerateAreDisabledUntilThereIsSomethingToSend)
 {
-    GenderPickerViewModel picker(std::make_shared<GeneratorPayload>());
+    GenderPickerViewModel picker(std::make_shared<GeneratorPayload>(), Storage::shared(), Haptics::shared());
     auto* pickerView = harness.load(R"(
         import QtQuick
         import Quendra.Screens.GenderPicker

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/FatalMessage.h"
+#include "platform/Haptics.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
@@ -13,6 +14,8 @@
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
 #include "services/API.h"
+#include "services/CatalogueStore.h"
+#include "services/Storage.h"
 #include "support/HeldGeneration.h"
 #include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
@@ -59,7 +62,7 @@ protected:
 TEST_F(AppScreenStates, TheStyleQuestionsBeforeAndAfterAnAnswer)
 {
     auto payload = payloadFor("jdm");
-    pushGenderPicker(Router(root), payload);
+    pushGenderPicker(Router(root), payload, Storage::shared(), Haptics::shared());
     auto* gender = top<GenderPickerViewModel>();
     ASSERT_NE(gender, nullptr);
     EXPECT_TRUE(readable()) << "no character chosen";
@@ -98,14 +101,14 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     EXPECT_TRUE(readable()) << "the expansion";
 
     HistoryFolder::clear();
-    pushHistory(Router(root));
+    pushHistory(Router(root), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
     navigation->popViewController(false);
 
     HistoryFolder::add(HistoryFolder::picture(Qt::red), 20);
     HistoryFolder::add(QImage(), 10);
-    pushHistory(Router(root));
+    pushHistory(Router(root), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QmlHarness::findObject(QStringLiteral("deleteButton"), quickWindow->contentItem()) != nullptr; }));
@@ -127,7 +130,7 @@ TEST_F(AppScreenStates, OnboardingPageByPage)
 TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
 {
     // The home page with the sections the stand-in backend serves.
-    API::resetCaches();
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     runTask(API::fetchHomeContent());
     launch(true);
     RootViewModel* frame = delegate->viewModel();

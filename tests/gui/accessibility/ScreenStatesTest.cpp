@@ -1,6 +1,7 @@
 #include "ScreenStates.h"
 
-#include "navigation/ResultRoutable.h"
+#include "navigation/ScreenRequests.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/ShareSheet.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -20,15 +21,6 @@ Style style(const char* id, std::optional<bool> allowChange)
 {
     return Style { QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), QString(), allowChange, std::nullopt };
 }
-
-class ResultRouter : public ResultRoutable
-{
-public:
-    explicit ResultRouter(PlatformViewController* root)
-        : Router(root)
-    {
-    }
-};
 
 // The photo screen, the Create and Outfit pages, and the preview with the layers over them.
 class PhotoFlowStates : public ScreenStates
@@ -53,7 +45,7 @@ TEST_F(PhotoFlowStates, ThePhotoScreenWithAndWithoutAPhotoAndWithItsLayers)
         auto payload = std::make_shared<GeneratorPayload>();
         payload->style = style("toon", styleChange);
         payload->section.styles = { style("clay", true), payload->style, style("lego", true) };
-        pushImagePicker(Router(root), payload, &session);
+        pushImagePicker(Router(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
         ImagePickerViewModel* screen = top<ImagePickerViewModel>();
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(readable()) << "tips before a photo";
@@ -75,7 +67,7 @@ TEST_F(PhotoFlowStates, ThePickersPresentedOverThePhotoScreen)
 {
     auto payload = std::make_shared<GeneratorPayload>();
     payload->style = style("toon", true);
-    pushImagePicker(Router(root), payload, &session);
+    pushImagePicker(Router(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
     ImagePickerViewModel* screen = top<ImagePickerViewModel>();
     ASSERT_NE(screen, nullptr);
 
@@ -123,12 +115,13 @@ TEST_F(PhotoFlowStates, TheCreateAndOutfitPagesEmptyAndFilled)
 TEST_F(PhotoFlowStates, ThePreviewWithBlendingAndItsShareSheetAndSaveDialog)
 {
     setRemoteConfig(QStringLiteral(R"({"numberOfImages":1,"timeout":60,"showWaterMark":true})"));
-    ResultRouter(root).showImagePreview(photo(Qt::red), photo(Qt::blue), style("toon", true));
+    ScreenRequests::showPreview(Router(root), { photo(Qt::red), photo(Qt::blue), style("toon", true) });
     ASSERT_NE(top<ImagePreviewViewModel>(), nullptr);
     EXPECT_TRUE(readable()) << "a style's result";
 
-    ResultRouter(root).showToolPreview(photo(Qt::red), photo(Qt::blue),
-        AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), {}, true });
+    ScreenRequests::showPreview(Router(root),
+        { photo(Qt::red), photo(Qt::blue),
+            AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), {}, true } });
     ImagePreviewViewModel* preview = top<ImagePreviewViewModel>();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->blending());

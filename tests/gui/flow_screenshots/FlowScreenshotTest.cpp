@@ -4,6 +4,7 @@
 
 #include "models/UploadEncoding.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/PlatformLook.h"
 #include "platform/UserDefaults.h"
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(FlowScreenshots, PhotoScreenBeforeAndAfterThePick)
 {
-    ImagePickerViewModel model(payload(), nullptr);
+    ImagePickerViewModel model(payload(), nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
@@ -115,7 +116,8 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
 {
     const QImage result = samplePhoto(900, 1200).rgbSwapped();
     ImagePreviewViewModel model(result, samplePhoto(900, 1200),
-        AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true });
+        AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true },
+        { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Preview
@@ -153,7 +155,7 @@ TEST_F(FlowScreenshots, StyleStripShowsTheFirstStyleWhollyWithRoundedPictures)
         picture.fill(QColor(250, 220, 40));
         Cache::shared()->cache.insert(QUrl(style.image), encodedImage(pngData(picture)));
     }
-    ImagePickerViewModel model(chosen, nullptr);
+    ImagePickerViewModel model(chosen, nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;
@@ -219,7 +221,7 @@ TEST_F(FlowScreenshots, TheOutlinedButtonTakesTapsOnItsCapsuleOnly)
 
 TEST_F(FlowScreenshots, TheChosenPhotoScalesInWithoutOvershootAndScalesOutWhenRemoved)
 {
-    ImagePickerViewModel model(payload(), nullptr);
+    ImagePickerViewModel model(payload(), nullptr, { AnalyticsService::shared(), Haptics::shared() });
     auto* view = showPhotoScreen(model);
     ASSERT_NE(view, nullptr);
     ImagePickerController picker;

@@ -3,6 +3,7 @@
 #include "support/PreviewFixture.h"
 
 #include "models/AppConfig.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "screens/aicreate/AICreateRouter.h"
 #include "screens/aicreate/AICreateViewModel.h"
@@ -19,6 +20,7 @@
 #include "services/HistoryDatabase.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
+#include "services/PushService.h"
 #include "ui/RootViewModel.h"
 
 #include <QMutex>
@@ -163,7 +165,7 @@ protected:
             auto payload = std::make_shared<GeneratorPayload>();
             payload->style = Style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
             payload->section.styles = { payload->style };
-            pushImagePicker(RootRouter(root), payload, &session);
+            pushImagePicker(RootRouter(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
             if (!waitForTransitions())
                 return {};
             auto* screen = topViewModel<ImagePickerViewModel>();
@@ -175,7 +177,7 @@ protected:
             return [screen] { screen->generate(); };
         }
         case Entry::homeTool: {
-            home = std::make_unique<HomeViewModel>(&rootViewModel, &session);
+            home = std::make_unique<HomeViewModel>(&rootViewModel, &session, PushService::shared());
             home->setRouter(std::make_unique<HomeRouter>(root));
             return [this, flashlight] { home->generateWithTool(photo, flashlight); };
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HomeBackend.h"
+#include "services/CatalogueStore.h"
 #include "support/QmlHarness.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/RecordedScreenRequests.h"
@@ -11,6 +12,7 @@
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
 #include "services/PopupPresenter.h"
+#include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
@@ -52,14 +54,14 @@ protected:
     void launch(const nlohmann::json& content, bool fetched = true)
     {
         backend().setCatalogue(content);
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         if (fetched)
             runTask(API::fetchHomeContent());
     }
 
     std::unique_ptr<HomeViewModel> makeModel()
     {
-        auto made = std::make_unique<HomeViewModel>(&root, &session);
+        auto made = std::make_unique<HomeViewModel>(&root, &session, PushService::shared());
         made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }

@@ -2,6 +2,7 @@
 
 #include "generation/UploadConsent.h"
 
+#include "services/CatalogueStore.h"
 #include "services/DataBase.h"
 
 namespace
@@ -78,7 +79,7 @@ TEST_F(HomeModel, StartsFromTheCataloguesAndTheStoredConsent)
 TEST_F(HomeModel, WithoutACatalogueAnywhereShowsTheDefaultSlideOnly)
 {
     backend().setCatalogue(nullptr);
-    API::resetCaches(QStringLiteral(":/no-such-catalogue.json"));
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>(QStringLiteral(":/no-such-catalogue.json")));
     const auto model = makeModel();
     EXPECT_TRUE(model->aiTools().empty());
     EXPECT_TRUE(model->styles().empty());
@@ -124,7 +125,7 @@ TEST_F(HomeModel, WithoutACachedCatalogueTheTappedSectionIsKept)
     launch(styleCatalogue());
     const auto model = makeModel();
     const StyleSection popular = sectionNamed(*model, QStringLiteral("popular"));
-    API::resetCaches(QStringLiteral(":/no-such-catalogue.json"));
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>(QStringLiteral(":/no-such-catalogue.json")));
     defaults->setObject(QVariant(), QStringLiteral("homeContent"));
     model->selectStyle(styleNamed(popular, QStringLiteral("shared")), popular);
     ASSERT_EQ(requests.opened.size(), 1u);
@@ -194,7 +195,7 @@ TEST_F(HomeModel, SliderEntriesOpenTheirStyleOrTheTryOnPage)
 TEST_F(HomeModel, AfterAFailedFetchSlidesComeFromTheStoredCatalogueAndOpenNothing)
 {
     launch(styleCatalogue());
-    API::resetCaches(); // the next launch, whose fetch fails
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>()); // the next launch, whose fetch fails
     const auto model = makeModel();
     EXPECT_TRUE(model->styles().empty());
     ASSERT_EQ(model->slides().size(), 4u);

@@ -3,6 +3,7 @@
 #include "generation/UploadConsent.h"
 #include "models/AppConfig.h"
 #include "platform/BackgroundTasks.h"
+#include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
 #include "platform/Keychain.h"
 #include "screens/imagepicker/ImagePickerRouter.h"
@@ -60,7 +61,7 @@ protected:
         payload = std::make_shared<GeneratorPayload>();
         payload->style = std::move(chosen);
         payload->section.styles = { style("toon"), style("clay"), style("lego") };
-        pushImagePicker(RootRouter(root), payload, &session);
+        pushImagePicker(RootRouter(root), payload, &session, { AnalyticsService::shared(), Haptics::shared() });
         if (!waitForTransitions()) {
             ADD_FAILURE() << "the push never settled";
             return nullptr;

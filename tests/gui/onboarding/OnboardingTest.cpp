@@ -47,7 +47,9 @@ protected:
 
     static std::unique_ptr<OnboardingViewModel> makeViewModel(int numberOfImages, bool withRouter = true)
     {
-        auto made = std::make_unique<OnboardingViewModel>(configWithImages(numberOfImages));
+        auto made = std::make_unique<OnboardingViewModel>(configWithImages(numberOfImages),
+            OnboardingViewModel::Services {
+                StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
         if (withRouter)
             made->setRouter(std::make_unique<OnboardingRouter>(nullptr));
         return made;

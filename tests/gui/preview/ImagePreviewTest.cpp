@@ -1,12 +1,16 @@
 #include "support/PreviewFixture.h"
 
-#include "navigation/ResultRoutable.h"
+#include "navigation/ScreenRequests.h"
+#include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "platform/PhotoAlbum.h"
 #include "platform/ShareSheet.h"
 #include "platform/StoreReview.h"
 #include "screens/preview/ImagePreviewViewModel.h"
+#include "services/AnalyticsService.h"
 #include "services/PopupPresenter.h"
+#include "services/RemoteService.h"
+#include "services/Storage.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"
 #include "support/doubles/RecordingPhotoAlbum.h"
@@ -18,19 +22,15 @@
 namespace
 {
 
+ImagePreviewServices previewServices()
+{
+    return { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() };
+}
+
 AITool tool(const char* id, bool blending)
 {
     return AITool { QString::fromLatin1(id), QStringLiteral("Tool"), QString(), blending };
 }
-
-class ProducingRouter : public ResultRoutable
-{
-public:
-    explicit ProducingRouter(PlatformViewController* root)
-        : Router(root)
-    {
-    }
-};
 
 class ImagePreview : public PreviewFixture
 {
@@ -52,7 +52,7 @@ protected:
     // The preview pushed for a tool result, and its view.
     ImagePreviewViewModel* showTool(const QImage& result, std::optional<QImage> original, const AITool& used)
     {
-        ProducingRouter(root).showToolPreview(result, std::move(original), used);
+        ScreenRequests::showPreview(Router(root), { result, std::move(original), used });
         if (!waitForTransitions()) {
             ADD_FAILURE() << "the push never settled";
             return nullptr;
@@ -96,13 +96,13 @@ TEST_F(ImagePreview, BlendingIsOfferedForTheFlashlightAndStartsOnOnlyOverASource
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        ImagePreviewViewModel model(result, entry.original, entry.used);
+        ImagePreviewViewModel model(result, entry.original, entry.used, previewServices());
         EXPECT_EQ(model.allowBlending(), entry.allowBlending);
         EXPECT_EQ(model.blending(), entry.blending);
         EXPECT_DOUBLE_EQ(model.opacity(), entry.opacity);
         EXPECT_EQ(model.contentMode(), ImagePreviewViewModel::ContentMode::fill);
     }
-    ImagePreviewViewModel styled(result, filled(40, 30, Qt::blue), std::optional<Style>());
+    ImagePreviewViewModel styled(result, filled(40, 30, Qt::blue), std::optional<Style>(), previewServices());
     EXPECT_FALSE(styled.allowBlending());
     EXPECT_FALSE(styled.blending());
     EXPECT_DOUBLE_EQ(styled.opacity(), 0);
@@ -152,8 +152,9 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
         if (entry.stored)
             Storage::shared()->storeValue(*entry.stored, StorageKey::rateRequestCount);
         StoreReview::shared()->recorded().clear();
-        ImagePreviewViewModel model(filled(4, 4, Qt::red), std::nullopt, std::optional<Style>());
-        model.setRouter(std::make_unique<ImagePreviewRouter>(nullptr));
+        ImagePreviewViewModel model(filled(4, 4, Qt::red), std::nullopt, std::optional<Style>(), previewServices());
+        model.setRouter(std::make_unique<ImagePreviewRouter>(
+            nullptr, ImagePreviewRouterServices { Application::shared(), Storage::shared(), StoreReview::shared() }));
         QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
         EXPECT_TRUE(StoreReview::shared()->recorded().calls().isEmpty()) << "not before 0.3 s";
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -165,8 +166,9 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
 
 TEST_F(ImagePreview, AnExpandedImageSettlesFromFillToFit)
 {
-    ImagePreviewViewModel expanded(filled(40, 30, Qt::red), std::nullopt, tool("expand_image", false));
-    ImagePreviewViewModel other(filled(40, 30, Qt::red), std::nullopt, tool("enhance", false));
+    ImagePreviewViewModel expanded(
+        filled(40, 30, Qt::red), std::nullopt, tool("expand_image", false), previewServices());
+    ImagePreviewViewModel other(filled(40, 30, Qt::red), std::nullopt, tool("enhance", false), previewServices());
     QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
     EXPECT_EQ(expanded.contentMode(), ImagePreviewViewModel::ContentMode::fill);
     ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.contentMode() == ImagePreviewViewModel::ContentMode::fit; }));
@@ -180,7 +182,7 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
 {
     setRemoteConfig(QStringLiteral(R"({"numberOfImages":1,"timeout":60,"showWaterMark":true})"));
     const QImage result = filled(64, 48, QColor(200, 40, 90));
-    ImagePreviewViewModel styled(result, filled(64, 48, Qt::blue), std::optional<Style>());
+    ImagePreviewViewModel styled(result, filled(64, 48, Qt::blue), std::optional<Style>(), previewServices());
     styled.saveResult();
     ASSERT_TRUE(QTest::qWaitFor([&] { return album->images().size() == 1; }));
     EXPECT_EQ(album->images().constFirst(), result) << "a style result is saved as it is, watermark or not";
@@ -191,7 +193,7 @@ TEST_F(ImagePreview, SaveDeliversThePlainResultOrTheCompositeAndReportsTheOutcom
     // long it stays depends on how fast the composite is drawn.
     ASSERT_TRUE(dismissToast());
 
-    ImagePreviewViewModel blended(result, filled(64, 48, Qt::blue), tool("flashlight", true));
+    ImagePreviewViewModel blended(result, filled(64, 48, Qt::blue), tool("flashlight", true), previewServices());
     blended.setWatermark(false);
     blended.saveResult();
     EXPECT_TRUE(blended.isRendering());

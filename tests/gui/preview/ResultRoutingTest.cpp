@@ -1,6 +1,6 @@
 #include "support/PreviewFixture.h"
 
-#include "navigation/ResultRoutable.h"
+#include "navigation/ScreenRequests.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 
 #include "QuendraQmlPlugins.h"
@@ -8,15 +8,6 @@
 
 namespace
 {
-
-class ProducingRouter : public ResultRoutable
-{
-public:
-    explicit ProducingRouter(PlatformViewController* root)
-        : Router(root)
-    {
-    }
-};
 
 AITool flashlight()
 {
@@ -45,11 +36,11 @@ protected:
 
 TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
 {
-    ProducingRouter router(root);
+    const Router router(root);
     const QImage result = filled(64, 48, Qt::red);
     const Style style { QStringLiteral("toon"), QStringLiteral("Toon"), QString(), true, std::nullopt };
 
-    router.showImagePreview(result, std::nullopt, style);
+    ScreenRequests::showPreview(router, { result, std::nullopt, style });
     ASSERT_TRUE(waitForTransitions());
     ImagePreviewViewModel* preview = shownPreview();
     ASSERT_NE(preview, nullptr);
@@ -60,7 +51,8 @@ TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
     ASSERT_NE(preview->router(), nullptr);
     EXPECT_EQ(preview->router()->root(), navigation->topViewController());
 
-    ProducingRouter(navigation->topViewController()).showToolPreview(result, filled(64, 48, Qt::blue), flashlight());
+    ScreenRequests::showPreview(
+        Router(navigation->topViewController()), { result, filled(64, 48, Qt::blue), flashlight() });
     ASSERT_TRUE(waitForTransitions());
     ImagePreviewViewModel* toolPreview = shownPreview();
     ASSERT_NE(toolPreview, nullptr);
@@ -84,13 +76,13 @@ TEST_F(ResultRouting, BothOperationsPushThePreviewAboveTheRootWithItsOwnRouter)
 TEST_F(ResultRouting, WithoutARootOrNavigationNothingIsShownOrLogged)
 {
     QPointer<HostingController> closed(screen(QStringLiteral("closed")));
-    ProducingRouter orphan(closed);
+    const Router orphan(closed);
     delete closed;
-    orphan.showImagePreview(filled(10, 10, Qt::red), std::nullopt, std::nullopt);
-    orphan.showToolPreview(filled(10, 10, Qt::red), std::nullopt, flashlight());
+    ScreenRequests::showPreview(orphan, { filled(10, 10, Qt::red), std::nullopt, std::nullopt });
+    ScreenRequests::showPreview(orphan, { filled(10, 10, Qt::red), std::nullopt, flashlight() });
 
     std::unique_ptr<HostingController> alone(screen(QStringLiteral("alone")));
-    ProducingRouter(alone.get()).showImagePreview(filled(10, 10, Qt::red), std::nullopt, std::nullopt);
+    ScreenRequests::showPreview(Router(alone.get()), { filled(10, 10, Qt::red), std::nullopt, std::nullopt });
 
     ASSERT_TRUE(waitForTransitions());
     flushDeletions();

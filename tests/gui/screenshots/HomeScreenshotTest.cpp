@@ -1,3 +1,4 @@
+#include "services/CatalogueStore.h"
 #include "support/QmlHarness.h"
 #include "support/StandinBackend.h"
 #include "support/TaskRunner.h"
@@ -8,6 +9,7 @@
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
 #include "services/API.h"
+#include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
@@ -30,7 +32,7 @@ protected:
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
         Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         runTask(API::fetchHomeContent());
         ASSERT_FALSE(API::sections().empty());
     }
@@ -56,7 +58,7 @@ bool picturesSettled(QQuickItem* root)
 TEST_F(HomeScreenshots, HomePageTopAndCarousels)
 {
     RootViewModel root(Tab::home);
-    HomeViewModel model(&root, nullptr);
+    HomeViewModel model(&root, nullptr, PushService::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Home

@@ -5,9 +5,12 @@
 
 #include "platform/Application.h"
 #include "platform/EventAnalyticsClient.h"
+#include "platform/Haptics.h"
 #include "platform/Keychain.h"
+#include "platform/StoreReview.h"
 #include "platform/URLHandler.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotice.h"
 #include "screens/history/HistoryViewModel.h"
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsViewModel.h"
@@ -15,6 +18,7 @@
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
+#include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -53,7 +57,8 @@ protected:
 
 TEST_F(Screenshots, OnboardingFirstPage)
 {
-    OnboardingViewModel model(RemoteConfig::fallback());
+    OnboardingViewModel model(RemoteConfig::fallback(),
+        { StoreReview::shared(), AnalyticsService::shared(), Haptics::shared(), Storage::shared() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Onboarding
@@ -207,7 +212,7 @@ protected:
 
 TEST_F(SettingsScreenshots, SettingsPageBeforeAndAfterTheBannerTap)
 {
-    SettingsViewModel model;
+    SettingsViewModel model(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Settings
@@ -238,7 +243,7 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
     QList<HistoryObject> objects;
     for (int index = 0; index < 5; ++index)
         objects.append(HistoryFolder::add(resultPicture(index * 70), index));
-    HistoryViewModel model;
+    HistoryViewModel model(Storage::shared(), Haptics::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.History

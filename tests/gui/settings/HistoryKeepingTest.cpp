@@ -4,6 +4,7 @@
 #include "support/TaskRunner.h"
 
 #include "services/ImageSaveService.h"
+#include "services/Storage.h"
 
 #include <QFile>
 #include <QQuickItem>

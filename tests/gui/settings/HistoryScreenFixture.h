@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ScreenFixture.h"
+#include "platform/Haptics.h"
+#include "services/Storage.h"
 #include "support/HistoryFolder.h"
 
 #include "screens/history/HistoryRouter.h"
@@ -20,7 +22,7 @@ protected:
     // Opens the history from the root screen, as the settings page does.
     HistoryViewModel* open()
     {
-        pushHistory(Router(root));
+        pushHistory(Router(root), Storage::shared(), Haptics::shared());
         EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         screen = topScreen();
         EXPECT_NE(screen, root);

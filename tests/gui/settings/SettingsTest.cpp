@@ -3,9 +3,12 @@
 
 #include "models/AppConfig.h"
 #include "models/Links.h"
+#include "platform/Application.h"
 #include "platform/ShareSheet.h"
+#include "platform/UserNotice.h"
 #include "screens/history/HistoryViewModel.h"
 #include "screens/settings/SettingsViewModel.h"
+#include "services/KeychainStorage.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -42,10 +45,11 @@ protected:
     // The page over the root screen, made as start-up makes it.
     SettingsViewModel* show()
     {
-        auto* model = new SettingsViewModel;
+        auto* model = new SettingsViewModel(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
         waitForTheStore();
         page = new HostingController(settingsView, model, QString());
-        model->setRouter(std::make_unique<SettingsRouter>(page));
+        model->setRouter(
+            std::make_unique<SettingsRouter>(page, UserNotice::shared(), AppConfig::shared()->string("supportEmail")));
         navigation->pushViewController(page, false);
         EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         return model;
@@ -60,7 +64,7 @@ protected:
     // Whether the banner shows on a launch with the store as it is.
     static bool bannerOnLaunch()
     {
-        const SettingsViewModel model;
+        const SettingsViewModel model(KeychainStorage::shared(), Application::shared(), UserNotice::shared());
         waitForTheStore();
         return model.showRateBanner();
     }

@@ -34,7 +34,7 @@ protected:
 
     QQuickItem* show()
     {
-        model = std::make_unique<GenderPickerViewModel>(payload);
+        model = std::make_unique<GenderPickerViewModel>(payload, Storage::shared(), Haptics::shared());
         view = harness.load(R"(
             import QtQuick
             import Quendra.Screens.GenderPicker
@@ -82,7 +82,7 @@ TEST_F(GenderPicker, FirstUseSelectsNothingAndACellTapSelectsOnlyThatCell)
 
 TEST_F(GenderPicker, ShowsHumansAndPetsWithTheirPicturesAndNames)
 {
-    const GenderPickerViewModel listed(payload);
+    const GenderPickerViewModel listed(payload, Storage::shared(), Haptics::shared());
     const SectionListModel& groups = *listed.groups();
     QAbstractItemModelTester groupsTester(listed.groups(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(groups.rowCount(), 2);
@@ -112,7 +112,7 @@ TEST_F(GenderPicker, ShowsHumansAndPetsWithTheirPicturesAndNames)
 TEST_F(GenderPicker, ContinueRemembersTheChoiceForTheNextPicker)
 {
     {
-        GenderPickerViewModel first(payload);
+        GenderPickerViewModel first(payload, Storage::shared(), Haptics::shared());
         first.select(QStringLiteral("dog"));
         first.continueTapped();
     }
@@ -134,13 +134,13 @@ TEST_F(GenderPicker, TheChoiceSurvivesARestart)
     const QString file = folder.filePath(QStringLiteral("settings.ini"));
     {
         Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
-        GenderPickerViewModel picker(payload);
+        GenderPickerViewModel picker(payload, Storage::shared(), Haptics::shared());
         picker.selectGender(Gender::female);
         picker.continueTapped();
         Storage::setShared(std::make_shared<Storage>(defaults));
     }
     Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
-    EXPECT_EQ(GenderPickerViewModel(payload).gender(), Gender::female);
+    EXPECT_EQ(GenderPickerViewModel(payload, Storage::shared(), Haptics::shared()).gender(), Gender::female);
     Storage::setShared(std::make_shared<Storage>(defaults));
 }
 
@@ -152,7 +152,7 @@ TEST_F(GenderPicker, AnUnreadableStoredValueReadsAsNone)
         SCOPED_TRACE(value.toString().toStdString());
         defaults->setObject(value, QStringLiteral("gender"));
         auto flow = std::make_shared<GeneratorPayload>();
-        GenderPickerViewModel picker(flow);
+        GenderPickerViewModel picker(flow, Storage::shared(), Haptics::shared());
         EXPECT_EQ(picker.gender(), std::nullopt);
         EXPECT_TRUE(picker.isContinueDisabled());
 
@@ -160,6 +160,6 @@ TEST_F(GenderPicker, AnUnreadableStoredValueReadsAsNone)
         picker.continueTapped();
         EXPECT_EQ(flow->gender, Gender::other);
         EXPECT_EQ(defaults->object(QStringLiteral("gender")).toByteArray(), QByteArray("null"));
-        EXPECT_EQ(GenderPickerViewModel(flow).gender(), std::nullopt);
+        EXPECT_EQ(GenderPickerViewModel(flow, Storage::shared(), Haptics::shared()).gender(), std::nullopt);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "navigation/HostingController.h"
 #include "navigation/Routers.h"
+#include "platform/Haptics.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/itemspicker/ItemsPickerRouter.h"
@@ -82,7 +83,7 @@ TEST_F(QuestionRouting, CharacterPickerGoesWhereTheFlowSaysAfterTheCharacter)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         auto payload = payloadWithFlow(entry.flow);
-        pushGenderPicker(Router(root), payload);
+        pushGenderPicker(Router(root), payload, Storage::shared(), Haptics::shared());
         settle();
         ASSERT_EQ(stack(), (QStringList { "root", "GenderPickerViewModel" }));
         EXPECT_TRUE(static_cast<ViewController*>(top())->isPopGestureEnabled());
@@ -123,7 +124,7 @@ TEST_F(QuestionRouting, AttributesLeadToTheTitleAndTheTitleToThePhotoWhateverThe
 TEST_F(QuestionRouting, BackLeavesEachScreenAndTheTitleFieldTakesTheFocusWhenShown)
 {
     auto payload = payloadWithFlow(std::vector { Routing::gender, Routing::items });
-    pushGenderPicker(Router(root), payload);
+    pushGenderPicker(Router(root), payload, Storage::shared(), Haptics::shared());
     settle();
     pushItemsPicker(Router(top()), payload);
     settle();
@@ -144,7 +145,11 @@ TEST_F(QuestionRouting, BackLeavesEachScreenAndTheTitleFieldTakesTheFocusWhenSho
 TEST_F(QuestionRouting, NothingIsShownAndNothingKeptWhenTheRootIsGone)
 {
     auto payload = payloadWithFlow(std::vector { Routing::gender });
-    for (const auto& push : { pushGenderPicker, pushItemsPicker, pushTitleInput }) {
+    const auto pushGenderPickerWithServices = [](const Router& from, std::shared_ptr<GeneratorPayload> flow) {
+        pushGenderPicker(from, std::move(flow), Storage::shared(), Haptics::shared());
+    };
+    for (const ScreenRequests::StyleStepScreen& push : { ScreenRequests::StyleStepScreen(pushGenderPickerWithServices),
+             ScreenRequests::StyleStepScreen(pushItemsPicker), ScreenRequests::StyleStepScreen(pushTitleInput) }) {
         push(Router(nullptr), payload);
         flushDeletions();
         EXPECT_EQ(payload.use_count(), 1);

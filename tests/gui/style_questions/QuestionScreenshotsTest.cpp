@@ -1,5 +1,6 @@
 #include "support/QmlHarness.h"
 
+#include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
 #include "screens/genderpicker/GenderPickerViewModel.h"
 #include "screens/itemspicker/ItemsPickerViewModel.h"
@@ -159,7 +160,9 @@ TEST_F(QuestionScreenshots, AttributePickerWithTwoItemsChosen)
 
 TEST_F(QuestionScreenshots, CharacterPickerWithAChoice)
 {
-    show("GenderPicker", std::make_unique<GenderPickerViewModel>(std::make_shared<GeneratorPayload>()))
+    show("GenderPicker",
+        std::make_unique<GenderPickerViewModel>(
+            std::make_shared<GeneratorPayload>(), Storage::shared(), Haptics::shared()))
         ->selectGender(Gender::cat);
     const QImage image = save(QStringLiteral("character-picker.png"));
 
@@ -189,8 +192,9 @@ QList<QColor> outlineColours(QQuickItem* outline, const QColor& end)
 
 TEST_F(QuestionScreenshots, SelectionsFadeInWithTheDefaultAnimation)
 {
-    auto* characters
-        = show("GenderPicker", std::make_unique<GenderPickerViewModel>(std::make_shared<GeneratorPayload>()));
+    auto* characters = show("GenderPicker",
+        std::make_unique<GenderPickerViewModel>(
+            std::make_shared<GeneratorPayload>(), Storage::shared(), Haptics::shared()));
     auto* cell = harness.find(QStringLiteral("selectionBackground"), harness.find(QStringLiteral("gender_cat"), view));
     ASSERT_NE(cell, nullptr);
     characters->selectGender(Gender::cat);

@@ -1,3 +1,4 @@
+#include "services/CatalogueStore.h"
 #include "support/StandinBackend.h"
 
 #include "platform/UserDefaults.h"
@@ -54,12 +55,12 @@ protected:
     {
         StandinBackend::shared().reset();
         Storage::setShared(std::make_shared<Storage>(userDefaults));
-        API::resetCaches();
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     }
 
     void launchAgain(const QString& catalogueFile = QStringLiteral(":/default_styles.json"))
     {
-        API::resetCaches(catalogueFile);
+        CatalogueStore::setShared(std::make_shared<CatalogueStore>(catalogueFile));
     }
 
     std::optional<HomeContent> stored() const

@@ -120,8 +120,7 @@ TEST(HostileServerTest, AnOversizedCatalogueIsRefusedOnTheWireAndNeverStored)
 
     auto userDefaults = std::make_shared<InMemoryUserDefaults>();
     Storage::setShared(std::make_shared<Storage>(userDefaults));
-    CatalogueStore store;
-    store.reset(QStringLiteral(":/default_styles.json"));
+    CatalogueStore store(QStringLiteral(":/default_styles.json"));
     testing::internal::CaptureStdout();
     store.store(catalogueOfSize(maximumCatalogueBytes));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),

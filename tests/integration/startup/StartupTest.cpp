@@ -224,7 +224,7 @@ TEST_F(StartupTest, OnAFirstLaunchOnboardingWaitsForTheCatalogueAndTheConfigurat
 TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWhenItComes)
 {
     setOnboardingViewed(true);
-    API::resetCaches();
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     QFile packaged(QStringLiteral(":/default_styles.json"));
     ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
     const QByteArray document = packaged.readAll();
@@ -378,7 +378,7 @@ TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
 TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
 {
     setOnboardingViewed(std::nullopt);
-    API::resetCaches();
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     QFile packaged(QStringLiteral(":/default_styles.json"));
     ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
     backend->holdCatalogue(packaged.readAll().toStdString());
