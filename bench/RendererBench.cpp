@@ -3,6 +3,7 @@
 // the first case beside the same composite with Pillow, measured in the same run.
 
 #include "ProcessFigures.h"
+#include "RawRgb.h"
 
 #include "screens/preview/AppImageRenderer.h"
 #include "ui/AssetCatalogue.h"
@@ -131,17 +132,6 @@ Figures rendererFigures(int runs)
         cpu.push_back(processCpuMilliseconds() - cpuStart);
     }
     return { spreadOf(wall), spreadOf(cpu) };
-}
-
-bool writeRawRgb(const QImage& image, const QString& path)
-{
-    QFile raw(path);
-    if (!raw.open(QIODevice::WriteOnly))
-        return false;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y)
-        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-    return true;
 }
 
 // The badge as the renderer lays it out on the result, for the Pillow side to draw the same.

@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "ProcessFigures.h"
+#include "RawRgb.h"
 #include "TwoCoreRun.h"
 
 #include "models/GeneratorPayload.h"
@@ -150,17 +151,6 @@ Figures cppFigures()
     figures.total = medianMilliseconds(
         [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
     return figures;
-}
-
-bool writeRawRgb(const QImage& image, const QString& path)
-{
-    QFile raw(path);
-    if (!raw.open(QIODevice::WriteOnly))
-        return false;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y)
-        raw.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-    return true;
 }
 
 std::optional<Figures> pythonFigures()

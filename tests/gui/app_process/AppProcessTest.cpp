@@ -96,6 +96,14 @@ double longestFrameGap(const QList<double>& frames, double start, double span)
     return longest;
 }
 
+// A photo of one colour on the clipboard, as a user's copy from another program leaves it.
+void putPhotoOnClipboard(Qt::GlobalColor colour)
+{
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(colour);
+    QGuiApplication::clipboard()->setImage(photo);
+}
+
 } // namespace
 
 // Closed while the start task waits for a backend that never answers, on a desktop without a
@@ -212,9 +220,7 @@ TEST(AppProcess, ClosingDuringOrAfterAGenerationEndsWithStatusZero)
     ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
     StandinBackend& backend = StandinBackend::shared();
     // The pictures come from the clipboard, which this process serves.
-    QImage photo(600, 800, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    QGuiApplication::clipboard()->setImage(photo);
+    putPhotoOnClipboard(Qt::darkCyan);
     const auto generationRequested = [&backend] {
         const auto requests = backend.requests();
         return std::any_of(requests.begin(), requests.end(),
@@ -300,9 +306,7 @@ TEST(AppProcess, PrivateDataIsKeptForTheUserAlone)
     ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
     StandinBackend& backend = StandinBackend::shared();
     backend.reset();
-    QImage photo(600, 800, QImage::Format_RGB32);
-    photo.fill(Qt::darkYellow);
-    QGuiApplication::clipboard()->setImage(photo);
+    putPhotoOnClipboard(Qt::darkYellow);
 
     AppRun run(backend.url(QString()));
     run.asReturningUserWhoAllowedUploads();
@@ -350,9 +354,7 @@ TEST(AppProcess, TheFirstToastFadesInAsSmoothlyAsLaterOnes)
     ASSERT_TRUE(accessibility.isConnected()) << "needs the session's accessibility bus";
     StandinBackend& backend = StandinBackend::shared();
     backend.reset();
-    QImage photo(600, 800, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    QGuiApplication::clipboard()->setImage(photo);
+    putPhotoOnClipboard(Qt::darkCyan);
 
     AppRun run(backend.url(QString()));
     run.asReturningUserWhoAllowedUploads();
