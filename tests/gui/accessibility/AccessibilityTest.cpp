@@ -1,5 +1,6 @@
 #include "support/AccessibleTree.h"
 #include "support/HeldGeneration.h"
+#include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -129,27 +130,7 @@ TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
     RootViewModel model(Tab::home);
     GenerationSession session;
     HeldGeneration generation(session);
-    // The main frame under the window's processing screen, as the application lays them.
-    auto* view = harness.load(R"(
-        import QtQuick
-        import Quendra.Ui
-        import Quendra.Generation
-        Item {
-            id: window
-            required property RootViewModel viewModel
-            required property GenerationSession session
-            RootView {
-                id: frame
-                anchors.fill: parent
-                viewModel: window.viewModel
-            }
-            GenerationLayer {
-                anchors.fill: parent
-                session: window.session
-                backdrop: frame
-                processingMessageInterval: 50
-            }
-        })",
+    auto* view = harness.load(mainFrameQml({}, 50),
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
             { QStringLiteral("session"), QVariant::fromValue(&session) } });
     ASSERT_NE(view, nullptr);

@@ -1,4 +1,5 @@
 #include "support/HeldGeneration.h"
+#include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -73,35 +74,14 @@ class MainFrame : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The main frame under the window's processing screen, as the application lays them.
-        root = harness.load(R"(
-            import QtQuick
-            import Quendra.Ui
-            import Quendra.Generation
-            Item {
-                id: window
-                required property RootViewModel viewModel
-                required property GenerationSession session
-                RootView {
-                    id: frame
-                    anchors.fill: parent
-                    viewModel: window.viewModel
-                    homePage: Component {
-                        Rectangle {
-                            required property var viewModel
-                            required property Timer timer
-                            objectName: "home"
-                            color: "green"
-                        }
-                    }
-                }
-                GenerationLayer {
-                    anchors.fill: parent
-                    session: window.session
-                    backdrop: frame
-                    processingMessageInterval: 50
-                }
-            })",
+        root = harness.load(mainFrameQml(R"(
+                Rectangle {
+                    required property var viewModel
+                    required property Timer timer
+                    objectName: "home"
+                    color: "green"
+                })",
+                                50),
             { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
                 { QStringLiteral("session"), QVariant::fromValue(&session) } });
         ASSERT_NE(root, nullptr);

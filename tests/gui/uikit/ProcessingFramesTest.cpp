@@ -1,6 +1,7 @@
 // What the window draws while the processing screen waits for the backend, on a display with
 // the OpenGL scene graph, where every frame is drawn in software and costs a core its time.
 #include "support/HeldGeneration.h"
+#include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -26,44 +27,23 @@ protected:
     {
         // A page with a picture still loading, and a sharp black and white edge down its middle,
         // under the window's processing screen.
-        root = harness.load(R"(
-            import QtQuick
-            import QtQuick.Controls.Basic
-            import Quendra.Ui
-            import Quendra.Generation
-            Item {
-                id: window
-                required property RootViewModel viewModel
-                required property GenerationSession session
-                RootView {
-                    id: frame
-                    anchors.fill: parent
-                    viewModel: window.viewModel
-                    homePage: Component {
-                        Rectangle {
-                            required property var viewModel
-                            required property Timer timer
-                            color: "white"
-                            Rectangle {
-                                width: parent.width / 2
-                                height: parent.height
-                                color: "black"
-                            }
-                            // A picture still loading: its spinner turns while it is seen.
-                            BusyIndicator {
-                                x: 40
-                                y: 40
-                                running: visible
-                            }
-                        }
+        root = harness.load(mainFrameQml(R"(
+                Rectangle {
+                    required property var viewModel
+                    required property Timer timer
+                    color: "white"
+                    Rectangle {
+                        width: parent.width / 2
+                        height: parent.height
+                        color: "black"
                     }
-                }
-                GenerationLayer {
-                    anchors.fill: parent
-                    session: window.session
-                    backdrop: frame
-                }
-            })",
+                    // A picture still loading: its spinner turns while it is seen.
+                    BusyIndicator {
+                        x: 40
+                        y: 40
+                        running: visible
+                    }
+                })"),
             { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },
                 { QStringLiteral("session"), QVariant::fromValue(&session) } });
         ASSERT_NE(root, nullptr);
