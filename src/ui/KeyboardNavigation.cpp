@@ -94,6 +94,29 @@ void scrollIntoView(QQuickItem* item)
     }
 }
 
+// Tab follows the order of an item's children: the delegates of the views around `focused`
+// that ask for it are put in the order of their `index` before Tab moves on.
+void putDelegatesInModelOrder(QQuickItem* focused)
+{
+    for (QQuickItem* view = focused; view; view = view->parentItem()) {
+        const auto* attached = attachedTo(view);
+        auto* content
+            = attached && attached->tabsInModelOrder() ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!content)
+            continue;
+        QList<QQuickItem*> delegates;
+        for (QQuickItem* child : content->childItems()) {
+            if (child->property("index").isValid())
+                delegates.append(child);
+        }
+        std::stable_sort(delegates.begin(), delegates.end(), [](const QQuickItem* left, const QQuickItem* right) {
+            return left->property("index").toInt() < right->property("index").toInt();
+        });
+        for (qsizetype place = 1; place < delegates.size(); ++place)
+            delegates[place]->stackAfter(delegates[place - 1]);
+    }
+}
+
 } // namespace
 
 void KeyboardNavigationAttached::setRevealWhole(bool revealWhole)
@@ -110,6 +133,14 @@ void KeyboardNavigationAttached::setCoveredTop(qreal coveredTop)
         return;
     m_coveredTop = coveredTop;
     emit coveredTopChanged();
+}
+
+void KeyboardNavigationAttached::setTabsInModelOrder(bool tabsInModelOrder)
+{
+    if (m_tabsInModelOrder == tabsInModelOrder)
+        return;
+    m_tabsInModelOrder = tabsInModelOrder;
+    emit tabsInModelOrderChanged();
 }
 
 KeyboardNavigationAttached* KeyboardNavigation::qmlAttachedProperties(QObject* object)
@@ -158,8 +189,11 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
             m_tabbing = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+            if (m_tabbing && m_window)
+                putDelegatesInModelOrder(m_window->activeFocusItem());
+        }
         if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && pressAsSpace(key))
             return true;
         break;

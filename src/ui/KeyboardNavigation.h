@@ -14,6 +14,9 @@ class KeyboardNavigationAttached : public QObject
     Q_PROPERTY(bool revealWhole READ revealWhole WRITE setRevealWhole NOTIFY revealWholeChanged)
     // On a Flickable: how much of its top the bars floating over it cover.
     Q_PROPERTY(qreal coveredTop READ coveredTop WRITE setCoveredTop NOTIFY coveredTopChanged)
+    // On an item view that makes its delegates in any order (scrolling up makes earlier ones
+    // last): Tab and Backtab visit them by their `index`.
+    Q_PROPERTY(bool tabsInModelOrder READ tabsInModelOrder WRITE setTabsInModelOrder NOTIFY tabsInModelOrderChanged)
 
 public:
     using QObject::QObject;
@@ -22,14 +25,18 @@ public:
     void setRevealWhole(bool revealWhole);
     qreal coveredTop() const { return m_coveredTop; }
     void setCoveredTop(qreal coveredTop);
+    bool tabsInModelOrder() const { return m_tabsInModelOrder; }
+    void setTabsInModelOrder(bool tabsInModelOrder);
 
 signals:
     void revealWholeChanged();
     void coveredTopChanged();
+    void tabsInModelOrderChanged();
 
 private:
     bool m_revealWhole = false;
     qreal m_coveredTop = 0;
+    bool m_tabsInModelOrder = false;
 };
 
 // What desktop users expect of the keyboard in the window this item lies in: Return and Enter

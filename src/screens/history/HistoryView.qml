@@ -27,6 +27,7 @@ Rectangle {
         anchors.rightMargin: 16 - columnSpacing / 2
         topMargin: 60
         KeyboardNavigation.coveredTop: navigationBar.height
+        KeyboardNavigation.tabsInModelOrder: true
         bottomMargin: 16 - rowSpacing
         cellWidth: width / 2
         cellHeight: 300 + rowSpacing

@@ -5,14 +5,17 @@
 #include "services/DataBase.h"
 #include "support/HistoryFolder.h"
 
+#include <QList>
 #include <QQuickItem>
-#include <QSet>
+
+#include <algorithm>
 
 namespace
 {
 
-// More results than the window shows at once, so Tab has to scroll the grid.
-constexpr int resultCount = 12;
+// More results than the window shows and the grid keeps made at once: Tab scrolls the grid,
+// and Backtab reaches results the grid makes anew while scrolling up.
+constexpr int resultCount = 30;
 
 QQuickItem* enclosingCell(QQuickItem* item)
 {
@@ -43,11 +46,11 @@ protected:
 
     // Presses `key` through the cells' controls until the focus leaves them (the back button);
     // after each press the cell of the focused control lies wholly between the bar and the
-    // window's bottom edge. Returns how many results it reached.
-    qsizetype tabThroughCells(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    // window's bottom edge. Returns the places of the results it reached, in the order reached.
+    QList<int> tabThroughCells(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         const qsizetype results = allHistory().size();
-        QSet<QString> reached;
+        QList<int> reached;
         for (int press = 0; press < 4 * results + 4; ++press) {
             this->press(key, modifiers);
             QQuickItem* cell = enclosingCell(focused());
@@ -55,7 +58,9 @@ protected:
                 break;
             if (!cell || !focused()->property("visualFocus").toBool())
                 continue;
-            reached.insert(cell->objectName());
+            const int position = cell->property("position").toInt();
+            if (reached.isEmpty() || reached.last() != position)
+                reached.append(position);
             SCOPED_TRACE(focused()->objectName().toStdString() + " in " + cell->objectName().toStdString());
             EXPECT_TRUE(QQuickTest::qWaitForPolish(m_window));
             const QRectF area = cell->mapRectToScene(cell->boundingRect());
@@ -63,7 +68,18 @@ protected:
             EXPECT_GE(area.top(), barBottom) << "under the bar, press " << press;
             EXPECT_LE(area.bottom(), m_window->height()) << "below the window, press " << press;
         }
-        return reached.size();
+        return reached;
+    }
+
+    // 1, 2, ... `count`, or the other way.
+    static QList<int> places(int count, bool upwards)
+    {
+        QList<int> list;
+        for (int place = 1; place <= count; ++place)
+            list.append(place);
+        if (upwards)
+            std::reverse(list.begin(), list.end());
+        return list;
     }
 
     QQuickItem* m_bar = nullptr;
@@ -71,17 +87,17 @@ protected:
 
 } // namespace
 
-TEST_F(HistoryKeyboard, TabAndBacktabShowTheFocusedResultWholeBetweenTheBarAndTheBottom)
+TEST_F(HistoryKeyboard, TabAndBacktabVisitEveryResultInOrderAndShowItWholeBetweenTheBarAndTheBottom)
 {
-    const qsizetype results = allHistory().size();
+    const int results = static_cast<int>(allHistory().size());
     ASSERT_GE(results, resultCount);
-    EXPECT_EQ(tabThroughCells(Qt::Key_Tab, Qt::NoModifier), results) << "down from the top";
+    EXPECT_EQ(tabThroughCells(Qt::Key_Tab, Qt::NoModifier), places(results, false)) << "down from the top";
 
-    // Backtab goes up from the bottom (as far as the grid's made cells reach): it scrolls
-    // cells out from under the bar.
+    // Backtab goes up from the bottom through results the grid made again while scrolling,
+    // and brings them out from under the bar.
     QQuickItem* grid = find(QStringLiteral("grid"));
     ASSERT_NE(grid, nullptr);
     const qreal bottom = grid->property("contentY").toReal();
-    EXPECT_GT(tabThroughCells(Qt::Key_Backtab, Qt::ShiftModifier), 1) << "up from the bottom";
+    EXPECT_EQ(tabThroughCells(Qt::Key_Backtab, Qt::ShiftModifier), places(results, true)) << "up from the bottom";
     EXPECT_LT(grid->property("contentY").toReal(), bottom) << "up from the bottom";
 }
