@@ -1,5 +1,6 @@
 #include "models/JpegWriter.h"
 
+#include "models/FreshPages.h"
 #include "models/PhotoWork.h"
 
 #include <QColorSpace>
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
@@ -49,22 +48,6 @@ qsizetype firstBufferSize(j_compress_ptr info)
 ByteArrayDestination& destinationOf(j_compress_ptr info)
 {
     return *reinterpret_cast<ByteArrayDestination*>(info->dest);
-}
-
-// Maps in the pages of `size` bytes at `data` with one call: a fresh buffer of a megabyte
-// otherwise takes a page fault for each 4 KB the encoder writes, a fifth of the encode's time.
-void mapInForWriting(char* data, qsizetype size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const quintptr first = reinterpret_cast<quintptr>(data) & ~(page - 1);
-    const quintptr end = reinterpret_cast<quintptr>(data) + static_cast<quintptr>(size);
-    // Older kernels refuse the advice; the pages then come one fault at a time.
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 void startDestination(j_compress_ptr info)

@@ -1,5 +1,6 @@
 #include "models/UploadEncoding.h"
 
+#include "models/FreshPages.h"
 #include "models/JpegWriter.h"
 
 #include <QBuffer>
@@ -64,6 +65,7 @@ QByteArray pngData(const QImage& image)
 QByteArray base64Text(const QByteArray& bytes)
 {
     QByteArray text((bytes.size() + 2) / 3 * 4, Qt::Uninitialized);
+    mapInForWriting(text.data(), text.size());
     const auto* in = reinterpret_cast<const uchar*>(bytes.constData());
     const auto* const wholeEnd = in + bytes.size() / 3 * 3;
     char* out = text.data();
