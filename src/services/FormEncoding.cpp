@@ -35,14 +35,14 @@ __m128i inRange(__m128i bytes, char lowest, char highest)
     return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(highest - lowest))), offset);
 }
 
-// One bit per byte of the 16 that needs percent-encoding: the complement of the table above,
-// with "-./" and the digits one range.
-unsigned int reservedBits(__m128i bytes)
+// All ones in each of the 16 bytes that needs percent-encoding: the complement of the table
+// above, with "-./" and the digits one range.
+__m128i reservedBytes(__m128i bytes)
 {
     const __m128i kept = _mm_or_si128(_mm_or_si128(inRange(bytes, '-', '9'), inRange(bytes, 'A', 'Z')),
         _mm_or_si128(_mm_or_si128(inRange(bytes, 'a', 'z'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('?'))),
             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('~')))));
-    return ~static_cast<unsigned int>(_mm_movemask_epi8(kept)) & 0xFFFFu;
+    return _mm_andnot_si128(kept, _mm_set1_epi8(-1));
 }
 
 __m128i sixteenAt(const char* bytes)
@@ -58,9 +58,15 @@ qsizetype encodedSize(const QByteArray& text)
     const char* const end = in + text.size();
     qsizetype reserved = 0;
 #ifdef __SSE2__
-    for (; end - in >= 16; in += 16) {
-        for (unsigned int bits = reservedBits(sixteenAt(in)); bits != 0; bits &= bits - 1)
-            ++reserved;
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 16) {
+        // A count per byte lane (a reserved byte's all ones subtract as one), summed before any
+        // lane can pass 255.
+        __m128i counts = zero;
+        for (int block = 0; block < 255 && end - in >= 16; ++block, in += 16)
+            counts = _mm_sub_epi8(counts, reservedBytes(sixteenAt(in)));
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        reserved += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
     }
 #endif
     reserved += std::count_if(in, end, [](char byte) { return !unreservedTable[static_cast<unsigned char>(byte)]; });
@@ -86,7 +92,7 @@ char* writeEncoded(const QByteArray& text, char* out)
         // These 16 bytes encode to at least 16, so storing all of them stays inside the buffer.
         const __m128i bytes = sixteenAt(in);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        const unsigned int reserved = reservedBits(bytes);
+        const auto reserved = static_cast<unsigned int>(_mm_movemask_epi8(reservedBytes(bytes)));
         const int kept = reserved ? std::countr_zero(reserved) : 16;
         in += kept;
         out += kept;
