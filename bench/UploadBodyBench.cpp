@@ -101,12 +101,21 @@ void base64AndForm(benchmark::State& state)
 }
 BENCHMARK(base64AndForm)->Unit(benchmark::kMillisecond);
 
+// The whole body as the request layer builds it from a style payload holding the photo.
+QByteArray requestBody()
+{
+    static const GeneratorPayload payload = [] {
+        GeneratorPayload photoPayload;
+        photoPayload.image = photo();
+        return photoPayload;
+    }();
+    return formEncodedBody(payload.parameters());
+}
+
 void wholeBody(benchmark::State& state)
 {
-    GeneratorPayload payload;
-    payload.image = photo();
     for (auto _ : state)
-        benchmark::DoNotOptimize(formEncodedBody(payload.parameters()));
+        benchmark::DoNotOptimize(requestBody());
 }
 BENCHMARK(wholeBody)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -138,6 +147,7 @@ struct Figures {
     double jpegCpu = 0;
     double base64Form = 0;
     double total = 0;
+    double totalCpu = 0;
 };
 
 Figures cppFigures()
@@ -148,8 +158,9 @@ Figures cppFigures()
     figures.jpeg = medianMilliseconds(encode);
     figures.jpegCpu = medianMilliseconds(encode, processCpuMilliseconds);
     figures.base64Form = medianMilliseconds([] { benchmark::DoNotOptimize(bodyFromJpeg(jpegPhoto())); });
-    figures.total = medianMilliseconds(
-        [] { benchmark::DoNotOptimize(bodyFromJpeg(jpegData(downscaledForUpload(photo()), 0.8))); });
+    const auto whole = [] { benchmark::DoNotOptimize(requestBody()); };
+    figures.total = medianMilliseconds(whole);
+    figures.totalCpu = medianMilliseconds(whole, processCpuMilliseconds);
     return figures;
 }
 
@@ -173,7 +184,7 @@ std::optional<Figures> pythonFigures()
     const auto result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     return Figures { result[QStringLiteral("downscale")].toDouble(), result[QStringLiteral("jpeg")].toDouble(),
         result[QStringLiteral("jpeg_cpu")].toDouble(), result[QStringLiteral("base64_form")].toDouble(),
-        result[QStringLiteral("total")].toDouble() };
+        result[QStringLiteral("total")].toDouble(), result[QStringLiteral("total_cpu")].toDouble() };
 }
 
 void reportMemory()
@@ -209,12 +220,15 @@ void reportComparison()
     row("  the same, process CPU time", cpp.jpegCpu, &Figures::jpegCpu);
     row("base64 + form encoding", cpp.base64Form, &Figures::base64Form);
     row("whole pipeline", cpp.total, &Figures::total);
+    row("  the same, process CPU time", cpp.totalCpu, &Figures::totalCpu);
+    std::printf("(the whole pipeline halves the photo's rows as the JPEG encoder takes them)\n");
     std::printf(
         "steps after the JPEG encode: %.1f %% of its time (target: at most 30 %%)\n", 100 * cpp.base64Form / cpp.jpeg);
     if (python) {
         std::printf("C++ / Python+Pillow, JPEG encode: %.2f wall time (target: at most 1.0), %.2f CPU time\n",
             cpp.jpeg / python->jpeg, cpp.jpegCpu / python->jpegCpu);
-        std::printf("Python+Pillow / C++, whole pipeline: %.2f\n", python->total / cpp.total);
+        std::printf("C++ / Python+Pillow, whole pipeline: %.3f wall time (target: at most 0.10), %.3f CPU time\n",
+            cpp.total / python->total, cpp.totalCpu / python->totalCpu);
     } else
         std::printf("Python+Pillow comparison unavailable (needs /usr/bin/python3 with python3-pil)\n");
 }

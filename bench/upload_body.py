@@ -4,8 +4,8 @@
 Reads a raw RGB photo (width, height, path) and the C++ side's downscaled copy of it (width,
 height, path), then times: downscale by 2 (bilinear), JPEG quality 80 of the C++ side's
 downscaled pixels (so both encoders get the same pixels), base64, form encoding of the fields
-"image" and "style". Prints one JSON object of median milliseconds per step (and the process's CPU time for the JPEG),
-and the sizes.
+"image" and "style". Prints one JSON object of median milliseconds per step (and the process's
+CPU time for the JPEG and for the whole pipeline), and the sizes.
 """
 import base64
 import io
@@ -32,10 +32,11 @@ def main():
         photo = Image.frombytes("RGB", (width, height), raw.read())
     with open(small_path, "rb") as raw:
         same_pixels = Image.frombytes("RGB", (small_width, small_height), raw.read())
-    times = {"downscale": [], "jpeg": [], "jpeg_cpu": [], "base64_form": [], "total": []}
+    times = {"downscale": [], "jpeg": [], "jpeg_cpu": [], "base64_form": [], "total": [], "total_cpu": []}
     body = b""
     for _ in range(RUNS):
         start = time.perf_counter()
+        start_cpu = time.process_time()
         small = photo.resize((width // 2, height // 2), Image.BILINEAR)
         scaled = time.perf_counter()
         buffer = io.BytesIO()
@@ -46,6 +47,7 @@ def main():
         encoded = time.perf_counter()
         body = form_body({"style": "babe", "image": base64.b64encode(jpeg).decode("ascii")})
         done = time.perf_counter()
+        times["total_cpu"].append(time.process_time() - start_cpu)
         times["downscale"].append(scaled - start)
         times["jpeg"].append(encoded - scaled)
         times["base64_form"].append(done - encoded)

@@ -1,6 +1,5 @@
 #include "models/GeneratorPayload.h"
 
-#include "models/ImageHelpers.h"
 #include "models/UploadEncoding.h"
 
 namespace
@@ -12,7 +11,7 @@ QByteArray uploadedImage(const QImage& image, const QString& styleId)
     // The flashlight tool's id doubles as a style uploaded at full size.
     if (styleId == AITool::flashlightId)
         return base64Text(pngData(image));
-    return base64Text(jpegData(downscaledForUpload(image), 0.8));
+    return base64Text(uploadJpegData(image, 0.8));
 }
 
 QByteArray joinedTitles(const std::vector<AttributeItem>& items)

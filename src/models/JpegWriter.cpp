@@ -1,6 +1,8 @@
 #include "models/JpegWriter.h"
 
+#include "models/FreshPages.h"
 #include "models/PhotoWork.h"
+#include "models/PixelHalving.h"
 
 #include <QColorSpace>
 #include <QFuture>
@@ -15,8 +17,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
@@ -49,22 +49,6 @@ qsizetype firstBufferSize(j_compress_ptr info)
 ByteArrayDestination& destinationOf(j_compress_ptr info)
 {
     return *reinterpret_cast<ByteArrayDestination*>(info->dest);
-}
-
-// Maps in the pages of `size` bytes at `data` with one call: a fresh buffer of a megabyte
-// otherwise takes a page fault for each 4 KB the encoder writes, a fifth of the encode's time.
-void mapInForWriting(char* data, qsizetype size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const quintptr first = reinterpret_cast<quintptr>(data) & ~(page - 1);
-    const quintptr end = reinterpret_cast<quintptr>(data) + static_cast<quintptr>(size);
-    // Older kernels refuse the advice; the pages then come one fault at a time.
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 void startDestination(j_compress_ptr info)
@@ -129,17 +113,51 @@ void writeIccProfile(jpeg_compress_struct& info, const QByteArray& profile)
     }
 }
 
-// One libjpeg run over consecutive rows of the image: all of them, or one strip.
+// One libjpeg run over consecutive rows of the encoded picture: all of them, or one strip.
 struct Pass {
+    // The stored pixels, whose density and profile the file states.
     const QImage* image;
+    // Each encoded pixel the mean of a 2 x 2 block of the image's, halved as the encoder takes
+    // the rows, or the image's own.
+    bool halving;
     int quality;
-    JSAMPROW* rows;
+    int first;
     int height;
     unsigned int restartInterval;
     QByteArray iccProfile;
     QByteArray bytes;
     bool encoded;
+    // Room for the rows of one write, while halving.
+    quint32* halvedRows;
 };
+
+// One MCU row: libjpeg converts the rows of each write at once, so a halving buffer this size
+// stays in the cache between being written and being read.
+constexpr int kRowsPerWrite = 16;
+
+int encodedWidth(const Pass& pass)
+{
+    return pass.halving ? pass.image->width() / 2 : pass.image->width();
+}
+
+// Points `rows` at the pass's next rows after the `done` it has written; returns how many.
+int nextRows(const Pass& pass, int done, JSAMPROW* rows)
+{
+    const int count = std::min(kRowsPerWrite, pass.height - done);
+    const int width = encodedWidth(pass);
+    for (int row = 0; row < count; ++row) {
+        const int y = pass.first + done + row;
+        if (!pass.halving) {
+            rows[row] = const_cast<JSAMPROW>(pass.image->constScanLine(y));
+            continue;
+        }
+        quint32* halved = pass.halvedRows + qsizetype(row) * width;
+        halveRows(reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y)),
+            reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y + 1)), halved, width);
+        rows[row] = reinterpret_cast<JSAMPROW>(halved);
+    }
+    return count;
+}
 
 // Nothing with a destructor lives in this frame, since an error leaves it by longjmp.
 bool compress(jpeg_compress_struct& info, Pass& pass)
@@ -159,7 +177,7 @@ bool compress(jpeg_compress_struct& info, Pass& pass)
     destination->manager.term_destination = finishDestination;
     info.dest = &destination->manager;
 
-    info.image_width = static_cast<JDIMENSION>(pass.image->width());
+    info.image_width = static_cast<JDIMENSION>(encodedWidth(pass));
     info.image_height = static_cast<JDIMENSION>(pass.height);
     info.input_components = 4;
     // 32-bit ARGB words lie in memory as B, G, R, A on little-endian machines.
@@ -171,8 +189,11 @@ bool compress(jpeg_compress_struct& info, Pass& pass)
     jpeg_start_compress(&info, TRUE);
     if (!pass.iccProfile.isEmpty())
         writeIccProfile(info, pass.iccProfile);
-    while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, pass.rows + info.next_scanline, info.image_height - info.next_scanline);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[kRowsPerWrite];
+        const int count = nextRows(pass, static_cast<int>(info.next_scanline), rows);
+        jpeg_write_scanlines(&info, rows, static_cast<JDIMENSION>(count));
+    }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
@@ -180,6 +201,8 @@ bool compress(jpeg_compress_struct& info, Pass& pass)
 
 void encode(Pass& pass)
 {
+    std::vector<quint32> halvedRows(pass.halving ? std::size_t(kRowsPerWrite) * std::size_t(encodedWidth(pass)) : 0);
+    pass.halvedRows = halvedRows.data();
     ByteArrayDestination destination { {}, &pass.bytes };
     jpeg_compress_struct info {};
     info.client_data = &destination;
@@ -209,14 +232,14 @@ int roundedUpQuotient(int dividend, int divisor)
 
 // Strips of the same number of whole MCU rows (the last may be shorter), one per thread, so that
 // no block or chroma sample spans two strips and one restart interval separates them all.
-std::optional<StripLayout> stripLayout(const QImage& image)
+std::optional<StripLayout> stripLayout(QSize picture)
 {
-    if (qint64(image.width()) * image.height() < kParallelPixels || image.height() > JPEG_MAX_DIMENSION)
+    if (qint64(picture.width()) * picture.height() < kParallelPixels || picture.height() > JPEG_MAX_DIMENSION)
         return std::nullopt;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostStrips);
-    const int mcuRows = roundedUpQuotient(image.height(), kMcu.height());
+    const int mcuRows = roundedUpQuotient(picture.height(), kMcu.height());
     const int mcuRowsPerStrip = roundedUpQuotient(mcuRows, threads);
-    const qint64 interval = qint64(roundedUpQuotient(image.width(), kMcu.width())) * mcuRowsPerStrip;
+    const qint64 interval = qint64(roundedUpQuotient(picture.width(), kMcu.width())) * mcuRowsPerStrip;
     if (mcuRowsPerStrip < 2 || mcuRowsPerStrip >= mcuRows || interval > kLongestRestartInterval)
         return std::nullopt;
     return StripLayout { mcuRowsPerStrip * kMcu.height(), static_cast<unsigned int>(interval) };
@@ -228,7 +251,7 @@ std::vector<Pass> stripsOf(const Pass& whole, const StripLayout& layout)
     std::vector<Pass> strips;
     for (int first = 0; first < whole.height; first += layout.rows) {
         Pass strip = whole;
-        strip.rows += first;
+        strip.first = first;
         strip.height = std::min(layout.rows, whole.height - first);
         strip.restartInterval = layout.restartInterval;
         // The profile goes in the headers, which come from the first strip alone.
@@ -321,23 +344,34 @@ bool takes(const QImage& image)
     }
 }
 
-} // namespace
-
-std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality)
+std::optional<QByteArray> encoded(const QImage& image, bool halving, int quality)
 {
-    if (image.isNull() || !takes(image))
-        return std::nullopt;
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(image.constScanLine(y));
-    Pass whole { &image, quality >= 0 ? std::min(quality, 100) : 75, rows.data(), image.height(), 0,
-        image.colorSpace().iccProfile(), {}, false };
-    const auto layout = stripLayout(image);
+    Pass whole { &image, halving, quality >= 0 ? std::min(quality, 100) : 75, 0, 0, 0, image.colorSpace().iccProfile(),
+        {}, false, nullptr };
+    whole.height = halving ? image.height() / 2 : image.height();
+    const auto layout = stripLayout({ encodedWidth(whole), whole.height });
     if (!layout) {
         encode(whole);
         return whole.encoded ? std::optional(std::move(whole.bytes)) : std::nullopt;
     }
     std::vector<Pass> strips = stripsOf(whole, *layout);
     encodeAll(strips);
-    return stitched(strips, image.height());
+    return stitched(strips, whole.height);
+}
+
+} // namespace
+
+std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality)
+{
+    if (image.isNull() || !takes(image))
+        return std::nullopt;
+    return encoded(image, false, quality);
+}
+
+std::optional<QByteArray> halvedJpegFromRgb32(const QImage& image, int quality)
+{
+    if (image.width() < 2 || image.height() < 2 || image.width() % 2 != 0 || image.height() % 2 != 0
+        || !halvesAsStored(image.format()) || !takes(image))
+        return std::nullopt;
+    return encoded(image, true, quality);
 }

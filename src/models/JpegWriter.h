@@ -11,3 +11,9 @@
 // entropy-coded data then differs from Qt's, the decoded pixels do not.
 // Absent for an image it does not take (other formats, text to write) or a failed encode.
 std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality);
+
+// The same bytes as jpegFromRgb32() of the image halved both ways by halveRows(), without the
+// halved picture ever being stored whole: each strip halves its rows as the encoder takes them.
+// Absent for an image of odd size, a format not averaged as stored (RGB32 or premultiplied
+// ARGB32), text to write or a failed encode.
+std::optional<QByteArray> halvedJpegFromRgb32(const QImage& image, int quality);

@@ -1,5 +1,7 @@
 #include "models/UploadEncoding.h"
 
+#include "models/FreshPages.h"
+#include "models/ImageHelpers.h"
 #include "models/JpegWriter.h"
 
 #include <QBuffer>
@@ -46,14 +48,28 @@ char* writeBase64Quad(quint32 triple, char* out)
     return out + 4;
 }
 
+int jpegQuality(double compressionQuality)
+{
+    return static_cast<int>(std::lround(compressionQuality * 100));
+}
+
 } // namespace
 
 QByteArray jpegData(const QImage& image, double compressionQuality)
 {
-    const int quality = static_cast<int>(std::lround(compressionQuality * 100));
+    const int quality = jpegQuality(compressionQuality);
     if (auto direct = jpegFromRgb32(image, quality))
         return *std::move(direct);
     return encoded(image, "jpeg", quality);
+}
+
+QByteArray uploadJpegData(const QImage& image, double compressionQuality)
+{
+    if (uploadHalves(image)) {
+        if (auto halved = halvedJpegFromRgb32(image, jpegQuality(compressionQuality)))
+            return *std::move(halved);
+    }
+    return jpegData(downscaledForUpload(image), compressionQuality);
 }
 
 QByteArray pngData(const QImage& image)
@@ -64,6 +80,7 @@ QByteArray pngData(const QImage& image)
 QByteArray base64Text(const QByteArray& bytes)
 {
     QByteArray text((bytes.size() + 2) / 3 * 4, Qt::Uninitialized);
+    mapInForWriting(text.data(), text.size());
     const auto* in = reinterpret_cast<const uchar*>(bytes.constData());
     const auto* const wholeEnd = in + bytes.size() / 3 * 3;
     char* out = text.data();

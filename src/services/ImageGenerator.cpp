@@ -1,7 +1,6 @@
 #include "services/ImageGenerator.h"
 
 #include "models/AppError.h"
-#include "models/ImageHelpers.h"
 #include "models/PhotoWork.h"
 #include "models/UploadEncoding.h"
 #include "platform/IdleTimer.h"
@@ -121,7 +120,7 @@ QCoro::Task<QImage> ImageGenerator::generate(std::shared_ptr<GeneratorPayload> p
 QCoro::Task<QImage> ImageGenerator::generateTool(QImage image, AITool tool, std::optional<QString> prompt)
 {
     return generation(m_state, [image, tool, prompt](int count) -> std::optional<AppAPI> {
-        auto bytes = jpegData(downscaledForUpload(image), 1.0);
+        auto bytes = uploadJpegData(image, 1.0);
         if (bytes.isEmpty())
             return std::nullopt;
         return AppAPI::aiTool(tool, base64Text(bytes), prompt, count);

@@ -38,3 +38,33 @@ TEST(FormEncoding, EmptyValuesListsAndFields)
     EXPECT_EQ(
         formEncodedBody({ { "items", QByteArray() }, { "images", QByteArrayList {} }, { "n", -3 } }), "items=&n=-3");
 }
+
+// Long texts are encoded sixteen bytes at a time: every byte value at every place in a block,
+// and runs that end inside one, must come out as the byte-by-byte encoding.
+TEST(FormEncoding, LongTextsMatchTheByteByByteEncoding)
+{
+    const QByteArray kept = "-./?_~";
+    for (int value = 0; value < 256; ++value) {
+        for (const int at : { 0, 5, 15, 16, 31, 40 }) {
+            QByteArray text(41, 'a');
+            text[at] = char(value);
+            EXPECT_EQ(formPercentEncoded(text), text.toPercentEncoding(kept)) << "byte " << value << " at " << at;
+        }
+    }
+    // A base64 upload ('+', '/', '=' among letters and digits) and random bytes, neither a whole
+    // number of blocks long.
+    QByteArray noise(100'003, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& byte : noise) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state >> 24);
+    }
+    for (const QByteArray& text : { noise.toBase64(), noise }) {
+        const QByteArray expected = text.toPercentEncoding(kept);
+        EXPECT_EQ(formPercentEncoded(text), expected);
+        EXPECT_EQ(formEncodedBody({ { "image", text }, { "style", QByteArray("babe") } }),
+            "image=" + expected + "&style=babe");
+    }
+}

@@ -1,4 +1,5 @@
 #include "models/UploadEncoding.h"
+#include "models/ImageHelpers.h"
 #include "models/JpegWriter.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,61 @@ TEST(UploadEncoding, OtherImagesGoThroughQtsWriterUnchanged)
     EXPECT_TRUE(jpegData(QImage(), 0.8).isEmpty());
     EXPECT_EQ(jpegData(picture(20, 10, QImage::Format_RGB32), 0.8), qtJpeg(picture(20, 10, QImage::Format_RGB32), 80));
 }
+
+struct UploadCase {
+    const char* name;
+    std::function<QImage()> image;
+    // Whether downscaledForUpload() halves it, so that the encoder halves the rows itself.
+    bool halvedWhileEncoding;
+};
+
+class UploadJpeg : public testing::TestWithParam<UploadCase>
+{
+};
+
+// The upload's JPEG is the reduced photo's JPEG, byte for byte, whichever way it is made.
+TEST_P(UploadJpeg, IsTheJpegOfTheReducedPhoto)
+{
+    const QImage image = GetParam().image();
+    const QImage reduced = downscaledForUpload(image);
+    for (const double quality : { 0.8, 1.0 }) {
+        SCOPED_TRACE(testing::Message() << "quality " << quality);
+        const QByteArray expected = jpegData(reduced, quality);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(uploadJpegData(image, quality), expected);
+        if (GetParam().halvedWhileEncoding) {
+            EXPECT_EQ(halvedJpegFromRgb32(image, int(quality * 100)), expected);
+        }
+    }
+}
+
+QImage atScale(QImage image, qreal devicePixelRatio)
+{
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, UploadJpeg,
+    testing::Values(UploadCase { "stripsOfHalvedRows", [] { return picture(3008, 2016, QImage::Format_RGB32); }, true },
+        // Partial MCUs along the right edge and in the last strip of the halved picture.
+        UploadCase { "ragged", [] { return picture(3010, 2006, QImage::Format_RGB32); }, true },
+        // Too few halved pixels for strips; alpha averaged as stored.
+        UploadCase {
+            "onePassPremultiplied", [] { return picture(3000, 1000, QImage::Format_ARGB32_Premultiplied); }, true },
+        UploadCase { "profileAndDensity",
+            [] {
+                return withResolution(
+                    withColorSpace(picture(3200, 2400, QImage::Format_RGB32), QColorSpace::DisplayP3), 2000, 4000);
+            },
+            true },
+        // Reduced by Qt's scaling: alpha to weigh, an odd size, a divisor other than 2.
+        UploadCase { "unpremultiplied", [] { return picture(3000, 2000, QImage::Format_ARGB32); }, false },
+        UploadCase { "oddSize", [] { return picture(3001, 2001, QImage::Format_RGB32); }, false },
+        UploadCase { "byOneAndAHalf", [] { return picture(2400, 1800, QImage::Format_RGB32); }, false },
+        // Already reduced when it was picked: its pixels as they are.
+        UploadCase {
+            "pickedForUpload", [] { return atScale(picture(2016, 1512, QImage::Format_RGB32), 2.0); }, false }),
+    [](const testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
