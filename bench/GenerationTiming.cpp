@@ -290,7 +290,7 @@ public:
         std::printf("CPU of the idle home page between two turns of its slider: %.1f%% of one core, %.1f frames a "
                     "second (target < 2%%)\n",
             resting.percent, resting.framesPerSecond);
-        std::printf("peak RSS: %.0f MB (target < 200 MB; a bare Qt Quick window %.0f MB)\n", peakResidentMegabytes(),
+        std::printf("peak RSS: %.0f MB (target < 180 MB; a bare Qt Quick window %.0f MB)\n", peakResidentMegabytes(),
             bareWindowPeakMegabytes());
         co_return 0;
     }
