@@ -15,6 +15,16 @@ std::optional<ColorMatrix> unlessIdentity(const ColorMatrix& matrix)
     return matrix;
 }
 
+// True when every pixel of the run is nearer the centre than where the vignette starts, so
+// that its factor is exactly 1 (unless the intensity is infinite: ∞·0 is NaN). The distance
+// is largest at one end of the run; the margin covers the float rounding of the pixel loop.
+bool liesInsideVignette(PixelProgram::Span span, int count, float centreX, float dy, float scale)
+{
+    const double farthestX = std::max(std::abs(span.x + 0.5 - centreX), std::abs(span.x + count - 0.5 - centreX));
+    const double ratio = std::hypot(farthestX, double(dy)) * scale;
+    return ratio < PixelStages::kVignetteInnerRatio * (1.0 - 1e-4);
+}
+
 // Each stage is a loop of its own over the run, which stays in the first-level cache.
 template <typename Stage>
 void forEachPixel(float* __restrict r, float* __restrict g, float* __restrict b, int count, Stage stage)
@@ -93,6 +103,8 @@ PIXEL_CLONES void PixelProgram::applyVignette(
     const float centreX = 0.5f * static_cast<float>(span.imageWidth);
     const float dy = static_cast<float>(span.y) + 0.5f - 0.5f * static_cast<float>(span.imageHeight);
     const float intensity = m_vignette->intensity;
+    if (liesInsideVignette(span, count, centreX, dy, scale) && std::isfinite(intensity))
+        return;
     for (int i = 0; i < count; ++i) {
         const float dx = static_cast<float>(span.x + i) + 0.5f - centreX;
         const float factor = PixelStages::vignetteFactor(std::sqrt(dx * dx + dy * dy) * scale, intensity);
