@@ -118,11 +118,14 @@ inline void vibranceDesaturate(float& r, float& g, float& b, float a)
 // Vibrance for any amount.
 void vibrance(float& r, float& g, float& b, float amount);
 
+// Where the vignette starts to darken; inside it the factor is exactly 1.
+constexpr float kVignetteInnerRatio = 0.3f;
+
 // Vignette: the factor for a pixel whose distance from the centre, over the radius times
 // half the image diagonal, is `distanceRatio`; a smoothstep from 0.3 to 0.75.
 inline float vignetteFactor(float distanceRatio, float intensity)
 {
-    const float t = clamp01((distanceRatio - 0.3f) / 0.45f);
+    const float t = clamp01((distanceRatio - kVignetteInnerRatio) / 0.45f);
     return 1.0f - intensity * t * t * (3.0f - 2.0f * t);
 }
 

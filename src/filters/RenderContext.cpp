@@ -92,6 +92,7 @@ template <Shifts shifts> class Codec8
 {
 public:
     using Pixel = uint32_t;
+    static constexpr bool kEightBit = true;
 
     // Table positions first, then the lookups, as in encode: split so, the lookups become
     // gathers. The table is copied to a local: the stores could otherwise alias it.
@@ -126,7 +127,13 @@ public:
             greenIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(g[i]));
             blueIndex[i] = static_cast<int>(SrgbEncoder8::indexOf(b[i]));
         }
-        const Pixel* table = m_encode;
+        encodeThrough(m_encode, in, out, count, redIndex, greenIndex, blueIndex);
+    }
+
+    // Each channel's 8-bit value read from `table` at its position; alpha kept from `in`.
+    static void encodeThrough(const Pixel* __restrict table, const Pixel* __restrict in, Pixel* __restrict out,
+        int count, const int* __restrict redIndex, const int* __restrict greenIndex, const int* __restrict blueIndex)
+    {
         constexpr Pixel alphaMask = Pixel(0xFF) << shifts.alpha;
         for (int i = 0; i < count; ++i) {
             out[i] = (in[i] & alphaMask) | (table[redIndex[i]] << shifts.red) | (table[greenIndex[i]] << shifts.green)
@@ -146,6 +153,7 @@ public:
     struct Pixel {
         uint16_t red, green, blue, alpha;
     };
+    static constexpr bool kEightBit = false;
 
     void decode(const Pixel* in, int count, float* r, float* g, float* b) const
     {
@@ -171,6 +179,26 @@ struct Band {
     int endRow = 0;
 };
 
+// One run of 8-bit pixels whose last change is the tone curve: the curve and the encoding are
+// one lookup, in a table of the curve's 8-bit results. False when the run needs the general path.
+template <typename Codec>
+[[gnu::always_inline]] inline bool renderThroughCurveEncoding(const PixelProgram& program,
+    const typename Codec::Pixel* source, typename Codec::Pixel* target, int count, PixelProgram::Span span, float* r,
+    float* g, float* b)
+{
+    if constexpr (Codec::kEightBit) {
+        alignas(64) int redPosition[kRunLength];
+        alignas(64) int greenPosition[kRunLength];
+        alignas(64) int bluePosition[kRunLength];
+        if (!program.runToCurvePositions(r, g, b, count, span, redPosition, greenPosition, bluePosition))
+            return false;
+        Codec::encodeThrough(
+            program.curveEncoding8().data(), source, target, count, redPosition, greenPosition, bluePosition);
+        return true;
+    }
+    return false;
+}
+
 // The rows of a band: each run is decoded into float planes, run through the chain and
 // encoded; alpha is copied. Inlined into the entry points below, so it is built once per
 // instruction set with them.
@@ -188,8 +216,11 @@ template <typename Codec>
         auto* target = reinterpret_cast<Pixel*>(out.scanLine(y));
         for (int start = 0; start < width; start += kRunLength) {
             const int count = std::min(kRunLength, width - start);
+            const PixelProgram::Span span { start, y, width, in.height() };
             codec.decode(source + start, count, r, g, b);
-            program.run(r, g, b, count, { start, y, width, in.height() });
+            if (renderThroughCurveEncoding<Codec>(program, source + start, target + start, count, span, r, g, b))
+                continue;
+            program.run(r, g, b, count, span);
             codec.encode(source + start, target + start, count, r, g, b);
         }
     }

@@ -33,13 +33,15 @@ public:
     // True when the points lie on the diagonal from 0 to 1, so the stage may be skipped.
     static bool isIdentity(const std::vector<FilterStages::CurvePoint>& points);
 
-    float apply(float linear) const
+    // The table entry a linear value is read from. Written so that NaN lands on entry 0 rather
+    // than on an index out of range.
+    static int positionOf(float linear)
     {
-        // Written so that NaN lands on entry 0 rather than on an index out of range.
         const float root = std::sqrt(linear > 0.0f ? linear : 0.0f);
-        const float position = (root < 1.0f ? root : 1.0f) * (kEntries - 1) + 0.5f;
-        return m_table[static_cast<std::size_t>(position)];
+        return static_cast<int>((root < 1.0f ? root : 1.0f) * (kEntries - 1) + 0.5f);
     }
+    float at(int position) const { return m_table[static_cast<std::size_t>(position)]; }
+    float apply(float linear) const { return at(positionOf(linear)); }
 
     // The same over a run: indices first (a loop that vectorises), then the lookups.
     void applyTo(float* __restrict values, int count) const
@@ -49,10 +51,8 @@ public:
         for (int start = 0; start < count; start += kBlock) {
             const int length = std::min(kBlock, count - start);
             float* block = values + start;
-            for (int i = 0; i < length; ++i) {
-                const float root = std::sqrt(block[i] > 0.0f ? block[i] : 0.0f);
-                index[i] = static_cast<int>((root < 1.0f ? root : 1.0f) * (kEntries - 1) + 0.5f);
-            }
+            for (int i = 0; i < length; ++i)
+                index[i] = positionOf(block[i]);
             for (int i = 0; i < length; ++i)
                 block[i] = m_table[static_cast<std::size_t>(index[i])];
         }

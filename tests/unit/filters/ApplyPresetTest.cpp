@@ -1,4 +1,6 @@
+#include "filters/FilterStages.h"
 #include "filters/ImageEditorService.h"
+#include "filters/PixelProgram.h"
 #include "filters/SrgbTransfer.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,62 @@ TEST(ApplyPreset, EveryShadowSettingRendersDifferently)
     // More shadow amount lifts the dark tones further.
     EXPECT_GT(qGray(renderings[1].pixel(20, 0)), qGray(renderings[0].pixel(20, 0)));
     EXPECT_GT(qGray(renderings[2].pixel(20, 0)), qGray(renderings[1].pixel(20, 0)));
+}
+
+// A photo wide enough that some runs of a row lie inside the vignette's unchanged centre (the
+// renderer reads their curve and encoding from one table) and others reach past it.
+QImage widePhoto(QImage::Format format)
+{
+    QImage image(1100, 24, format);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor(x * 255 / 1099, (x * 7 + y * 13) % 256, (x ^ y) & 255, (x + y) % 256));
+    }
+    return image;
+}
+
+// The 8-bit pixel the chain gives one pixel run on its own.
+QRgb renderedAlone(const PixelProgram& program, QColor colour, PixelProgram::Span span)
+{
+    const auto& decode = srgbDecodeTable8();
+    float r = decode[static_cast<std::size_t>(colour.red())];
+    float g = decode[static_cast<std::size_t>(colour.green())];
+    float b = decode[static_cast<std::size_t>(colour.blue())];
+    program.run(&r, &g, &b, 1, span);
+    const SrgbEncoder8& encoder = SrgbEncoder8::shared();
+    return qRgba(encoder.encode(r), encoder.encode(g), encoder.encode(b), colour.alpha());
+}
+
+TEST(ApplyPreset, EveryPixelIsWhatTheChainGivesItAlone)
+{
+    Preset curveAndVignette;
+    curveAndVignette.exposure = 0.15f;
+    curveAndVignette.highlights = -35;
+    curveAndVignette.shadows = -60;
+    curveAndVignette.contrast = 18;
+    curveAndVignette.vibrance = 22;
+    curveAndVignette.toneCurve
+        = std::vector<ImageEditorService::ToneCurvePoint> { { 0, 12 }, { 64, 60 }, { 128, 132 }, { 255, 248 } };
+    curveAndVignette.vignette = -18;
+    Preset curveOnly = curveAndVignette;
+    curveOnly.vignette.reset();
+    const ImageEditorService service;
+    for (const Preset& preset : { curveAndVignette, curveOnly }) {
+        const PixelProgram program(filterStagesForPreset(preset));
+        for (const QImage::Format format : { QImage::Format_ARGB32, QImage::Format_RGBA8888 }) {
+            const QImage photo = widePhoto(format);
+            const auto rendered = service.applyPreset(preset, photo);
+            ASSERT_TRUE(rendered);
+            int mismatches = 0;
+            for (int y = 0; y < photo.height(); ++y) {
+                for (int x = 0; x < photo.width(); ++x) {
+                    const QRgb alone = renderedAlone(program, photo.pixelColor(x, y), { x, y, 1100, 24 });
+                    mismatches += rendered->pixelColor(x, y).rgba() != alone;
+                }
+            }
+            EXPECT_EQ(mismatches, 0) << "format " << format << ", vignette " << preset.vignette.has_value();
+        }
+    }
 }
 
 TEST(ApplyPreset, ExtremeSettingsGiveAnImageNotACrash)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -172,6 +174,31 @@ TEST(PixelStages, VignetteDarkensCornersMoreThanTheCentre)
     const Rgb edge = run(stages, grey, { 50, 0, 100, 100 });
     EXPECT_GT(edge[0], corner[0]);
     EXPECT_LT(edge[0], 0.5f);
+}
+
+TEST(PixelStages, VignetteRunsMatchTheFactorOfEachPixel)
+{
+    // 100 × 100 at radius 2: the darkening starts 0.3 · 2 · 70.71 = 42.4 pixels from the centre.
+    // Runs wholly inside stay as they are; runs that reach past it, from either end, darken
+    // their outer pixels as a pixel alone would be.
+    FilterStages stages;
+    stages.vignette = FilterStages::Vignette { 0.4f, 2.0f };
+    const PixelProgram program(stages);
+    const float scale = 1.0f / (2.0f * 0.5f * std::hypot(100.0f, 100.0f));
+    struct Row {
+        int x, y, count;
+    };
+    for (const Row row : { Row { 10, 50, 80 }, Row { 0, 50, 100 }, Row { 50, 50, 50 }, Row { 0, 20, 50 },
+             Row { 8, 50, 1 }, Row { 7, 50, 1 } }) {
+        std::vector<float> r(static_cast<std::size_t>(row.count), 0.5f), g = r, b = r;
+        program.run(r.data(), g.data(), b.data(), row.count, { row.x, row.y, 100, 100 });
+        for (int i = 0; i < row.count; ++i) {
+            const float dx = static_cast<float>(row.x + i) + 0.5f - 50.0f;
+            const float dy = static_cast<float>(row.y) + 0.5f - 50.0f;
+            const float expected = 0.5f * PixelStages::vignetteFactor(std::hypot(dx, dy) * scale, 0.4f);
+            EXPECT_NEAR(r[static_cast<std::size_t>(i)], expected, 1e-6f) << "x " << row.x + i << ", y " << row.y;
+        }
+    }
 }
 
 Rgb whiteBalanced(FilterStages::WhitePoint target, Rgb pixel)
