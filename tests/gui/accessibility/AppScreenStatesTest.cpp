@@ -18,6 +18,7 @@
 #include "services/Storage.h"
 #include "support/HeldGeneration.h"
 #include "support/HistoryFolder.h"
+#include "support/HistoryScreenServices.h"
 #include "support/QmlHarness.h"
 #include "support/TaskRunner.h"
 #include "ui/RootViewModel.h"
@@ -101,14 +102,14 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     EXPECT_TRUE(readable()) << "the expansion";
 
     HistoryFolder::clear();
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), historyScreenServices());
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
     navigation->popViewController(false);
 
     HistoryFolder::add(HistoryFolder::picture(Qt::red), 20);
     HistoryFolder::add(QImage(), 10);
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), historyScreenServices());
     ASSERT_TRUE(waitForTransitions());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QmlHarness::findObject(QStringLiteral("deleteButton"), quickWindow->contentItem()) != nullptr; }));
