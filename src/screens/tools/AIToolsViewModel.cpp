@@ -2,17 +2,17 @@
 
 #include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
-#include "services/API.h"
+#include "services/CatalogueReader.h"
 #include "services/ImagePicker.h"
 
 #include <QCoroFuture>
 #include <QPointer>
 
-AIToolsViewModel::AIToolsViewModel(GenerationSession* session, QObject* parent)
+AIToolsViewModel::AIToolsViewModel(GenerationSession* session, CatalogueReader& catalogue, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
-    if (const std::optional<HomeContent> content = API::homeContent())
+    if (const std::optional<HomeContent> content = catalogue.homeContent())
         m_aiTools = content->ai_tools;
 }
 

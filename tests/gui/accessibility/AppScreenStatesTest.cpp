@@ -13,7 +13,6 @@
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
-#include "services/API.h"
 #include "services/CatalogueStore.h"
 #include "services/Storage.h"
 #include "support/HeldGeneration.h"
@@ -132,7 +131,7 @@ TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
 {
     // The home page with the sections the stand-in backend serves.
     CatalogueStore::setShared(std::make_shared<CatalogueStore>());
-    runTask(API::fetchHomeContent());
+    runTask(CatalogueStore::shared()->refresh());
     launch(true);
     RootViewModel* frame = delegate->viewModel();
     ASSERT_NE(frame, nullptr);
