@@ -148,8 +148,13 @@ QCoro::Task<> HomeViewModel::selectTool(AITool tool)
 
 void HomeViewModel::useTool(QImage image, AITool tool)
 {
-    // The expansion asks for no consent.
-    if (GenerationSession::openExpansion(image, tool, m_router ? m_router->root() : nullptr) || !m_session)
+    // The expansion asks for no consent; it generates once a ratio is chosen.
+    if (tool.isExpansion()) {
+        if (m_router)
+            m_router->showExpansion(std::move(image), std::move(tool));
+        return;
+    }
+    if (!m_session)
         return;
     m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
 }

@@ -33,9 +33,13 @@ void AIToolsViewModel::setRouter(std::unique_ptr<AIToolsRouter> router)
 
 void AIToolsViewModel::applyTool(QImage image, AITool tool)
 {
-    QPointer<PlatformViewController> root = m_router ? m_router->root() : nullptr;
-    if (!GenerationSession::openExpansion(image, tool, root) && m_session)
-        m_session->generateTool(std::move(image), std::move(tool), root);
+    // The expansion generates once a ratio is chosen.
+    if (tool.isExpansion()) {
+        if (m_router)
+            m_router->showExpansion(std::move(image), std::move(tool));
+    } else if (m_session) {
+        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
+    }
 }
 
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(
