@@ -11,12 +11,12 @@
 #include "platform/UserDefaults.h"
 #include "screens/home/HomeViewModel.h"
 #include "services/PopupPresenter.h"
-#include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"
+#include "support/doubles/RecordingNotificationPermission.h"
 #include "ui/RootViewModel.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<HomeViewModel> makeModel(std::shared_ptr<CatalogueReader> catalogue = nullptr)
     {
         auto made = std::make_unique<HomeViewModel>(
-            &root, &session, catalogue ? std::move(catalogue) : catalogueStore, *PushService::shared());
+            &root, &session, catalogue ? std::move(catalogue) : catalogueStore, notificationPermission);
         made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }
@@ -81,6 +81,7 @@ protected:
 
     WarningCollector warnings;
     std::shared_ptr<CatalogueStore> catalogueStore = std::make_shared<CatalogueStore>();
+    RecordingNotificationPermission notificationPermission;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
     GenerationSession session;

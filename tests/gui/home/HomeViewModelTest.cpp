@@ -77,6 +77,16 @@ TEST_F(HomeModel, StartsFromTheCataloguesAndTheStoredConsent)
     EXPECT_FALSE(session.isConsentPresented());
 }
 
+TEST_F(HomeModel, AsksForTheNotificationPermissionOnceWhenMade)
+{
+    launch(styleCatalogue());
+    const auto model = makeModel();
+    EXPECT_EQ(notificationPermission.requests, 1);
+    model->refresh();
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model->isRefreshing(); }));
+    EXPECT_EQ(notificationPermission.requests, 1) << "a refresh asks no more";
+}
+
 TEST_F(HomeModel, WithoutACatalogueAnywhereShowsTheDefaultSlideOnly)
 {
     backend().setCatalogue(nullptr);
