@@ -14,9 +14,12 @@
 #include "TwoCoreRun.h"
 #include "app/InstalledServices.h"
 #include "platform/Haptics.h"
+#include "platform/PhotoAlbum.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
+#include "services/HistoryStore.h"
+#include "services/PopupPresenter.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
@@ -295,7 +298,8 @@ void waitFrames(int frames)
 
 void openScreen()
 {
-    screen->model = new HistoryViewModel(Storage::shared(), Haptics::shared());
+    screen->model = new HistoryViewModel({ std::make_shared<DatabaseHistoryStore>(), Storage::shared(),
+        Haptics::shared(), PhotoAlbum::shared(), std::make_shared<PopupToastPresenter>() });
     QQmlComponent component(&screen->engine, historyView);
     auto* object = component.createWithInitialProperties(
         { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });

@@ -24,8 +24,8 @@
 #include "screens/settings/SettingsViewModel.h"
 #include "screens/tools/AIToolsRouter.h"
 #include "screens/tools/AIToolsViewModel.h"
-#include "services/API.h"
 #include "services/AnalyticsService.h"
+#include "services/CatalogueStore.h"
 #include "services/DataBase.h"
 #include "services/ImageSaveService.h"
 #include "services/KeychainStorage.h"
@@ -170,7 +170,7 @@ QCoro::Task<> AppDelegate::start()
             catalogueReady->finish();
     };
     QFuture<void> waiting = catalogueReady->future();
-    runDetached(API::fetchHomeContent().then([self, stopWaiting] {
+    runDetached(CatalogueStore::shared()->refresh().then([self, stopWaiting] {
         stopWaiting();
         // A catalogue that came after the first screen reaches the home page it already shows.
         if (HomeViewModel* home = self ? self->homePage() : nullptr)
@@ -238,8 +238,9 @@ NavigationController* AppDelegate::makeMainController()
 
     // The page view models, in this order (the Create and Outfit pages' routers need the frame's
     // controller, which builds its view only when shown).
-    auto home = std::make_shared<HomeViewModel>(viewModel, m_session, PushService::shared());
-    auto tools = std::make_shared<AIToolsViewModel>(m_session);
+    const std::shared_ptr<CatalogueStore> catalogue = CatalogueStore::shared();
+    auto home = std::make_shared<HomeViewModel>(viewModel, m_session, catalogue, *PushService::shared());
+    auto tools = std::make_shared<AIToolsViewModel>(m_session, *catalogue);
     auto* rootController = new HostingController(rootViewUrl, viewModel, QString());
     // The Create and Outfit pages keep their photos for the whole run.
     auto create = makeAICreatePage(rootController, m_session);

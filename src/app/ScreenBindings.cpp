@@ -3,6 +3,7 @@
 #include "navigation/ScreenRequests.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
+#include "platform/PhotoAlbum.h"
 #include "platform/StoreReview.h"
 #include "screens/expandimage/ExpandImageRouter.h"
 #include "screens/genderpicker/GenderPickerRouter.h"
@@ -12,17 +13,21 @@
 #include "screens/preview/ImagePreviewRouter.h"
 #include "screens/titleinput/TitleInputRouter.h"
 #include "services/AnalyticsService.h"
+#include "services/HistoryStore.h"
+#include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 
 void bindScreenRequests(GenerationSession* session)
 {
+    const auto toasts = std::make_shared<PopupToastPresenter>();
     ScreenRequests::bind({
         .preview =
-            [](const Router& from, PreviewRequest request) {
+            [toasts](const Router& from, PreviewRequest request) {
                 pushPreview(from, std::move(request),
-                    { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() },
-                    { Application::shared(), Storage::shared(), StoreReview::shared() });
+                    { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared(), PhotoAlbum::shared(),
+                        toasts },
+                    { Application::shared(), Storage::shared(), StoreReview::shared(), toasts });
             },
         .styleSteps = {
             { Routing::gender,
@@ -36,7 +41,12 @@ void bindScreenRequests(GenerationSession* session)
                     pushImagePicker(from, std::move(payload), session, { AnalyticsService::shared(), Haptics::shared() });
                 } },
         },
-        .history = [](const Router& from) { pushHistory(from, Storage::shared(), Haptics::shared()); },
+        .history =
+            [toasts](const Router& from) {
+                pushHistory(from,
+                    { std::make_shared<DatabaseHistoryStore>(), Storage::shared(), Haptics::shared(),
+                        PhotoAlbum::shared(), toasts });
+            },
         .expansion = [session](const Router& from, QImage image,
                          AITool tool) { pushExpandImage(from, std::move(image), std::move(tool), session); },
     });

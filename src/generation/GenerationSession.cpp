@@ -2,8 +2,6 @@
 
 #include "generation/UploadConsent.h"
 #include "models/StyleOptions.h"
-#include "navigation/Routers.h"
-#include "navigation/ScreenRequests.h"
 #include "platform/Application.h"
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
@@ -188,14 +186,6 @@ GenerationRun GenerationSession::pageRun(GenerationRequest request, PreviewFrom 
         .haptic = true,
         .processingTitle = std::nullopt,
     };
-}
-
-bool GenerationSession::openExpansion(QImage image, const AITool& tool, PreviewFrom from)
-{
-    if (!tool.isExpansion())
-        return false;
-    ScreenRequests::showExpansion(Router(from.data()), std::move(image), tool);
-    return true;
 }
 
 void GenerationSession::logPhotoChange()

@@ -56,9 +56,6 @@ public:
     void generateCreate(QList<QImage> images, QString prompt, PreviewFrom previewFrom);
     // The photo of the user first, the photo of the clothes last.
     void generateClothes(QList<QImage> images, PreviewFrom previewFrom);
-    // Opens the ratio screen above `from` when `tool` is the expansion, which generates only
-    // once a ratio is chosen; false for any other tool.
-    static bool openExpansion(QImage image, const AITool& tool, PreviewFrom from);
     // Logs a chosen photo's removal with the generation count.
     void logPhotoChange();
 

@@ -81,3 +81,9 @@ void openExternalURL(const std::optional<QUrl>& url)
     if (!application->canOpenURL(*url) || !application->open(*url))
         UserNotice::shared()->show(noProgramForLinkText);
 }
+
+void UploadPhotoPickerRouter::showImagePicker(ImagePickerController::SourceType source, QObject* delegate) const
+{
+    if (PlatformViewController* presenter = root())
+        ImagePickerController::present(source, delegate, *presenter, ImagePickerController::PhotoUse::upload);
+}

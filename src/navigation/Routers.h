@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImagePickerController.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -47,6 +49,20 @@ public:
     // Pops the top screen (pop), or dismisses what root presents or root itself.
     void close(bool pop) const;
     void dismiss() const;
+};
+
+// Presents the photo picker over its root for a photo that is uploaded, so the picker decodes no
+// more than the upload size.
+class UploadPhotoPickerRouter : public virtual Router
+{
+public:
+    UploadPhotoPickerRouter()
+        : Router(nullptr)
+    {
+    }
+
+    // `delegate` receives the pick; nothing is shown once the root is gone.
+    void showImagePicker(ImagePickerController::SourceType source, QObject* delegate) const;
 };
 
 // Told when a link cannot be handed to a program.

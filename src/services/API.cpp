@@ -20,9 +20,8 @@ QCoro::Task<QByteArray> API::send(AppAPI endpoint)
     co_return answer;
 }
 
-QCoro::Task<> API::fetchHomeContent()
+QCoro::Task<std::optional<HomeContent>> API::fetchCatalogue()
 {
-    loadDefaultStyles();
     std::optional<std::optional<HomeContent>> answer;
     try {
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
@@ -30,23 +29,7 @@ QCoro::Task<> API::fetchHomeContent()
         const QByteArray body = co_await sending;
         answer = decoded<std::optional<HomeContent>>(body);
     } catch (...) {
-        co_return; // already printed; the cached catalogue stays
+        co_return std::nullopt; // already printed
     }
-    if (answer && *answer)
-        CatalogueStore::shared()->store(**answer);
-}
-
-void API::loadDefaultStyles()
-{
-    CatalogueStore::shared()->loadDefaultStyles();
-}
-
-std::optional<HomeContent> API::homeContent()
-{
-    return CatalogueStore::shared()->homeContent();
-}
-
-std::vector<StyleSection> API::sections()
-{
-    return CatalogueStore::shared()->sections();
+    co_return answer ? std::move(*answer) : std::nullopt;
 }

@@ -16,11 +16,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <vector>
 
-// Requests to the backend and the catalogue caches, under the names the screens use. The
-// HTTP layer is BackendRequests, the caches CatalogueStore. Requests are sent and answered on
-// the main thread; the caches may be read from any thread.
+// Requests to the backend. The HTTP layer is BackendRequests. Requests are sent and answered on
+// the main thread.
 class API
 {
 public:
@@ -35,14 +33,9 @@ public:
     // The same for a request already encoded off the main thread.
     template <class Answer> static QCoro::Task<Answer> execute(EncodedRequest request);
 
-    // Refreshes the catalogue from the backend; never throws.
-    static QCoro::Task<> fetchHomeContent();
-    // Falls back to the catalogue file when nothing is cached.
-    static void loadDefaultStyles();
-
-    static std::optional<HomeContent> homeContent();
-    // Filled only by a successful fetch of this launch.
-    static std::vector<StyleSection> sections();
+    // The backend's catalogue; absent when the request fails or the answer is null or does
+    // not decode (printed). Never throws.
+    static QCoro::Task<std::optional<HomeContent>> fetchCatalogue();
 
     // The photo picker screen keeps its own background task here.
     static inline BackgroundTaskIdentifier backgroundTask = invalidBackgroundTask;

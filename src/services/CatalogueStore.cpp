@@ -3,6 +3,7 @@
 #include "models/Links.h"
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
+#include "services/API.h"
 #include "services/Storage.h"
 
 #include <QFile>
@@ -125,6 +126,16 @@ std::vector<StyleSection> CatalogueStore::sections()
 {
     const std::lock_guard lock(m_mutex);
     return m_sections;
+}
+
+QCoro::Task<> CatalogueStore::refresh()
+{
+    loadDefaultStyles();
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    auto fetching = API::fetchCatalogue();
+    const std::optional<HomeContent> content = co_await fetching;
+    if (content)
+        store(*content);
 }
 
 std::optional<HomeContent>& CatalogueStore::cachedHomeContent()

@@ -1,7 +1,6 @@
 #include "services/ImageSaveService.h"
 
 #include "platform/ConsoleOutput.h"
-#include "platform/PhotoAlbum.h"
 #include "platform/PrivateFiles.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
@@ -177,11 +176,6 @@ void reconcileNow(const QDateTime& startedAt)
 
 } // namespace
 
-ImageSaveService::ImageSaveService(QObject* parent)
-    : QObject(parent)
-{
-}
-
 QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage image)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
@@ -223,16 +217,4 @@ HistoryEvents& ImageSaveService::events()
 {
     static HistoryEvents* instance = new HistoryEvents;
     return *instance;
-}
-
-void ImageSaveService::writeToPhotoAlbum(const QImage& image, std::shared_ptr<ImageSaveService> target)
-{
-    PhotoAlbum::shared()->writeImage(
-        image, [target = std::move(target)](std::optional<QString> error) { target->saveCompleted(std::move(error)); });
-}
-
-void ImageSaveService::saveCompleted(std::optional<QString> error)
-{
-    if (completion)
-        completion(std::move(error));
 }

@@ -9,8 +9,6 @@
 
 #include <QCoroTask>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 // Announces each result kept in the history, on the main thread, so that a history already
@@ -22,22 +20,15 @@ signals:
     void saved(const HistoryObject& object);
 };
 
-// Writes results into the history, and is the completion target of photo-album saves.
-class ImageSaveService : public QObject
+// Writes results into the history.
+class ImageSaveService
 {
-    Q_OBJECT
-
 public:
-    using Completion = std::function<void(std::optional<QString> error)>;
+    ImageSaveService() = delete;
 
     static inline const QString saveFailedText = QStringLiteral("The result could not be kept in the history.");
     static inline const QString savePendingText
         = QStringLiteral("The history is in use by another program. The result will be kept once it is free.");
-
-    explicit ImageSaveService(QObject* parent = nullptr);
-
-    // Called with the photo album's error, or with none on success; may be absent.
-    Completion completion;
 
     // Encodes the image as JPEG (quality 0.8), writes it into the documents folder as
     // <UUID>.jpg and then adds its record in one transaction, off the main thread and in the
@@ -56,11 +47,4 @@ public:
 
     // Main thread only.
     static HistoryEvents& events();
-
-    // Hands the image to the shared photo album with the target as its completion target;
-    // the target is kept alive until the album has finished.
-    static void writeToPhotoAlbum(const QImage& image, std::shared_ptr<ImageSaveService> target);
-
-    // The photo album's completion: passes the outcome on to completion, when present.
-    void saveCompleted(std::optional<QString> error);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UserNotice.h"
+#include "services/ToastPresenter.h"
 
 #include <QObject>
 #include <QString>
@@ -47,4 +48,11 @@ class ToastUserNotice final : public UserNotice
 {
 public:
     void show(const QString& text) override { PopupPresenter::show(text); }
+};
+
+// The screens' toasts, one at a time as PopupPresenter shows them.
+class PopupToastPresenter final : public ToastPresenter
+{
+public:
+    void showToast(const QString& text, double seconds) override { PopupPresenter::show(text, std::nullopt, seconds); }
 };

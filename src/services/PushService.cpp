@@ -111,6 +111,16 @@ void PushService::setDeviceToken(const QByteArray& deviceToken)
     m_messaging->setApnsToken(deviceToken);
 }
 
+void PushService::requestNotificationPermission()
+{
+    QPointer<PushService> self(this);
+    m_center->requestAuthorization(NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
+        [self](bool granted, const std::optional<QString>&) {
+            if (self)
+                self->handleAuthorization(granted);
+        });
+}
+
 void PushService::handleAuthorization(bool granted)
 {
     if (!granted)

@@ -2,6 +2,7 @@
 
 #include "platform/Messaging.h"
 #include "platform/NotificationCenter.h"
+#include "services/NotificationPermission.h"
 
 #include <QImage>
 #include <QObject>
@@ -17,7 +18,10 @@ class QNetworkAccessManager;
 
 // Remote notifications: keeps the device's push token, registers when allowed, and saves the
 // image of a tapped notification into the history.
-class PushService : public QObject, public NotificationCenterDelegate, public MessagingDelegate
+class PushService : public QObject,
+                    public NotificationCenterDelegate,
+                    public MessagingDelegate,
+                    public NotificationPermission
 {
     Q_OBJECT
 public:
@@ -33,6 +37,9 @@ public:
     std::optional<QString> pushToken() const { return m_pushToken; }
 
     void setDeviceToken(const QByteArray& deviceToken);
+    // Asks the notification centre for alerts, badges and sounds; a grant registers for
+    // remote notifications.
+    void requestNotificationPermission() override;
     // The answer to the notification authorisation request; may come on any thread.
     void handleAuthorization(bool granted);
 

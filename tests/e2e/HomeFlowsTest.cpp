@@ -7,7 +7,7 @@
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "screens/tools/AIToolsViewModel.h"
-#include "services/API.h"
+#include "services/CatalogueStore.h"
 #include "services/DataBase.h"
 #include "services/PopupPresenter.h"
 #include "support/doubles/PopupRecorder.h"
@@ -65,13 +65,13 @@ protected:
 
 TEST_F(HomeFlows, TheHomePageShowsTheCataloguesSectionsAndTools)
 {
-    const std::vector<StyleSection> sections = API::sections();
+    const std::vector<StyleSection> sections = CatalogueStore::shared()->sections();
     ASSERT_FALSE(sections.empty());
     for (const StyleSection& section : sections) {
         EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("section.") + section.id) != nullptr; }))
             << section.id.toStdString();
     }
-    const std::optional<HomeContent> content = API::homeContent();
+    const std::optional<HomeContent> content = CatalogueStore::shared()->homeContent();
     for (const AITool& tool : content->ai_tools)
         EXPECT_NE(find(QStringLiteral("tool.") + tool.id), nullptr) << tool.id.toStdString();
     EXPECT_EQ(find(QStringLiteral("slideTitle"))->property("text").toString(), content->slider.front().style_title);

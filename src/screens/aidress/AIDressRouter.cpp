@@ -7,13 +7,6 @@ AIDressRouter::AIDressRouter(PlatformViewController* root)
 {
 }
 
-void AIDressRouter::showImagePicker(ImagePickerController::SourceType source, QObject* delegate) const
-{
-    // The page keeps only the photos' upload size, so the picker need not decode more.
-    if (PlatformViewController* presenter = root())
-        ImagePickerController::present(source, delegate, *presenter, ImagePickerController::PhotoUse::upload);
-}
-
 std::shared_ptr<AIDressViewModel> makeAIDressPage(PlatformViewController* root, GenerationSession* session)
 {
     auto viewModel = std::make_shared<AIDressViewModel>(session);

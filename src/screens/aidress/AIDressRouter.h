@@ -1,7 +1,6 @@
 #pragma once
 
 #include "navigation/Routers.h"
-#include "platform/ImagePickerController.h"
 
 #include <memory>
 
@@ -10,12 +9,10 @@ class QObject;
 class GenerationSession;
 
 // The "Outfit" page's router: presents the system image picker and the result preview.
-class AIDressRouter : public Router
+class AIDressRouter : public UploadPhotoPickerRouter
 {
 public:
     explicit AIDressRouter(PlatformViewController* root);
-
-    void showImagePicker(ImagePickerController::SourceType source, QObject* delegate) const;
 };
 
 // Builds the page's view model with its router for the main frame hosted by `root`; the page

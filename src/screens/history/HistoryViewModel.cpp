@@ -2,11 +2,12 @@
 
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
+#include "platform/PhotoAlbum.h"
 #include "services/DataBase.h"
 #include "services/DocumentsFolder.h"
-#include "services/ImageSaveService.h"
-#include "services/PopupPresenter.h"
+#include "services/HistoryStore.h"
 #include "services/Storage.h"
+#include "services/ToastPresenter.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -21,55 +22,31 @@ QImage readResult(const QString& fileName)
     return QImage::fromData(readResultFile(fileName));
 }
 
-// False also while another program holds the history locked.
-bool deleteRecord(const QString& id)
-{
-    try {
-        const auto database = DataBase::open();
-        bool deleted = true;
-        DataBase::update([&] { database->remove(id); }, [&](const auto&) { deleted = false; }, *database);
-        return deleted;
-    } catch (const DatabaseError&) {
-        return false;
-    }
-}
-
-// Absent while another program holds the history locked.
-std::optional<QList<HistoryObject>> historyUnlessLocked()
-{
-    try {
-        return allHistory();
-    } catch (const DatabaseError&) {
-        return std::nullopt;
-    }
-}
-
 constexpr double failureToastSeconds = 2.5;
 
-void showSaveFailed()
+void showSaveFailed(ToastPresenter& toasts)
 {
-    PopupPresenter::show(HistoryViewModel::saveFailedText, std::nullopt, failureToastSeconds);
+    toasts.showToast(HistoryViewModel::saveFailedText, failureToastSeconds);
 }
 
-void showAlbumOutcome(const std::optional<QString>& error)
+void showAlbumOutcome(ToastPresenter& toasts, const std::optional<QString>& error)
 {
     if (error)
-        showSaveFailed();
+        showSaveFailed(toasts);
     else
-        PopupPresenter::show(HistoryViewModel::savedText, std::nullopt, 2);
+        toasts.showToast(HistoryViewModel::savedText, 2);
 }
 
 } // namespace
 
-HistoryViewModel::HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent)
+HistoryViewModel::HistoryViewModel(HistoryServices services, QObject* parent)
     : QObject(parent)
-    , m_storage(std::move(storage))
-    , m_haptics(std::move(haptics))
+    , m_services(std::move(services))
     , m_items(new HistoryItems({}, this))
     , m_pictures(new HistoryPictures(HistoryPictures::defaultCacheBytes, this))
 {
     // The first read waits for a lock a moment at most; the screen opens at once either way.
-    if (const auto history = historyUnlessLocked()) {
+    if (const auto history = m_services.history->recordsUnlessLocked()) {
         m_items->reset(*history);
     } else {
         m_historyLocked = true;
@@ -84,7 +61,7 @@ HistoryViewModel::HistoryViewModel(std::shared_ptr<Storage> storage, std::shared
             emit isEmptyChanged();
     });
     // A result whose save ends while the screen is open joins it at the top.
-    connect(&ImageSaveService::events(), &HistoryEvents::saved, m_items, &HistoryItems::insertNewest);
+    connect(m_services.history.get(), &HistoryStore::saved, m_items, &HistoryItems::insertNewest);
 }
 
 HistoryViewModel::~HistoryViewModel() = default;
@@ -92,12 +69,15 @@ HistoryViewModel::~HistoryViewModel() = default;
 QCoro::Task<> HistoryViewModel::readOnceUnlocked()
 {
     QPointer<HistoryViewModel> self(this);
+    // Held by this frame, which ends on the UI thread, while a pool thread reads it.
+    const std::shared_ptr<HistoryStore> store = m_services.history;
     while (true) {
         co_await QCoro::sleepFor(DataBase::busyRetryInterval);
         if (!self)
             co_return;
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-        QFuture<std::optional<QList<HistoryObject>>> reading = QtConcurrent::run(historyUnlessLocked);
+        QFuture<std::optional<QList<HistoryObject>>> reading
+            = QtConcurrent::run([records = store.get()] { return records->recordsUnlessLocked(); });
         const auto history = co_await reading;
         if (!self)
             co_return;
@@ -123,12 +103,12 @@ void HistoryViewModel::deleteItem(const HistoryObject& object)
 {
     // The record goes first: a file left without one is never listed, and the next start
     // removes it; a record left without its file would come back as an empty cell.
-    if (!deleteRecord(object.id)) {
-        PopupPresenter::show(deleteFailedText, std::nullopt, failureToastSeconds);
+    if (!m_services.history->remove(object.id)) {
+        m_services.toasts->showToast(deleteFailedText, failureToastSeconds);
         return;
     }
     if (m_items->remove(object))
-        m_storage->deleteImage(object.fileName);
+        m_services.storage->deleteImage(object.fileName);
 }
 
 void HistoryViewModel::deleteItem(const QString& id)
@@ -139,19 +119,19 @@ void HistoryViewModel::deleteItem(const QString& id)
 
 QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 {
-    m_haptics->impactOccurred(Haptics::Impact::medium);
+    m_services.haptics->impactOccurred(Haptics::Impact::medium);
+    // Held from here on: the screen may close meanwhile.
+    const std::shared_ptr<ToastPresenter> toasts = m_services.toasts;
+    const std::shared_ptr<PhotoAlbum> album = m_services.photoAlbum;
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
     const QImage image = co_await reading;
-    // Only free functions from here on: the screen may have closed meanwhile.
     if (image.isNull()) {
-        showSaveFailed();
+        showSaveFailed(*toasts);
         co_return;
     }
-    auto service = std::make_shared<ImageSaveService>();
     // The toast waits for the album: a failed write is reported, not hidden behind success.
-    service->completion = showAlbumOutcome;
-    ImageSaveService::writeToPhotoAlbum(image, std::move(service));
+    album->writeImage(image, [toasts](const std::optional<QString>& error) { showAlbumOutcome(*toasts, error); });
 }
 
 void HistoryViewModel::saveToPhotos(const QString& id)
@@ -168,6 +148,6 @@ void HistoryViewModel::close()
 
 void HistoryViewModel::generateTapped()
 {
-    m_haptics->impactOccurred(Haptics::Impact::medium);
+    m_services.haptics->impactOccurred(Haptics::Impact::medium);
     close();
 }

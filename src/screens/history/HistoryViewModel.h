@@ -32,8 +32,7 @@ public:
 
     // Reads the whole history; a database that cannot be opened ends the process, a locked one
     // is read again until it is free.
-    // `storage` removes a deleted result's file; `haptics` answers the taps.
-    HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent = nullptr);
+    explicit HistoryViewModel(HistoryServices services, QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     HistoryItems* items() const { return m_items; }
@@ -66,8 +65,7 @@ signals:
 private:
     QCoro::Task<> readOnceUnlocked();
 
-    std::shared_ptr<Storage> m_storage;
-    std::shared_ptr<Haptics> m_haptics;
+    HistoryServices m_services;
     HistoryItems* m_items;
     HistoryPictures* m_pictures;
     std::unique_ptr<HistoryRouter> m_router;

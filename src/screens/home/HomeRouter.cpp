@@ -13,3 +13,8 @@ void HomeRouter::showStyleStep(Routing step, std::shared_ptr<GeneratorPayload> p
 {
     ScreenRequests::showStyleStep(*this, step, std::move(payload));
 }
+
+void HomeRouter::showExpansion(QImage image, AITool tool) const
+{
+    ScreenRequests::showExpansion(*this, std::move(image), std::move(tool));
+}

@@ -19,4 +19,6 @@ public:
 
     // The screen of a style flow's step; nothing for a step no screen answers.
     virtual void showStyleStep(Routing step, std::shared_ptr<GeneratorPayload> payload) const;
+    // The expansion's ratio screen for the image.
+    void showExpansion(QImage image, AITool tool) const;
 };

@@ -4,10 +4,9 @@
 #include "models/GeneratorPayload.h"
 #include "platform/DetachedTask.h"
 #include "platform/ImagePickerController.h"
-#include "platform/NotificationCenter.h"
-#include "services/API.h"
+#include "services/CatalogueReader.h"
 #include "services/ImagePicker.h"
-#include "services/PushService.h"
+#include "services/NotificationPermission.h"
 #include "ui/RootViewModel.h"
 
 #include <algorithm>
@@ -23,33 +22,26 @@ template <class T> const T* elementAt(const std::vector<T>& list, int index)
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// `push` exists before the request: it is the notification centre's delegate.
-void requestNotificationPermission(std::shared_ptr<PushService> push)
-{
-    NotificationCenter::current()->requestAuthorization(
-        NotificationCenter::alert | NotificationCenter::badge | NotificationCenter::sound,
-        [push = std::move(push)](bool granted, const std::optional<QString>&) { push->handleAuthorization(granted); });
-}
-
 } // namespace
 
 HomeViewModel::HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session,
-    std::shared_ptr<PushService> push, QObject* parent)
+    std::shared_ptr<CatalogueReader> catalogue, NotificationPermission& notificationPermission, QObject* parent)
     : QObject(parent)
-    , m_styles(API::sections())
+    , m_catalogue(std::move(catalogue))
+    , m_styles(m_catalogue->sections())
     , m_rootViewModel(std::move(rootViewModel))
     , m_session(session)
     , m_toolList(new CatalogueListModel(this))
     , m_sectionList(new CatalogueListModel(this))
     , m_slideList(new CatalogueListModel(this))
 {
-    const std::optional<HomeContent> content = API::homeContent();
+    const std::optional<HomeContent> content = m_catalogue->homeContent();
     m_aiTools = content ? content->ai_tools : std::vector<AITool>();
     m_slides = content ? content->slider : defaultSlides();
     m_toolList->showTools(m_aiTools);
     m_sectionList->showSections(m_styles);
     m_slideList->showSlides(m_slides);
-    requestNotificationPermission(std::move(push));
+    notificationPermission.requestNotificationPermission();
 }
 
 HomeViewModel::~HomeViewModel() = default;
@@ -106,7 +98,7 @@ void HomeViewModel::selectStyle(const Style& style, const StyleSection& section)
 {
     // A style shown under "popular" is filed under the first other section that lists it.
     StyleSection chosen = section;
-    if (const std::optional<HomeContent> content = API::homeContent()) {
+    if (const std::optional<HomeContent> content = m_catalogue->homeContent()) {
         const auto filed = std::find_if(content->styles.begin(), content->styles.end(), [&](const StyleSection& other) {
             return other.id != popularSectionId
                 && std::find(other.styles.begin(), other.styles.end(), style) != other.styles.end();
@@ -128,7 +120,7 @@ void HomeViewModel::openSlide(const SliderContent& slide)
             m_rootViewModel->showDress();
         return;
     }
-    const std::vector<StyleSection> sections = API::sections();
+    const std::vector<StyleSection> sections = m_catalogue->sections();
     const auto section = std::find_if(
         sections.begin(), sections.end(), [&](const StyleSection& entry) { return entry.id == slide.section_id; });
     if (section == sections.end())
@@ -156,8 +148,13 @@ QCoro::Task<> HomeViewModel::selectTool(AITool tool)
 
 void HomeViewModel::useTool(QImage image, AITool tool)
 {
-    // The expansion asks for no consent.
-    if (GenerationSession::openExpansion(image, tool, m_router ? m_router->root() : nullptr) || !m_session)
+    // The expansion asks for no consent; it generates once a ratio is chosen.
+    if (tool.isExpansion()) {
+        if (m_router)
+            m_router->showExpansion(std::move(image), std::move(tool));
+        return;
+    }
+    if (!m_session)
         return;
     m_session->afterConsent(this, [this, image, tool] { generateWithTool(image, tool); });
 }
@@ -170,9 +167,9 @@ void HomeViewModel::generateWithTool(QImage image, AITool tool)
 
 void HomeViewModel::reloadContent()
 {
-    m_styles = API::sections();
+    m_styles = m_catalogue->sections();
     m_sectionList->showSections(m_styles);
-    if (const std::optional<HomeContent> content = API::homeContent()) {
+    if (const std::optional<HomeContent> content = m_catalogue->homeContent()) {
         m_slides = content->slider;
         m_slideList->showSlides(m_slides);
         emit shownSlideChanged();
@@ -221,7 +218,9 @@ QCoro::Task<> HomeViewModel::fetchAndReload()
 {
     QPointer<HomeViewModel> self(this);
     setIsRefreshing(true);
-    QCoro::Task<> fetching = API::fetchHomeContent();
+    // Held for the fetch: the page may close meanwhile.
+    std::shared_ptr<CatalogueReader> catalogue = m_catalogue;
+    QCoro::Task<> fetching = catalogue->refresh();
     co_await fetching;
     if (!self)
         co_return;

@@ -15,8 +15,9 @@
 #include <optional>
 #include <vector>
 
+class CatalogueReader;
 class GenerationSession;
-class PushService;
+class NotificationPermission;
 class RootViewModel;
 
 // The home page's model: the slider, the tool bar and the style carousels from the catalogue
@@ -36,9 +37,10 @@ class HomeViewModel : public QObject
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
 
 public:
-    // `rootViewModel` is the main frame this page belongs to; `session` runs its generations.
-    // `push` hears the answer to the notification permission asked for at once.
-    HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session, std::shared_ptr<PushService> push,
+    // `rootViewModel` is the main frame this page belongs to; `session` runs its generations;
+    // `catalogue` gives what the page shows. The notification permission is asked for at once.
+    HomeViewModel(QPointer<RootViewModel> rootViewModel, GenerationSession* session,
+        std::shared_ptr<CatalogueReader> catalogue, NotificationPermission& notificationPermission,
         QObject* parent = nullptr);
     ~HomeViewModel() override;
 
@@ -91,6 +93,7 @@ private:
     void setIsRefreshing(bool refreshing);
     QCoro::Task<> fetchAndReload();
 
+    std::shared_ptr<CatalogueReader> m_catalogue;
     std::vector<AITool> m_aiTools;
     int m_page = 0;
     std::vector<StyleSection> m_styles;

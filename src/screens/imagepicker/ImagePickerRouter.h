@@ -17,7 +17,7 @@ struct ImagePickerServices {
 
 // Router of the photo picker screen; its root is the screen's own controller, so the preview
 // is pushed above it.
-class ImagePickerRouter : public NavigationRouter
+class ImagePickerRouter : public NavigationRouter, public UploadPhotoPickerRouter
 {
 public:
     explicit ImagePickerRouter(PlatformViewController* root)

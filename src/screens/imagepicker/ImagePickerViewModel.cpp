@@ -108,9 +108,8 @@ void ImagePickerViewModel::chooseFromGallery()
 
 void ImagePickerViewModel::presentPicker(ImagePickerController::SourceType source)
 {
-    // The screen keeps only the photo's upload size, so the picker need not decode more.
-    if (PlatformViewController* presenter = m_router ? m_router->root() : nullptr)
-        ImagePickerController::present(source, this, *presenter, ImagePickerController::PhotoUse::upload);
+    if (m_router)
+        m_router->showImagePicker(source, this);
 }
 
 void ImagePickerViewModel::removeImage()

@@ -39,7 +39,10 @@ void ImagePreviewRouter::shareImage(const QImage& image) const
     if (!top)
         return;
     auto* sheet = new ShareSheetController({ QVariant::fromValue(image) });
-    sheet->setCompletionHandler(&ImagePreviewViewModel::onShareFinished);
+    sheet->setCompletionHandler([toasts = m_services.toasts](
+                                    ShareSheetController::Activity activity, bool completed, const QString& savedFile) {
+        ImagePreviewViewModel::onShareFinished(*toasts, activity, completed, savedFile);
+    });
     top->present(sheet, true);
 }
 

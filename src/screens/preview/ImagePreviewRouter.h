@@ -10,23 +10,29 @@
 class AnalyticsService;
 class Application;
 class Haptics;
+class PhotoAlbum;
 class RemoteService;
 class Storage;
 class StoreReview;
+class ToastPresenter;
 
-// What the preview uses: the remote configuration for the watermark, its analytics and haptics.
+// What the preview uses: the remote configuration for the watermark, its analytics and haptics,
+// the photo album it saves to and the toast that tells how that went.
 struct ImagePreviewServices {
     std::shared_ptr<RemoteService> remote;
     std::shared_ptr<AnalyticsService> analytics;
     std::shared_ptr<Haptics> haptics;
+    std::shared_ptr<PhotoAlbum> photoAlbum;
+    std::shared_ptr<ToastPresenter> toasts;
 };
 
 // What the preview's router uses: the application for the top screen, the settings store that
-// counts previews and the store review it asks for.
+// counts previews, the store review it asks for and the toast of a share saved to a file.
 struct ImagePreviewRouterServices {
     std::shared_ptr<Application> application;
     std::shared_ptr<Storage> storage;
     std::shared_ptr<StoreReview> storeReview;
+    std::shared_ptr<ToastPresenter> toasts;
 };
 
 // Router of the result preview.

@@ -3,10 +3,10 @@
 #include "AppImageRenderer.h"
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
+#include "platform/PhotoAlbum.h"
 #include "platform/SpringAnimation.h"
-#include "services/ImageSaveService.h"
-#include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
+#include "services/ToastPresenter.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -181,27 +181,26 @@ QCoro::Task<> ImagePreviewViewModel::deliverOutput(Delivery delivery)
             self->m_router->shareImage(output);
         co_return;
     }
-    auto service = std::make_shared<ImageSaveService>();
-    service->completion = [haptics = self->m_services.haptics](
-                              std::optional<QString> error) { onSaveFinished(*haptics, std::move(error)); };
-    ImageSaveService::writeToPhotoAlbum(output, std::move(service));
+    self->m_services.photoAlbum->writeImage(
+        output, [haptics = self->m_services.haptics, toasts = self->m_services.toasts](std::optional<QString> error) {
+            onSaveFinished(*haptics, *toasts, std::move(error));
+        });
 }
 
-void ImagePreviewViewModel::onSaveFinished(Haptics& haptics, std::optional<QString> error)
+void ImagePreviewViewModel::onSaveFinished(Haptics& haptics, ToastPresenter& toasts, std::optional<QString> error)
 {
     haptics.impactOccurred(Haptics::Impact::medium);
-    PopupPresenter::show(
-        error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), std::nullopt, 2);
+    toasts.showToast(error ? QStringLiteral("Failed to save image") : QStringLiteral("Image saved to Photos"), 2);
 }
 
 void ImagePreviewViewModel::onShareFinished(
-    ShareSheetController::Activity activity, bool completed, const QString& savedFile)
+    ToastPresenter& toasts, ShareSheetController::Activity activity, bool completed, const QString& savedFile)
 {
     if (activity != ShareSheetController::Activity::saveToFile)
         return;
-    PopupPresenter::show(completed ? QStringLiteral("Image saved as “%1”").arg(QFileInfo(savedFile).fileName())
-                                   : QStringLiteral("Failed to save image"),
-        std::nullopt, 2);
+    toasts.showToast(completed ? QStringLiteral("Image saved as “%1”").arg(QFileInfo(savedFile).fileName())
+                               : QStringLiteral("Failed to save image"),
+        2);
 }
 
 void ImagePreviewViewModel::logPreviewAction(AnalyticsEvent event) const

@@ -76,9 +76,10 @@ public:
     Q_INVOKABLE void done();
     // The photo album's answer: a toast either way. Needs no view model, so a save that ends
     // after the preview has closed is still reported.
-    static void onSaveFinished(Haptics& haptics, std::optional<QString> error);
+    static void onSaveFinished(Haptics& haptics, ToastPresenter& toasts, std::optional<QString> error);
     // The share sheet's answer: a save to a file is told in a toast with the file's name.
-    static void onShareFinished(ShareSheetController::Activity activity, bool completed, const QString& savedFile);
+    static void onShareFinished(
+        ToastPresenter& toasts, ShareSheetController::Activity activity, bool completed, const QString& savedFile);
     void logPreviewAction(AnalyticsEvent event) const;
 
 signals:

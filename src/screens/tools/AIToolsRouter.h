@@ -11,4 +11,7 @@ class AIToolsRouter : public NavigationRouter
 {
 public:
     explicit AIToolsRouter(PlatformViewController* root);
+
+    // The expansion's ratio screen for the image.
+    void showExpansion(QImage image, AITool tool) const;
 };

@@ -2,17 +2,17 @@
 
 #include "generation/GenerationSession.h"
 #include "platform/DetachedTask.h"
-#include "services/API.h"
+#include "services/CatalogueReader.h"
 #include "services/ImagePicker.h"
 
 #include <QCoroFuture>
 #include <QPointer>
 
-AIToolsViewModel::AIToolsViewModel(GenerationSession* session, QObject* parent)
+AIToolsViewModel::AIToolsViewModel(GenerationSession* session, CatalogueReader& catalogue, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
-    if (const std::optional<HomeContent> content = API::homeContent())
+    if (const std::optional<HomeContent> content = catalogue.homeContent())
         m_aiTools = content->ai_tools;
 }
 
@@ -33,9 +33,13 @@ void AIToolsViewModel::setRouter(std::unique_ptr<AIToolsRouter> router)
 
 void AIToolsViewModel::applyTool(QImage image, AITool tool)
 {
-    QPointer<PlatformViewController> root = m_router ? m_router->root() : nullptr;
-    if (!GenerationSession::openExpansion(image, tool, root) && m_session)
-        m_session->generateTool(std::move(image), std::move(tool), root);
+    // The expansion generates once a ratio is chosen.
+    if (tool.isExpansion()) {
+        if (m_router)
+            m_router->showExpansion(std::move(image), std::move(tool));
+    } else if (m_session) {
+        m_session->generateTool(std::move(image), std::move(tool), m_router ? m_router->root() : nullptr);
+    }
 }
 
 void AIToolsViewModel::imagePickerControllerDidFinishPickingMedia(

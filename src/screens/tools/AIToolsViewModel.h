@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CatalogueReader;
 class GenerationSession;
 
 // The model of a tools list: applies a catalogue tool to a photo, by opening the expansion
@@ -24,7 +25,8 @@ class AIToolsViewModel : public QObject, public ImagePickerControllerDelegate
     Q_PROPERTY(int toolCount READ toolCount NOTIFY aiToolsChanged)
 
 public:
-    explicit AIToolsViewModel(GenerationSession* session, QObject* parent = nullptr);
+    // The tools are those of `catalogue` at creation.
+    AIToolsViewModel(GenerationSession* session, CatalogueReader& catalogue, QObject* parent = nullptr);
     ~AIToolsViewModel() override;
 
     // Longer side of a picked photo, in points, before a tool gets it.

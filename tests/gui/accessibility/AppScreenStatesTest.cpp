@@ -13,11 +13,11 @@
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/titleinput/TitleInputRouter.h"
 #include "screens/titleinput/TitleInputViewModel.h"
-#include "services/API.h"
 #include "services/CatalogueStore.h"
 #include "services/Storage.h"
 #include "support/HeldGeneration.h"
 #include "support/HistoryFolder.h"
+#include "support/HistoryScreenServices.h"
 #include "support/QmlHarness.h"
 #include "support/TaskRunner.h"
 #include "ui/RootViewModel.h"
@@ -101,14 +101,14 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     EXPECT_TRUE(readable()) << "the expansion";
 
     HistoryFolder::clear();
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), historyScreenServices());
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
     navigation->popViewController(false);
 
     HistoryFolder::add(HistoryFolder::picture(Qt::red), 20);
     HistoryFolder::add(QImage(), 10);
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), historyScreenServices());
     ASSERT_TRUE(waitForTransitions());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QmlHarness::findObject(QStringLiteral("deleteButton"), quickWindow->contentItem()) != nullptr; }));
@@ -131,7 +131,7 @@ TEST_F(AppScreenStates, TheMainFrameOnEveryTabUnderTheProcessingScreenAndAToast)
 {
     // The home page with the sections the stand-in backend serves.
     CatalogueStore::setShared(std::make_shared<CatalogueStore>());
-    runTask(API::fetchHomeContent());
+    runTask(CatalogueStore::shared()->refresh());
     launch(true);
     RootViewModel* frame = delegate->viewModel();
     ASSERT_NE(frame, nullptr);

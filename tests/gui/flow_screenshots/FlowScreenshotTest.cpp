@@ -6,12 +6,14 @@
 #include "platform/EventAnalyticsClient.h"
 #include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
+#include "platform/PhotoAlbum.h"
 #include "platform/PlatformLook.h"
 #include "platform/UserDefaults.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/AnalyticsService.h"
 #include "services/Cache.h"
+#include "services/PopupPresenter.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
@@ -117,7 +119,8 @@ TEST_F(FlowScreenshots, PreviewWithBlendingAndWatermarkBoxes)
     const QImage result = samplePhoto(900, 1200).rgbSwapped();
     ImagePreviewViewModel model(result, samplePhoto(900, 1200),
         AITool { QStringLiteral("flashlight"), QStringLiteral("Flashlight"), QString(), true },
-        { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() });
+        { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared(), PhotoAlbum::shared(),
+            std::make_shared<PopupToastPresenter>() });
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Preview

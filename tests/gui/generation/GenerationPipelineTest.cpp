@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include "QuendraQmlPlugins.h"
+#include "support/doubles/FakeCatalogue.h"
 #include "support/doubles/InMemoryKeychain.h"
 #include "support/doubles/PopupRecorder.h"
 
@@ -177,7 +178,8 @@ protected:
             return [screen] { screen->generate(); };
         }
         case Entry::homeTool: {
-            home = std::make_unique<HomeViewModel>(&rootViewModel, &session, PushService::shared());
+            home = std::make_unique<HomeViewModel>(
+                &rootViewModel, &session, std::make_shared<FakeCatalogue>(), *PushService::shared());
             home->setRouter(std::make_unique<HomeRouter>(root));
             return [this, flashlight] { home->generateWithTool(photo, flashlight); };
         }

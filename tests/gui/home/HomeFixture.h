@@ -10,14 +10,13 @@
 #include "platform/Haptics.h"
 #include "platform/UserDefaults.h"
 #include "screens/home/HomeViewModel.h"
-#include "services/API.h"
 #include "services/PopupPresenter.h"
-#include "services/PushService.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"
+#include "support/doubles/RecordingNotificationPermission.h"
 #include "ui/RootViewModel.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +53,16 @@ protected:
     void launch(const nlohmann::json& content, bool fetched = true)
     {
         backend().setCatalogue(content);
-        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
+        catalogueStore = std::make_shared<CatalogueStore>();
         if (fetched)
-            runTask(API::fetchHomeContent());
+            runTask(catalogueStore->refresh());
     }
 
-    std::unique_ptr<HomeViewModel> makeModel()
+    // A home page reading `catalogue`, or the launch's store when none is given.
+    std::unique_ptr<HomeViewModel> makeModel(std::shared_ptr<CatalogueReader> catalogue = nullptr)
     {
-        auto made = std::make_unique<HomeViewModel>(&root, &session, PushService::shared());
+        auto made = std::make_unique<HomeViewModel>(
+            &root, &session, catalogue ? std::move(catalogue) : catalogueStore, notificationPermission);
         made->setRouter(std::make_unique<HomeRouter>(nullptr));
         return made;
     }
@@ -79,6 +80,8 @@ protected:
     }
 
     WarningCollector warnings;
+    std::shared_ptr<CatalogueStore> catalogueStore = std::make_shared<CatalogueStore>();
+    RecordingNotificationPermission notificationPermission;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
     GenerationSession session;

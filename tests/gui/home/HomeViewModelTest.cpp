@@ -4,6 +4,7 @@
 
 #include "services/CatalogueStore.h"
 #include "services/DataBase.h"
+#include "support/doubles/FakeCatalogue.h"
 
 namespace
 {
@@ -76,10 +77,20 @@ TEST_F(HomeModel, StartsFromTheCataloguesAndTheStoredConsent)
     EXPECT_FALSE(session.isConsentPresented());
 }
 
+TEST_F(HomeModel, AsksForTheNotificationPermissionOnceWhenMade)
+{
+    launch(styleCatalogue());
+    const auto model = makeModel();
+    EXPECT_EQ(notificationPermission.requests, 1);
+    model->refresh();
+    ASSERT_TRUE(QmlHarness::waitFor([&] { return !model->isRefreshing(); }));
+    EXPECT_EQ(notificationPermission.requests, 1) << "a refresh asks no more";
+}
+
 TEST_F(HomeModel, WithoutACatalogueAnywhereShowsTheDefaultSlideOnly)
 {
     backend().setCatalogue(nullptr);
-    CatalogueStore::setShared(std::make_shared<CatalogueStore>(QStringLiteral(":/no-such-catalogue.json")));
+    catalogueStore = std::make_shared<CatalogueStore>(QStringLiteral(":/no-such-catalogue.json"));
     const auto model = makeModel();
     EXPECT_TRUE(model->aiTools().empty());
     EXPECT_TRUE(model->styles().empty());
@@ -123,10 +134,12 @@ TEST_F(HomeModel, StylesShownUnderPopularAreFiledUnderTheirOtherSection)
 TEST_F(HomeModel, WithoutACachedCatalogueTheTappedSectionIsKept)
 {
     launch(styleCatalogue());
-    const auto model = makeModel();
+    const auto catalogue = std::make_shared<FakeCatalogue>();
+    catalogue->content = catalogueStore->homeContent();
+    catalogue->fetchedSections = catalogueStore->sections();
+    const auto model = makeModel(catalogue);
     const StyleSection popular = sectionNamed(*model, QStringLiteral("popular"));
-    CatalogueStore::setShared(std::make_shared<CatalogueStore>(QStringLiteral(":/no-such-catalogue.json")));
-    defaults->setObject(QVariant(), QStringLiteral("homeContent"));
+    catalogue->content.reset();
     model->selectStyle(styleNamed(popular, QStringLiteral("shared")), popular);
     ASSERT_EQ(requests.opened.size(), 1u);
     EXPECT_EQ(requests.opened.front().payload->section.id, QStringLiteral("popular"));
@@ -195,7 +208,7 @@ TEST_F(HomeModel, SliderEntriesOpenTheirStyleOrTheTryOnPage)
 TEST_F(HomeModel, AfterAFailedFetchSlidesComeFromTheStoredCatalogueAndOpenNothing)
 {
     launch(styleCatalogue());
-    CatalogueStore::setShared(std::make_shared<CatalogueStore>()); // the next launch, whose fetch fails
+    catalogueStore = std::make_shared<CatalogueStore>(); // the next launch, whose fetch fails
     const auto model = makeModel();
     EXPECT_TRUE(model->styles().empty());
     ASSERT_EQ(model->slides().size(), 4u);

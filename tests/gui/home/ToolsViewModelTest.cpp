@@ -31,7 +31,7 @@ protected:
         HomeFixture::SetUp();
         launch(catalogue(nlohmann::json::array(), nlohmann::json::array(),
             { { { "id", "cartoon" }, { "title", "Cartoon" }, { "image", "" }, { "blending", false } } }));
-        model = std::make_unique<AIToolsViewModel>(&session);
+        model = std::make_unique<AIToolsViewModel>(&session, *catalogueStore);
         model->setRouter(std::make_unique<AIToolsRouter>(nullptr));
     }
 

@@ -24,7 +24,8 @@ namespace
 
 ImagePreviewServices previewServices()
 {
-    return { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared() };
+    return { RemoteService::shared(), AnalyticsService::shared(), Haptics::shared(), PhotoAlbum::shared(),
+        std::make_shared<PopupToastPresenter>() };
 }
 
 AITool tool(const char* id, bool blending)
@@ -153,8 +154,9 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
             Storage::shared()->storeValue(*entry.stored, StorageKey::rateRequestCount);
         StoreReview::shared()->recorded().clear();
         ImagePreviewViewModel model(filled(4, 4, Qt::red), std::nullopt, std::optional<Style>(), previewServices());
-        model.setRouter(std::make_unique<ImagePreviewRouter>(
-            nullptr, ImagePreviewRouterServices { Application::shared(), Storage::shared(), StoreReview::shared() }));
+        model.setRouter(std::make_unique<ImagePreviewRouter>(nullptr,
+            ImagePreviewRouterServices { Application::shared(), Storage::shared(), StoreReview::shared(),
+                std::make_shared<PopupToastPresenter>() }));
         QTest::qWait(ImagePreviewViewModel::afterOpenDelayMs / 2);
         EXPECT_TRUE(StoreReview::shared()->recorded().calls().isEmpty()) << "not before 0.3 s";
         ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -8,7 +8,6 @@
 #include "platform/UserDefaults.h"
 #include "screens/expandimage/ExpandImageViewModel.h"
 #include "screens/home/HomeViewModel.h"
-#include "services/API.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
@@ -32,12 +31,12 @@ protected:
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
         Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
-        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
-        runTask(API::fetchHomeContent());
-        ASSERT_FALSE(API::sections().empty());
+        runTask(catalogue->refresh());
+        ASSERT_FALSE(catalogue->sections().empty());
     }
 
     QmlHarness harness { false };
+    const std::shared_ptr<CatalogueStore> catalogue = std::make_shared<CatalogueStore>();
 };
 
 // Every picture shown has loaded (or failed).
@@ -58,7 +57,7 @@ bool picturesSettled(QQuickItem* root)
 TEST_F(HomeScreenshots, HomePageTopAndCarousels)
 {
     RootViewModel root(Tab::home);
-    HomeViewModel model(&root, nullptr, PushService::shared());
+    HomeViewModel model(&root, nullptr, catalogue, *PushService::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.Home
@@ -75,7 +74,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     EXPECT_EQ(harness.find(QStringLiteral("tryItButton"), view)->width(), 130);
     // Tool titles wrap inside their cells rather than being cut.
     int wrappedTitles = 0;
-    const auto content = API::homeContent();
+    const auto content = catalogue->homeContent();
     ASSERT_TRUE(content.has_value());
     for (const auto& tool : content->ai_tools) {
         auto* cell = harness.find(QStringLiteral("tool.") + tool.id, view);
@@ -88,7 +87,7 @@ TEST_F(HomeScreenshots, HomePageTopAndCarousels)
     EXPECT_GT(wrappedTitles, 0) << "a long title such as \"Remove Background\" takes two lines";
 
     auto* scroll = harness.find(QStringLiteral("scroll"), view);
-    auto* carousel = harness.find(QStringLiteral("section.") + API::sections().front().id, view);
+    auto* carousel = harness.find(QStringLiteral("section.") + catalogue->sections().front().id, view);
     scroll->setProperty("contentY", carousel->y() - 60);
     ASSERT_TRUE(QmlHarness::waitFor([&] { return picturesSettled(view); }, 10000));
     QmlHarness::wait(800);
@@ -100,7 +99,7 @@ TEST_F(HomeScreenshots, ExpansionGrid)
 {
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
-    ExpandImageViewModel model(photo, API::homeContent()->ai_tools.front(), nullptr);
+    ExpandImageViewModel model(photo, catalogue->homeContent()->ai_tools.front(), nullptr);
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.ExpandImage

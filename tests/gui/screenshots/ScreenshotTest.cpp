@@ -1,5 +1,6 @@
 #include "support/AccessibleTree.h"
 #include "support/HistoryFolder.h"
+#include "support/HistoryScreenServices.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -243,7 +244,7 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
     QList<HistoryObject> objects;
     for (int index = 0; index < 5; ++index)
         objects.append(HistoryFolder::add(resultPicture(index * 70), index));
-    HistoryViewModel model(Storage::shared(), Haptics::shared());
+    HistoryViewModel model(historyScreenServices());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.History

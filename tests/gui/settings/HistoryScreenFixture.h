@@ -4,6 +4,7 @@
 #include "platform/Haptics.h"
 #include "services/Storage.h"
 #include "support/HistoryFolder.h"
+#include "support/HistoryScreenServices.h"
 
 #include "screens/history/HistoryRouter.h"
 #include "screens/history/HistoryViewModel.h"
@@ -22,7 +23,7 @@ protected:
     // Opens the history from the root screen, as the settings page does.
     HistoryViewModel* open()
     {
-        pushHistory(Router(root), Storage::shared(), Haptics::shared());
+        pushHistory(Router(root), historyScreenServices());
         EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         screen = topScreen();
         EXPECT_NE(screen, root);

@@ -2,7 +2,6 @@
 #include "support/StandinBackend.h"
 
 #include "platform/UserDefaults.h"
-#include "services/API.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/InMemoryUserDefaults.h"
@@ -55,12 +54,12 @@ protected:
     {
         StandinBackend::shared().reset();
         Storage::setShared(std::make_shared<Storage>(userDefaults));
-        CatalogueStore::setShared(std::make_shared<CatalogueStore>());
+        catalogue = std::make_shared<CatalogueStore>();
     }
 
     void launchAgain(const QString& catalogueFile = QStringLiteral(":/default_styles.json"))
     {
-        CatalogueStore::setShared(std::make_shared<CatalogueStore>(catalogueFile));
+        catalogue = std::make_shared<CatalogueStore>(catalogueFile);
     }
 
     std::optional<HomeContent> stored() const
@@ -70,18 +69,19 @@ protected:
 
     std::shared_ptr<InMemoryUserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
     StandinBackend& backend = StandinBackend::shared();
+    std::shared_ptr<CatalogueStore> catalogue;
 };
 
 } // namespace
 
 TEST_F(CatalogueTest, SuccessfulFetchFillsBothCachesAndStoresTheDocument)
 {
-    runTask(API::fetchHomeContent());
+    runTask(catalogue->refresh());
 
-    const auto content = API::homeContent();
+    const auto content = catalogue->homeContent();
     ASSERT_TRUE(content);
     EXPECT_FALSE(content->styles.empty());
-    EXPECT_EQ(API::sections().size(), content->styles.size());
+    EXPECT_EQ(catalogue->sections().size(), content->styles.size());
     // The stand-in points every picture at itself.
     EXPECT_TRUE(content->styles.front().styles.front().image.startsWith(backend.url(QStringLiteral("/images/"))));
     EXPECT_EQ(json(stored()), json(content));
@@ -89,27 +89,27 @@ TEST_F(CatalogueTest, SuccessfulFetchFillsBothCachesAndStoresTheDocument)
 
 TEST_F(CatalogueTest, NullAnswerChangesNothing)
 {
-    runTask(API::fetchHomeContent());
-    const auto before = json(API::homeContent());
-    const auto sections = API::sections().size();
+    runTask(catalogue->refresh());
+    const auto before = json(catalogue->homeContent());
+    const auto sections = catalogue->sections().size();
     const auto writes = userDefaults->synchronizeCount();
 
     backend.answerNextWith("null");
-    runTask(API::fetchHomeContent());
+    runTask(catalogue->refresh());
 
-    EXPECT_EQ(json(API::homeContent()), before);
-    EXPECT_EQ(API::sections().size(), sections);
+    EXPECT_EQ(json(catalogue->homeContent()), before);
+    EXPECT_EQ(catalogue->sections().size(), sections);
     EXPECT_EQ(userDefaults->synchronizeCount(), writes);
 }
 
 TEST_F(CatalogueTest, FirstLaunchOfflineFallsBackToTheCatalogueFile)
 {
     backend.answerAllWith("drop");
-    runTask(API::fetchHomeContent());
+    runTask(catalogue->refresh());
 
     // Its pictures too come from the backend, never from another host.
-    EXPECT_EQ(json(API::homeContent()), catalogueFileOnBackend());
-    EXPECT_TRUE(API::sections().empty());
+    EXPECT_EQ(json(catalogue->homeContent()), catalogueFileOnBackend());
+    EXPECT_TRUE(catalogue->sections().empty());
     EXPECT_FALSE(stored());
 }
 
@@ -125,18 +125,18 @@ TEST_F(CatalogueTest, SecondLaunchOfflineUsesTheStoredCopyNotTheFile)
     launchAgain(otherFile);
 
     backend.answerAllWith("html");
-    runTask(API::fetchHomeContent());
+    runTask(catalogue->refresh());
 
-    ASSERT_TRUE(API::homeContent());
-    EXPECT_EQ(API::homeContent()->styles.front().id, QStringLiteral("stored"));
-    EXPECT_TRUE(API::sections().empty());
+    ASSERT_TRUE(catalogue->homeContent());
+    EXPECT_EQ(catalogue->homeContent()->styles.front().id, QStringLiteral("stored"));
+    EXPECT_TRUE(catalogue->sections().empty());
 }
 
 TEST_F(CatalogueTest, MissingCatalogueFileWithNothingStoredLeavesNoCatalogue)
 {
     launchAgain(QStringLiteral(":/no/such/file.json"));
     testing::internal::CaptureStdout();
-    API::loadDefaultStyles();
+    catalogue->loadDefaultStyles();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to laod default styles config\n");
-    EXPECT_FALSE(API::homeContent());
+    EXPECT_FALSE(catalogue->homeContent());
 }

@@ -14,7 +14,6 @@
 #include "screens/onboarding/OnboardingViewModel.h"
 #include "screens/settings/SettingsViewModel.h"
 #include "screens/tools/AIToolsViewModel.h"
-#include "services/API.h"
 #include "services/CatalogueStore.h"
 #include "services/PushService.h"
 #include "services/Storage.h"
@@ -390,8 +389,8 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController() != nullptr; }, 20000));
     // The catalogue wait, then the configuration's own 5-second limit.
     EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(AppDelegate::catalogueWait).count() + 5000 + 2500);
-    EXPECT_TRUE(API::homeContent()) << "the packaged catalogue stands in";
-    EXPECT_TRUE(API::sections().empty());
+    EXPECT_TRUE(CatalogueStore::shared()->homeContent()) << "the packaged catalogue stands in";
+    EXPECT_TRUE(CatalogueStore::shared()->sections().empty());
 
     // Onboarding's end shows the main frame; the catalogue that comes later reaches its home page.
     auto* onboarding = qobject_cast<HostingController*>(window->rootViewController());
@@ -403,7 +402,7 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     // Let go of the catalogue request only once it has come in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend->holdsCatalogueRequest(); }, 10000));
     backend->release();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !API::sections().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CatalogueStore::shared()->sections().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !pageAs<HomeViewModel>(delegate.viewModel()->homeViewModel)->styles().empty(); }, 10000));
 }

@@ -1,7 +1,5 @@
 #include "platform/PhotoAlbum.h"
 #include "services/Cache.h"
-#include "services/ImageSaveService.h"
-#include "support/doubles/RecordingPhotoAlbum.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +17,14 @@ struct Outcome {
     std::optional<QString> error;
 };
 
-// Saves through a service whose completion counts its calls, and lets the album finish.
-Outcome saveToAlbum(const QImage& image)
+// Saves with a completion that counts its calls, and lets the album finish.
+Outcome saveToAlbum(PhotoAlbum& album, const QImage& image)
 {
     Outcome outcome;
-    auto service = std::make_shared<ImageSaveService>();
-    service->completion = [&outcome](std::optional<QString> error) {
+    album.writeImage(image, [&outcome](std::optional<QString> error) {
         ++outcome.calls;
         outcome.error = std::move(error);
-    };
-    ImageSaveService::writeToPhotoAlbum(image, std::move(service));
+    });
     EXPECT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 5000));
     QTest::qWait(50); // a second call would arrive by now
     return outcome;
@@ -37,19 +33,17 @@ Outcome saveToAlbum(const QImage& image)
 class PhotoAlbumTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { PhotoAlbum::setShared(nullptr); }
-
     QTemporaryDir folder;
 };
 
 TEST_F(PhotoAlbumTest, SavedImageLandsInTheAlbumFolderAndCompletesOnceWithoutError)
 {
     const auto albumFolder = folder.filePath(QStringLiteral("Pictures/Quendra"));
-    PhotoAlbum::setShared(std::make_shared<PicturesFolderPhotoAlbum>(albumFolder));
+    PicturesFolderPhotoAlbum album(albumFolder);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
 
-    const auto outcome = saveToAlbum(image);
+    const auto outcome = saveToAlbum(album, image);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.error, std::nullopt);
     const auto files = QDir(albumFolder).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
@@ -60,26 +54,16 @@ TEST_F(PhotoAlbumTest, SavedImageLandsInTheAlbumFolderAndCompletesOnceWithoutErr
 TEST_F(PhotoAlbumTest, FailedSaveCompletesOnceWithTheError)
 {
     QFile(folder.filePath(QStringLiteral("Pictures"))).open(QIODevice::WriteOnly);
-    PhotoAlbum::setShared(
-        std::make_shared<PicturesFolderPhotoAlbum>(folder.filePath(QStringLiteral("Pictures/Quendra"))));
+    PicturesFolderPhotoAlbum album(folder.filePath(QStringLiteral("Pictures/Quendra")));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
 
     for (const auto& unsaved : { image, QImage() }) {
-        const auto outcome = saveToAlbum(unsaved);
+        const auto outcome = saveToAlbum(album, unsaved);
         EXPECT_EQ(outcome.calls, 1);
         ASSERT_TRUE(outcome.error.has_value());
         EXPECT_FALSE(outcome.error->isEmpty());
     }
-}
-
-TEST_F(PhotoAlbumTest, ServiceWithoutCompletionIgnoresTheOutcome)
-{
-    const auto album = std::make_shared<RecordingPhotoAlbum>();
-    album->failWith(QStringLiteral("Denied"));
-    PhotoAlbum::setShared(album);
-    ImageSaveService::writeToPhotoAlbum(QImage(2, 2, QImage::Format_RGB32), std::make_shared<ImageSaveService>());
-    EXPECT_EQ(album->images().size(), 1);
 }
 
 TEST(Cache, GivesTheStoredImageForItsUrlOnly)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Haptics.h"
+#include "platform/PhotoAlbum.h"
+#include "screens/history/HistoryRouter.h"
+#include "services/HistoryStore.h"
+#include "services/PopupPresenter.h"
+#include "services/Storage.h"
+
+#include <memory>
+
+// The history screen's services as the application gives them: the history database, the shared
+// settings store, haptics and photo album, and toasts.
+inline HistoryServices historyScreenServices()
+{
+    return { std::make_shared<DatabaseHistoryStore>(), Storage::shared(), Haptics::shared(), PhotoAlbum::shared(),
+        std::make_shared<PopupToastPresenter>() };
+}
