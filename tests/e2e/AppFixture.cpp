@@ -14,9 +14,11 @@
 #include "platform/Window.h"
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "services/AnalyticsService.h"
+#include "services/CatalogueStore.h"
 #include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
+#include "support/TaskRunner.h"
 #include "support/doubles/InMemoryKeychain.h"
 
 #include <QQuickItem>
@@ -56,6 +58,17 @@ QQuickItem* findShown(QQuickItem* root, const QString& name)
     return root->objectName() == name && isShown(root) ? root : nullptr;
 }
 
+// The catalogue a returning user's last launch fetched and stored, fetched once.
+const HomeContent& lastLaunchCatalogue()
+{
+    static const HomeContent content = [] {
+        CatalogueStore fetching;
+        runTask(fetching.refresh());
+        return fetching.homeContent().value_or(HomeContent {});
+    }();
+    return content;
+}
+
 QString albumFolder()
 {
     return static_cast<PicturesFolderPhotoAlbum&>(*PhotoAlbum::shared()).folder();
@@ -84,12 +97,15 @@ void AppFixture::SetUpTestSuite()
 
 void AppFixture::SetUp()
 {
-    backend.reset();
     // A fresh installation's settings for every test.
     m_settings = std::make_unique<QTemporaryDir>();
     Storage::setShared(std::make_shared<Storage>(
         std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini")))));
     Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
+    // A returning user: the last launch stored the catalogue, and this one starts a new store.
+    Storage::shared()->storeValue(lastLaunchCatalogue(), StorageKey::homeContent);
+    CatalogueStore::setShared(std::make_shared<CatalogueStore>());
+    backend.reset(); // after the first test's fetch of that catalogue
     // And a fresh secure store: the generation count and the review banner start anew.
     KeychainStorage::setShared(std::make_shared<KeychainStorage>(secureStore()));
     m_eventsBefore = recordedEvents->loggedEvents().size();
