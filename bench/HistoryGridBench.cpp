@@ -16,7 +16,6 @@
 #include "platform/Haptics.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
 #include "ui/Fonts.h"
@@ -57,6 +56,8 @@ constexpr int distinctPictures = 8;
 constexpr double scrollStepPoints = 80;
 
 const QUrl historyView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/History/HistoryView.qml") };
+// The history the screen shows, in the benchmark's own data folder; set once main has made it.
+const DataBase* shownHistory = nullptr;
 
 QImage twelveMegapixelPhoto(int seed)
 {
@@ -72,22 +73,23 @@ QImage twelveMegapixelPhoto(int seed)
     return image;
 }
 
-QString fillHistory()
+QString fillHistory(const DataBase& history)
 {
-    QDir().mkpath(documentsFolder());
+    const QString documents = history.folder().documents();
+    QDir().mkpath(documents);
     QStringList pictures;
     for (int index = 0; index < distinctPictures; ++index) {
-        pictures.append(documentsFolder() + QStringLiteral("/picture-%1.jpg").arg(index));
+        pictures.append(documents + QStringLiteral("/picture-%1.jpg").arg(index));
         twelveMegapixelPhoto(index).save(pictures.last(), "JPEG", 80);
     }
-    const auto database = DataBase::open();
+    const auto database = history.open();
     DataBase::update(
         [&] {
             for (int index = 0; index < resultCount; ++index) {
                 auto object = HistoryObject::make();
                 object.fileName = object.id.toUpper();
                 object.date = object.date.addSecs(-index);
-                const QString target = *resultFilePath(object.fileName);
+                const QString target = *history.folder().resultFilePath(object.fileName);
                 const QString source = pictures.at(index % distinctPictures);
                 if (::link(qPrintable(source), qPrintable(target)) != 0)
                     QFile::copy(source, target);
@@ -295,7 +297,7 @@ void waitFrames(int frames)
 
 void openScreen()
 {
-    screen->model = new HistoryViewModel(Storage::shared(), Haptics::shared());
+    screen->model = new HistoryViewModel(*shownHistory, Storage::shared(), Haptics::shared());
     QQmlComponent component(&screen->engine, historyView);
     auto* object = component.createWithInitialProperties(
         { { QStringLiteral("viewModel"), QVariant::fromValue(screen->model) } });
@@ -433,10 +435,11 @@ int main(int argc, char* argv[])
         return 1;
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    installServices();
     QTemporaryDir folder;
-    setApplicationDataFolder(folder.path());
-    samplePicture = fillHistory();
+    const DataBase history(DataFolder(folder.path()));
+    installServices(history);
+    shownHistory = &history;
+    samplePicture = fillHistory(history);
 
     Screen shown;
     screen = &shown;

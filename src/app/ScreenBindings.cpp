@@ -15,7 +15,7 @@
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 
-void bindScreenRequests(GenerationSession* session)
+void bindScreenRequests(GenerationSession* session, const DataBase& history)
 {
     ScreenRequests::bind({
         .preview =
@@ -36,7 +36,7 @@ void bindScreenRequests(GenerationSession* session)
                     pushImagePicker(from, std::move(payload), session, { AnalyticsService::shared(), Haptics::shared() });
                 } },
         },
-        .history = [](const Router& from) { pushHistory(from, Storage::shared(), Haptics::shared()); },
+        .history = [history](const Router& from) { pushHistory(from, history, Storage::shared(), Haptics::shared()); },
         .expansion = [session](const Router& from, QImage image,
                          AITool tool) { pushExpandImage(from, std::move(image), std::move(tool), session); },
     });

@@ -17,9 +17,10 @@ HistoryRouter::HistoryRouter(PlatformViewController* root)
 {
 }
 
-void pushHistory(const Router& from, std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics)
+void pushHistory(
+    const Router& from, DataBase history, std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics)
 {
-    auto* viewModel = new HistoryViewModel(std::move(storage), std::move(haptics));
+    auto* viewModel = new HistoryViewModel(std::move(history), std::move(storage), std::move(haptics));
     from.push(historyViewUrl, viewModel, [viewModel](HostingController* controller) {
         viewModel->setRouter(std::make_unique<HistoryRouter>(controller));
     });

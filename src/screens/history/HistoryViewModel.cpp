@@ -3,7 +3,6 @@
 #include "platform/DetachedTask.h"
 #include "platform/Haptics.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
 #include "services/PopupPresenter.h"
 #include "services/Storage.h"
@@ -16,16 +15,16 @@
 namespace
 {
 
-QImage readResult(const QString& fileName)
+QImage readResult(const DataFolder& dataFolder, const QString& fileName)
 {
-    return QImage::fromData(readResultFile(fileName));
+    return QImage::fromData(dataFolder.readResultFile(fileName));
 }
 
 // False also while another program holds the history locked.
-bool deleteRecord(const QString& id)
+bool deleteRecord(const DataBase& history, const QString& id)
 {
     try {
-        const auto database = DataBase::open();
+        const auto database = history.open();
         bool deleted = true;
         DataBase::update([&] { database->remove(id); }, [&](const auto&) { deleted = false; }, *database);
         return deleted;
@@ -35,10 +34,10 @@ bool deleteRecord(const QString& id)
 }
 
 // Absent while another program holds the history locked.
-std::optional<QList<HistoryObject>> historyUnlessLocked()
+std::optional<QList<HistoryObject>> historyUnlessLocked(const DataBase& history)
 {
     try {
-        return allHistory();
+        return history.allHistory();
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -61,15 +60,17 @@ void showAlbumOutcome(const std::optional<QString>& error)
 
 } // namespace
 
-HistoryViewModel::HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent)
+HistoryViewModel::HistoryViewModel(
+    DataBase history, std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent)
     : QObject(parent)
+    , m_history(std::move(history))
     , m_storage(std::move(storage))
     , m_haptics(std::move(haptics))
     , m_items(new HistoryItems({}, this))
-    , m_pictures(new HistoryPictures(HistoryPictures::defaultCacheBytes, this))
+    , m_pictures(new HistoryPictures(m_history.folder(), HistoryPictures::defaultCacheBytes, this))
 {
     // The first read waits for a lock a moment at most; the screen opens at once either way.
-    if (const auto history = historyUnlessLocked()) {
+    if (const auto history = historyUnlessLocked(m_history)) {
         m_items->reset(*history);
     } else {
         m_historyLocked = true;
@@ -97,7 +98,7 @@ QCoro::Task<> HistoryViewModel::readOnceUnlocked()
         if (!self)
             co_return;
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-        QFuture<std::optional<QList<HistoryObject>>> reading = QtConcurrent::run(historyUnlessLocked);
+        QFuture<std::optional<QList<HistoryObject>>> reading = QtConcurrent::run(historyUnlessLocked, m_history);
         const auto history = co_await reading;
         if (!self)
             co_return;
@@ -123,7 +124,7 @@ void HistoryViewModel::deleteItem(const HistoryObject& object)
 {
     // The record goes first: a file left without one is never listed, and the next start
     // removes it; a record left without its file would come back as an empty cell.
-    if (!deleteRecord(object.id)) {
+    if (!deleteRecord(m_history, object.id)) {
         PopupPresenter::show(deleteFailedText, std::nullopt, failureToastSeconds);
         return;
     }
@@ -141,7 +142,7 @@ QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
 {
     m_haptics->impactOccurred(Haptics::Impact::medium);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
+    QFuture<QImage> reading = QtConcurrent::run(readResult, m_history.folder(), object.fileName);
     const QImage image = co_await reading;
     // Only free functions from here on: the screen may have closed meanwhile.
     if (image.isNull()) {

@@ -3,6 +3,7 @@
 #include "HistoryItems.h"
 #include "HistoryPictures.h"
 #include "HistoryRouter.h"
+#include "services/DataBase.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -30,10 +31,11 @@ public:
     static inline const QString saveFailedText = QStringLiteral("Failed to save image. Try to generate a new one.");
     static inline const QString deleteFailedText = QStringLiteral("The image could not be deleted. Try again later.");
 
-    // Reads the whole history; a database that cannot be opened ends the process, a locked one
-    // is read again until it is free.
+    // Reads the whole of `history`; a database that cannot be opened ends the process, a locked
+    // one is read again until it is free.
     // `storage` removes a deleted result's file; `haptics` answers the taps.
-    HistoryViewModel(std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics, QObject* parent = nullptr);
+    HistoryViewModel(DataBase history, std::shared_ptr<Storage> storage, std::shared_ptr<Haptics> haptics,
+        QObject* parent = nullptr);
     ~HistoryViewModel() override;
 
     HistoryItems* items() const { return m_items; }
@@ -66,6 +68,7 @@ signals:
 private:
     QCoro::Task<> readOnceUnlocked();
 
+    const DataBase m_history;
     std::shared_ptr<Storage> m_storage;
     std::shared_ptr<Haptics> m_haptics;
     HistoryItems* m_items;

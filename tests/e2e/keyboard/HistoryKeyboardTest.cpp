@@ -46,7 +46,7 @@ protected:
     // window's bottom edge. Returns how many results it reached.
     qsizetype tabThroughCells(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        const qsizetype results = allHistory().size();
+        const qsizetype results = HistoryFolder::history().allHistory().size();
         QSet<QString> reached;
         for (int press = 0; press < 4 * results + 4; ++press) {
             this->press(key, modifiers);
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(HistoryKeyboard, TabAndBacktabShowTheFocusedResultWholeBetweenTheBarAndTheBottom)
 {
-    const qsizetype results = allHistory().size();
+    const qsizetype results = HistoryFolder::history().allHistory().size();
     ASSERT_GE(results, resultCount);
     EXPECT_EQ(tabThroughCells(Qt::Key_Tab, Qt::NoModifier), results) << "down from the top";
 

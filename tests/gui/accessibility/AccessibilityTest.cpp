@@ -1,5 +1,6 @@
 #include "support/AccessibleTree.h"
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -127,7 +128,7 @@ TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
 TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
 {
     RootViewModel model(Tab::home);
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     HeldGeneration generation(session);
     // The main frame under the window's processing screen, as the application lays them.
     auto* view = harness.load(R"(

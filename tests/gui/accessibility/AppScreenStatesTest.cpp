@@ -50,7 +50,7 @@ protected:
     void launch(bool onboardingViewed)
     {
         Storage::shared()->storeValue(onboardingViewed, StorageKey::isOnboardingViewed);
-        delegate = std::make_unique<AppDelegate>(window.get());
+        delegate = std::make_unique<AppDelegate>(window.get(), HistoryFolder::history());
         delegate->setRoot(false);
     }
 
@@ -101,14 +101,14 @@ TEST_F(AppScreenStates, TheExpansionAndTheHistoryEmptyAndFilled)
     EXPECT_TRUE(readable()) << "the expansion";
 
     HistoryFolder::clear();
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), HistoryFolder::history(), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     EXPECT_TRUE(readable()) << "an empty history";
     navigation->popViewController(false);
 
     HistoryFolder::add(HistoryFolder::picture(Qt::red), 20);
     HistoryFolder::add(QImage(), 10);
-    pushHistory(Router(root), Storage::shared(), Haptics::shared());
+    pushHistory(Router(root), HistoryFolder::history(), Storage::shared(), Haptics::shared());
     ASSERT_TRUE(waitForTransitions());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QmlHarness::findObject(QStringLiteral("deleteButton"), quickWindow->contentItem()) != nullptr; }));

@@ -2,6 +2,7 @@
 
 #include "HomeBackend.h"
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/RecordedScreenRequests.h"
@@ -37,7 +38,7 @@ protected:
 
     void SetUp() override
     {
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
         RemoteService::setShared(remoteConfig);
         PopupPresenter::dismiss();
         clearShownPopups();
@@ -81,7 +82,7 @@ protected:
     WarningCollector warnings;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     RootViewModel root { Tab::home };
     RecordedScreenRequests requests;
 };

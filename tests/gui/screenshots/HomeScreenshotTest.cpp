@@ -1,4 +1,5 @@
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/StandinBackend.h"
 #include "support/TaskRunner.h"
@@ -31,7 +32,8 @@ protected:
     {
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         CatalogueStore::setShared(std::make_shared<CatalogueStore>());
         runTask(API::fetchHomeContent());
         ASSERT_FALSE(API::sections().empty());

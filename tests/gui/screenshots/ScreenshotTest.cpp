@@ -16,7 +16,6 @@
 #include "screens/settings/SettingsViewModel.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
@@ -24,9 +23,7 @@
 #include "ui/Fonts.h"
 #include "ui/RootViewModel.h"
 
-#include <QDir>
 #include <QSGRendererInterface>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -202,9 +199,6 @@ protected:
         KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
         // Nothing leaves the test: every link is only recorded.
         URLHandler::setShared(std::make_shared<RecordingURLHandler>());
-        static QTemporaryDir dataFolder;
-        setApplicationDataFolder(dataFolder.path());
-        QDir().mkpath(documentsFolder());
     }
 };
 
@@ -243,7 +237,7 @@ TEST_F(SettingsScreenshots, HistoryGridFilledThenEmpty)
     QList<HistoryObject> objects;
     for (int index = 0; index < 5; ++index)
         objects.append(HistoryFolder::add(resultPicture(index * 70), index));
-    HistoryViewModel model(Storage::shared(), Haptics::shared());
+    HistoryViewModel model(HistoryFolder::history(), Storage::shared(), Haptics::shared());
     auto* view = harness.load(R"(
         import QtQuick
         import Quendra.Screens.History

@@ -22,7 +22,7 @@ protected:
     // Opens the history from the root screen, as the settings page does.
     HistoryViewModel* open()
     {
-        pushHistory(Router(root), Storage::shared(), Haptics::shared());
+        pushHistory(Router(root), HistoryFolder::history(), Storage::shared(), Haptics::shared());
         EXPECT_TRUE(waitForTransitions()) << "the push never settled";
         screen = topScreen();
         EXPECT_NE(screen, root);
@@ -40,7 +40,7 @@ protected:
         return list;
     }
 
-    static QStringList recordIds() { return ids(allHistory()); }
+    static QStringList recordIds() { return ids(HistoryFolder::history().allHistory()); }
 
     HostingController* screen = nullptr;
 };

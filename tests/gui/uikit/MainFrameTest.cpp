@@ -1,4 +1,5 @@
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -116,7 +117,7 @@ protected:
 
     WarningCollector warnings;
     RootViewModel model { Tab::home };
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     HeldGeneration generation { session };
     QmlHarness harness;
     QQuickItem* root = nullptr;

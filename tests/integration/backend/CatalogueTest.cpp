@@ -1,4 +1,5 @@
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/StandinBackend.h"
 
 #include "platform/UserDefaults.h"
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         StandinBackend::shared().reset();
-        Storage::setShared(std::make_shared<Storage>(userDefaults));
+        Storage::setShared(std::make_shared<Storage>(userDefaults, HistoryFolder::dataFolder()));
         CatalogueStore::setShared(std::make_shared<CatalogueStore>());
     }
 
