@@ -28,7 +28,6 @@
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
-#include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
 
@@ -413,9 +412,9 @@ int main(int argc, char* argv[])
     returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    installServices();
     QTemporaryDir data;
-    setApplicationDataFolder(data.path());
+    const DataBase history(DataFolder(data.path()));
+    installServices(history);
     QTemporaryDir pictures;
     const QString photo = pictures.filePath(QStringLiteral("photo.jpg"));
     if (!cameraPhoto().save(photo, "JPEG", 95))
@@ -438,14 +437,14 @@ int main(int argc, char* argv[])
     qputenv("QUENDRA_REMOTE_CONFIG_URL", base + "/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", base + "/analytics");
 
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), history.folder()));
     Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
     KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
 
     int status = 1;
     {
-        const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+        const std::unique_ptr<MainInterface> mainInterface = MainInterface::load(history);
         if (!mainInterface)
             return 1;
         mainInterface->delegate().didFinishLaunching();

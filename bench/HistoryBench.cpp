@@ -5,7 +5,6 @@
 #include "app/InstalledServices.h"
 #include "platform/LargeAllocations.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
 
 #include <QCoreApplication>
@@ -33,9 +32,12 @@ namespace
 
 constexpr int recordCount = 10'000;
 
+// The history in the benchmark's own data folder; set once main has made it.
+const DataBase* measured = nullptr;
+
 void fillHistory(int count)
 {
-    const auto database = DataBase::open();
+    const auto database = measured->open();
     DataBase::update(
         [&] {
             for (int index = 0; index < count; ++index) {
@@ -66,7 +68,7 @@ QImage twelveMegapixelResult()
 void AllHistoryOf10000Records(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto history = allHistory();
+        auto history = measured->allHistory();
         benchmark::DoNotOptimize(history);
         if (history.size() != recordCount)
             state.SkipWithError("unexpected record count");
@@ -79,7 +81,7 @@ void SaveToHistory12Megapixels(benchmark::State& state)
 {
     const auto image = twelveMegapixelResult();
     for (auto _ : state)
-        QCoro::waitFor(ImageSaveService::saveToHistory(image));
+        QCoro::waitFor(ImageSaveService::saveToHistory(image, *measured));
 }
 BENCHMARK(SaveToHistory12Megapixels)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -88,7 +90,7 @@ void SaveToHistory12MegapixelsCallerThread(benchmark::State& state)
 {
     const auto image = twelveMegapixelResult();
     for (auto _ : state) {
-        auto saving = ImageSaveService::saveToHistory(image);
+        auto saving = ImageSaveService::saveToHistory(image, *measured);
         state.PauseTiming();
         QCoro::waitFor(saving);
         state.ResumeTiming();
@@ -102,7 +104,7 @@ double medianMillisecondsOfAllHistory(int runs = 11)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(allHistory());
+        benchmark::DoNotOptimize(measured->allHistory());
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -113,7 +115,7 @@ std::optional<double> pythonMilliseconds()
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral(QUENDRA_HISTORY_LIST_SCRIPT), DataBase::makeConfiguration().filePath });
+        { QStringLiteral(QUENDRA_HISTORY_LIST_SCRIPT), measured->configuration().filePath });
     if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         std::fprintf(stderr, "%s", python.readAllStandardError().constData());
         return std::nullopt;
@@ -126,7 +128,7 @@ std::optional<double> pythonMilliseconds()
 
 void reportComparison()
 {
-    allHistory(); // the first call opens the connection, as the app's first history page does
+    measured->allHistory(); // the first call opens the connection, as the app's first history page does
     const double ours = medianMillisecondsOfAllHistory();
     const auto python = pythonMilliseconds();
     std::printf(
@@ -147,9 +149,10 @@ int main(int argc, char* argv[])
     returnLargeAllocationsToTheSystem();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication application(argc, argv);
-    installServices();
     QTemporaryDir folder;
-    setApplicationDataFolder(folder.path());
+    const DataBase history(DataFolder(folder.path()));
+    installServices(history);
+    measured = &history;
     fillHistory(recordCount);
 
     benchmark::Initialize(&argc, argv);

@@ -17,7 +17,6 @@
 #include "platform/PhotoAlbum.h"
 #include "screens/history/HistoryViewModel.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/HistoryStore.h"
 #include "services/PopupPresenter.h"
 #include "services/Storage.h"
@@ -60,6 +59,8 @@ constexpr int distinctPictures = 8;
 constexpr double scrollStepPoints = 80;
 
 const QUrl historyView { QStringLiteral("qrc:/qt/qml/Quendra/Screens/History/HistoryView.qml") };
+// The history the screen shows, in the benchmark's own data folder; set once main has made it.
+const DataBase* shownHistory = nullptr;
 
 QImage twelveMegapixelPhoto(int seed)
 {
@@ -75,22 +76,23 @@ QImage twelveMegapixelPhoto(int seed)
     return image;
 }
 
-QString fillHistory()
+QString fillHistory(const DataBase& history)
 {
-    QDir().mkpath(documentsFolder());
+    const QString documents = history.folder().documents();
+    QDir().mkpath(documents);
     QStringList pictures;
     for (int index = 0; index < distinctPictures; ++index) {
-        pictures.append(documentsFolder() + QStringLiteral("/picture-%1.jpg").arg(index));
+        pictures.append(documents + QStringLiteral("/picture-%1.jpg").arg(index));
         twelveMegapixelPhoto(index).save(pictures.last(), "JPEG", 80);
     }
-    const auto database = DataBase::open();
+    const auto database = history.open();
     DataBase::update(
         [&] {
             for (int index = 0; index < resultCount; ++index) {
                 auto object = HistoryObject::make();
                 object.fileName = object.id.toUpper();
                 object.date = object.date.addSecs(-index);
-                const QString target = *resultFilePath(object.fileName);
+                const QString target = *history.folder().resultFilePath(object.fileName);
                 const QString source = pictures.at(index % distinctPictures);
                 if (::link(qPrintable(source), qPrintable(target)) != 0)
                     QFile::copy(source, target);
@@ -298,7 +300,7 @@ void waitFrames(int frames)
 
 void openScreen()
 {
-    screen->model = new HistoryViewModel({ std::make_shared<DatabaseHistoryStore>(), Storage::shared(),
+    screen->model = new HistoryViewModel({ std::make_shared<DatabaseHistoryStore>(*shownHistory), Storage::shared(),
         Haptics::shared(), PhotoAlbum::shared(), std::make_shared<PopupToastPresenter>() });
     QQmlComponent component(&screen->engine, historyView);
     auto* object = component.createWithInitialProperties(
@@ -437,10 +439,11 @@ int main(int argc, char* argv[])
         return 1;
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    installServices();
     QTemporaryDir folder;
-    setApplicationDataFolder(folder.path());
-    samplePicture = fillHistory();
+    const DataBase history(DataFolder(folder.path()));
+    installServices(history);
+    shownHistory = &history;
+    samplePicture = fillHistory(history);
 
     Screen shown;
     screen = &shown;

@@ -168,11 +168,12 @@ int measureOnce(int argc, char* argv[], bool onboarding)
     sinceMain.start();
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
-    installServices();
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    const DataBase history(standardDataFolder());
+    installServices(history);
+    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), history.folder()));
     Storage::shared()->storeValue(!onboarding, StorageKey::isOnboardingViewed);
 
-    const std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+    const std::unique_ptr<MainInterface> mainInterface = MainInterface::load(history);
     if (!mainInterface)
         return 1;
     Window& window = mainInterface->window();

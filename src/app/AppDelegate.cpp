@@ -70,13 +70,14 @@ void installPage(HostingController& frame, const QString& slot, const QUrl& view
 
 } // namespace
 
-AppDelegate::AppDelegate(Window* window, QObject* parent)
+AppDelegate::AppDelegate(Window* window, DataBase history, QObject* parent)
     : QObject(parent)
     , m_window(window)
-    , m_session(new GenerationSession(this))
+    , m_history(std::move(history))
+    , m_session(new GenerationSession(m_history, this))
 {
     Application::shared()->setDelegate(this);
-    bindScreenRequests(m_session);
+    bindScreenRequests(m_session, m_history);
     installGenerationLayer();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -137,11 +138,11 @@ void AppDelegate::configureServices()
     // Opening creates the database file; a history that cannot be opened ends the process.
     // One another program holds locked is looked at again when next used.
     try {
-        DataBase::open().reset();
+        m_history.open().reset();
     } catch (const DatabaseError& error) {
         qCInfo(lcLaunch).noquote() << "The history is locked by another program:" << error.what();
     }
-    ImageSaveService::reconcileHistory();
+    ImageSaveService::reconcileHistory(m_history);
     AnalyticsService::shared();
     OutsideServices::configureServiceBootstrap();
     Storage::shared()->createOutputFolder();

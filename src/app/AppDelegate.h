@@ -2,6 +2,7 @@
 
 #include "app/AppRouter.h"
 #include "platform/Window.h"
+#include "services/DataBase.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -26,8 +27,9 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    // The window comes from the main interface; the delegate never makes one.
-    explicit AppDelegate(Window* window, QObject* parent = nullptr);
+    // The window comes from the main interface; the delegate never makes one. Results are kept
+    // in `history`.
+    AppDelegate(Window* window, DataBase history, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // The delegate of the shared application, when it is an AppDelegate.
@@ -71,6 +73,7 @@ private:
     void installGenerationLayer();
 
     QPointer<Window> m_window;
+    const DataBase m_history;
     GenerationSession* m_session;
     QPointer<QQuickItem> m_generationLayer;
     // Owned by the main frame's root controller.

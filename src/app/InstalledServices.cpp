@@ -1,10 +1,13 @@
 #include "app/InstalledServices.h"
 
 #include "platform/AdNetworkAttribution.h"
+#include "platform/DetachedTask.h"
 #include "platform/EventAnalyticsClient.h"
 #include "platform/FatalMessage.h"
 #include "platform/HttpRemoteConfig.h"
 #include "platform/IdleTimer.h"
+#include "platform/Messaging.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PhotoAlbum.h"
 #include "platform/ProductAnalyticsClient.h"
 #include "platform/SecretServiceKeychain.h"
@@ -13,11 +16,15 @@
 #include "platform/UserDefaults.h"
 #include "platform/UserNotice.h"
 #include "services/AnalyticsService.h"
+#include "services/ImageSaveService.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
+#include "services/PushService.h"
 #include "services/RemoteService.h"
+#include "services/Storage.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 namespace
 {
@@ -33,11 +40,26 @@ std::shared_ptr<AnalyticsService> makeAnalytics()
     return std::make_shared<AnalyticsService>(std::make_shared<EventAnalyticsClient>(), std::move(product));
 }
 
+// A tapped notification's picture goes into the history.
+std::shared_ptr<PushService> makePushService(const DataBase& history)
+{
+    return std::make_shared<PushService>(NotificationCenter::current(), Messaging::messaging(),
+        [history](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image, history)); });
+}
+
 } // namespace
 
-void installServices()
+DataFolder standardDataFolder()
+{
+    return DataFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void installServices(const DataBase& history)
 {
     UserDefaults::installDefault([] { return std::make_shared<SettingsUserDefaults>(); });
+    Storage::installDefault(
+        [folder = history.folder()] { return std::make_shared<Storage>(UserDefaults::standard(), folder); });
+    PushService::installDefault([history] { return makePushService(history); });
     KeychainStorage::installDefault(
         [] { return std::make_shared<KeychainStorage>(std::make_shared<SecretServiceKeychain>()); });
     RemoteService::installDefault([] { return std::make_shared<RemoteService>(HttpRemoteConfig::makeDefault()); });

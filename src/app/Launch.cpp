@@ -54,7 +54,7 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine)
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 }
 
-std::unique_ptr<MainInterface> MainInterface::load()
+std::unique_ptr<MainInterface> MainInterface::load(const DataBase& history)
 {
     std::unique_ptr<MainInterface> loaded(new MainInterface);
     loaded->m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -62,7 +62,7 @@ std::unique_ptr<MainInterface> MainInterface::load()
     if (!quickWindow)
         return nullptr;
     loaded->m_window = std::make_unique<Window>(quickWindow);
-    loaded->m_delegate = std::make_unique<AppDelegate>(loaded->m_window.get());
+    loaded->m_delegate = std::make_unique<AppDelegate>(loaded->m_window.get(), history);
     return loaded;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/DataBase.h"
+
 #include <QUrl>
 
 #include <memory>
@@ -22,8 +24,9 @@ QQuickWindow* loadMainInterface(QQmlApplicationEngine& engine);
 class MainInterface
 {
 public:
-    // Null (after a console line) when the main interface cannot be loaded.
-    static std::unique_ptr<MainInterface> load();
+    // Null (after a console line) when the main interface cannot be loaded. The application
+    // keeps its results in `history`.
+    static std::unique_ptr<MainInterface> load(const DataBase& history);
     ~MainInterface();
     MainInterface(const MainInterface&) = delete;
     MainInterface& operator=(const MainInterface&) = delete;

@@ -18,7 +18,7 @@
 #include "services/RemoteService.h"
 #include "services/Storage.h"
 
-void bindScreenRequests(GenerationSession* session)
+void bindScreenRequests(GenerationSession* session, const DataBase& history)
 {
     const auto toasts = std::make_shared<PopupToastPresenter>();
     ScreenRequests::bind({
@@ -42,9 +42,9 @@ void bindScreenRequests(GenerationSession* session)
                 } },
         },
         .history =
-            [toasts](const Router& from) {
+            [toasts, history](const Router& from) {
                 pushHistory(from,
-                    { std::make_shared<DatabaseHistoryStore>(), Storage::shared(), Haptics::shared(),
+                    { std::make_shared<DatabaseHistoryStore>(history), Storage::shared(), Haptics::shared(),
                         PhotoAlbum::shared(), toasts });
             },
         .expansion = [session](const Router& from, QImage image,

@@ -20,9 +20,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationName(QStringLiteral("Quendra"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
-    installServices();
+    const DataBase history(standardDataFolder());
+    installServices(history);
 
-    std::unique_ptr<MainInterface> mainInterface = MainInterface::load();
+    std::unique_ptr<MainInterface> mainInterface = MainInterface::load(history);
     if (!mainInterface)
         return 1;
     // Closing the window ends the application, whatever the start task is still waiting for.

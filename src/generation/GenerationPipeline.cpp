@@ -21,7 +21,7 @@ void showPreview(const GenerationRun& run, const QImage& image)
 
 } // namespace
 
-QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
+QCoro::Task<GenerationOutcome> generateResult(GenerationRun run, DataBase history)
 {
     ImageGenerator generator;
     GenerationOutcome outcome = GenerationOutcome::failed;
@@ -30,10 +30,10 @@ QCoro::Task<GenerationOutcome> generateResult(GenerationRun run)
         QCoro::Task<QImage> requesting = run.request(generator);
         const QImage image = co_await requesting;
         if (run.history == HistoryRecord::beforePreview)
-            runDetached(ImageSaveService::saveToHistory(image));
+            runDetached(ImageSaveService::saveToHistory(image, history));
         showPreview(run, image);
         if (run.history == HistoryRecord::afterPreview)
-            runDetached(ImageSaveService::saveToHistory(image));
+            runDetached(ImageSaveService::saveToHistory(image, history));
         outcome = GenerationOutcome::succeeded;
     } catch (const std::exception& error) {
         PopupPresenter::show(localizedDescription(error), std::nullopt, run.failureToastSeconds);

@@ -3,6 +3,7 @@
 #include "models/Catalogue.h"
 #include "navigation/ScreenRequests.h"
 #include "platform/PlatformViewController.h"
+#include "services/DataBase.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -38,6 +39,6 @@ struct GenerationRun {
     std::optional<QString> processingTitle;
 };
 
-// Runs one generation's request, then the preview and the history record in the run's order,
-// or a toast with the failure's message.
-QCoro::Task<GenerationOutcome> generateResult(GenerationRun run);
+// Runs one generation's request, then the preview and the record in `history` in the run's
+// order, or a toast with the failure's message.
+QCoro::Task<GenerationOutcome> generateResult(GenerationRun run, DataBase history);

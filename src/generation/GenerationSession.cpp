@@ -56,8 +56,9 @@ QCoro::Task<QImage> countedGeneration(
 
 } // namespace
 
-GenerationSession::GenerationSession(QObject* parent)
+GenerationSession::GenerationSession(DataBase history, QObject* parent)
     : QObject(parent)
+    , m_history(std::move(history))
 {
 }
 
@@ -216,7 +217,7 @@ QCoro::Task<GenerationOutcome> GenerationSession::run(GenerationRun run)
         Haptics::shared()->impactOccurred(Haptics::Impact::medium);
     setBusy(true, run.processingTitle);
     QPointer<GenerationSession> self(this);
-    QCoro::Task<GenerationOutcome> generating = generateResult(std::move(run));
+    QCoro::Task<GenerationOutcome> generating = generateResult(std::move(run), m_history);
     const GenerationOutcome outcome = co_await generating;
     if (self)
         self->setBusy(false, std::nullopt);

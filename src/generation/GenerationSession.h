@@ -2,6 +2,7 @@
 
 #include "generation/GenerationPipeline.h"
 #include "models/GeneratorPayload.h"
+#include "services/DataBase.h"
 
 #include <QList>
 #include <QObject>
@@ -32,7 +33,8 @@ class GenerationSession : public QObject
 public:
     using PreviewFrom = QPointer<PlatformViewController>;
 
-    explicit GenerationSession(QObject* parent = nullptr);
+    // Results are kept in `history`.
+    explicit GenerationSession(DataBase history, QObject* parent = nullptr);
     ~GenerationSession() override;
 
     bool isBusy() const { return m_isBusy; }
@@ -73,6 +75,7 @@ private:
     QCoro::Task<> runCountedStyle(
         GenerationRun run, std::shared_ptr<GeneratorPayload> payload, std::shared_ptr<int> countWithThis);
 
+    const DataBase m_history;
     bool m_isBusy = false;
     std::optional<QString> m_processingTitle;
     bool m_isConsentPresented = false;

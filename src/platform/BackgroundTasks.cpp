@@ -3,6 +3,8 @@
 #include "models/SharedSlot.h"
 #include "platform/PlatformLogging.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 SharedSlot<BackgroundTasks>& sharedSlot()
@@ -12,6 +14,20 @@ SharedSlot<BackgroundTasks>& sharedSlot()
 }
 
 } // namespace
+
+BackgroundTasks::BackgroundTasks()
+{
+    // A desktop application is not suspended but ended; work that asked for more time is told
+    // before its process goes.
+    if (auto* application = QCoreApplication::instance())
+        m_expiryOnQuit = QObject::connect(
+            application, &QCoreApplication::aboutToQuit, application, [this] { expireRunningTasks(); });
+}
+
+BackgroundTasks::~BackgroundTasks()
+{
+    QObject::disconnect(m_expiryOnQuit);
+}
 
 std::shared_ptr<BackgroundTasks> BackgroundTasks::shared()
 {
@@ -33,7 +49,7 @@ void BackgroundTasks::endBackgroundTask(BackgroundTaskIdentifier identifier)
         qCDebug(lcBackgroundTasks) << "end" << identifier;
 }
 
-void BackgroundTasks::expireBackgroundTasks()
+void BackgroundTasks::expireRunningTasks()
 {
     // Handlers end their tasks, so walk a snapshot of the identifiers.
     for (const auto identifier : runningTasks()) {

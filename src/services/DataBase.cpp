@@ -3,7 +3,6 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/FatalMessage.h"
 #include "platform/UserDefaults.h"
-#include "services/DocumentsFolder.h"
 #include "services/ServicesLogging.h"
 
 #include <QCoreApplication>
@@ -24,13 +23,6 @@
 
 namespace
 {
-
-DatabaseConfiguration configurationForThisApplication()
-{
-    DatabaseConfiguration configuration { applicationDataFolder() + QStringLiteral("/history.sqlite"), 1 };
-    printLine(QStringLiteral("Database path:\n") + QUrl::fromLocalFile(configuration.filePath).toString());
-    return configuration;
-}
 
 void reportFailedWrite(
     const DataBase::ErrorHandler& onError, std::optional<DatabaseError> error, const char* description)
@@ -58,15 +50,17 @@ std::optional<FileIdentity> identityOf(const QString& path)
 
 // The connection allHistory reads through, one per thread and kept open between calls:
 // opening the file and checking its schema cost more than reading the records. It is opened
-// again when the file at the path is no longer the one it has open.
-HistoryDatabase& readingConnection()
+// again for another history, or when the file at the path is no longer the one it has open.
+HistoryDatabase& readingConnection(const DataBase& history)
 {
     thread_local std::unique_ptr<HistoryDatabase> database;
+    thread_local QString openedPath;
     thread_local std::optional<FileIdentity> openedFile;
-    const QString& path = DataBase::makeConfiguration().filePath;
-    if (!database || identityOf(path) != openedFile) {
+    const QString& path = history.configuration().filePath;
+    if (!database || path != openedPath || identityOf(path) != openedFile) {
         database.reset();
-        database = DataBase::open();
+        database = history.open();
+        openedPath = path;
         openedFile = identityOf(path);
     }
     return *database;
@@ -74,36 +68,37 @@ HistoryDatabase& readingConnection()
 
 } // namespace
 
-const DatabaseConfiguration& DataBase::makeConfiguration()
+DataBase::DataBase(DataFolder folder)
+    : m_folder(std::move(folder))
+    , m_configuration { m_folder.root() + QStringLiteral("/history.sqlite"), 1 }
 {
-    static const DatabaseConfiguration configuration = configurationForThisApplication();
-    return configuration;
+    printLine(QStringLiteral("Database path:\n") + QUrl::fromLocalFile(m_configuration.filePath).toString());
 }
 
 // The file stays as it is: it may hold the user's history.
-void DataBase::endProcess(const DatabaseError& error)
+void DataBase::endProcess(const DatabaseError& error) const
 {
     // The message window runs an event loop of its own, which only the main thread may do;
     // the calling thread waits here until the process ends.
     auto* application = QCoreApplication::instance();
     if (application && QThread::currentThread() != application->thread()) {
         QMetaObject::invokeMethod(
-            application, [error] { endProcess(error); }, Qt::BlockingQueuedConnection);
+            application, [history = *this, error] { history.endProcess(error); }, Qt::BlockingQueuedConnection);
         std::abort();
     }
     qCCritical(lcDataBase).noquote() << "No db config:" << error.what();
     FatalMessage::shared()->show(QCoreApplication::translate("DataBase", "The history cannot be opened"),
         QCoreApplication::translate("DataBase", "%1\n\nThe history file is %2. It has not been changed.")
-            .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(DataBase::makeConfiguration().filePath)));
+            .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(m_configuration.filePath)));
     UserDefaults::standard()->synchronize();
     std::fflush(nullptr);
     std::_Exit(1);
 }
 
-std::unique_ptr<HistoryDatabase> DataBase::open()
+std::unique_ptr<HistoryDatabase> DataBase::open() const
 {
     try {
-        return std::make_unique<HistoryDatabase>(makeConfiguration());
+        return std::make_unique<HistoryDatabase>(m_configuration);
     } catch (const DatabaseError& error) {
         if (error.isBusy())
             throw;
@@ -132,13 +127,13 @@ void DataBase::update(const std::function<void()>& block, const ErrorHandler& on
     }
 }
 
-QList<HistoryObject> allHistory()
+QList<HistoryObject> DataBase::allHistory() const
 {
     try {
-        return readingConnection().objectsNewestFirst();
+        return readingConnection(*this).objectsNewestFirst();
     } catch (const DatabaseError& error) {
         if (error.isBusy())
             throw;
-        DataBase::endProcess(error);
+        endProcess(error);
     }
 }

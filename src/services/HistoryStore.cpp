@@ -1,10 +1,10 @@
 #include "services/HistoryStore.h"
 
-#include "services/DataBase.h"
 #include "services/ImageSaveService.h"
 
-DatabaseHistoryStore::DatabaseHistoryStore(QObject* parent)
+DatabaseHistoryStore::DatabaseHistoryStore(DataBase history, QObject* parent)
     : HistoryStore(parent)
+    , m_history(std::move(history))
 {
     connect(&ImageSaveService::events(), &HistoryEvents::saved, this, &HistoryStore::saved);
 }
@@ -12,7 +12,7 @@ DatabaseHistoryStore::DatabaseHistoryStore(QObject* parent)
 std::optional<QList<HistoryObject>> DatabaseHistoryStore::recordsUnlessLocked() const
 {
     try {
-        return allHistory();
+        return m_history.allHistory();
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -21,7 +21,7 @@ std::optional<QList<HistoryObject>> DatabaseHistoryStore::recordsUnlessLocked() 
 bool DatabaseHistoryStore::remove(const QString& id)
 {
     try {
-        const auto database = DataBase::open();
+        const auto database = m_history.open();
         bool removed = true;
         DataBase::update([&] { database->remove(id); }, [&](const auto&) { removed = false; }, *database);
         return removed;

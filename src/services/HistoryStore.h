@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/DataBase.h"
+#include "services/DataFolder.h"
 #include "services/HistoryObject.h"
 
 #include <QList>
@@ -22,6 +24,8 @@ public:
     virtual std::optional<QList<HistoryObject>> recordsUnlessLocked() const = 0;
     // False when the record could not be removed, also while the history is locked.
     virtual bool remove(const QString& id) = 0;
+    // Where the results' pictures are kept.
+    virtual DataFolder folder() const = 0;
 
 signals:
     // A result that has just been kept, on the main thread.
@@ -33,8 +37,12 @@ class DatabaseHistoryStore final : public HistoryStore
 {
     Q_OBJECT
 public:
-    explicit DatabaseHistoryStore(QObject* parent = nullptr);
+    explicit DatabaseHistoryStore(DataBase history, QObject* parent = nullptr);
 
     std::optional<QList<HistoryObject>> recordsUnlessLocked() const override;
     bool remove(const QString& id) override;
+    DataFolder folder() const override { return m_history.folder(); }
+
+private:
+    const DataBase m_history;
 };

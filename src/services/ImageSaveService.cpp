@@ -3,7 +3,6 @@
 #include "platform/ConsoleOutput.h"
 #include "platform/PrivateFiles.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/PopupPresenter.h"
 
 #include <QBuffer>
@@ -77,13 +76,13 @@ SaveOutcome failed(const QString& why)
 // While another connection holds the history locked the file stays for the next attempt;
 // otherwise a record that cannot be added takes its file with it, so the history never
 // keeps a picture it does not list.
-SaveOutcome addRecord(const HistoryObject& record, const QString& filePath)
+SaveOutcome addRecord(const HistoryObject& record, const QString& filePath, const DataBase& history)
 {
     const SaveOutcome busy { SaveOutcome::Kind::busy, record, filePath, std::nullopt };
     std::unique_ptr<HistoryDatabase> database;
     try {
         // Opened here, off the main thread; only the fatal message belongs to the main thread.
-        database = std::make_unique<HistoryDatabase>(DataBase::makeConfiguration());
+        database = std::make_unique<HistoryDatabase>(history.configuration());
     } catch (const DatabaseError& error) {
         if (error.isBusy())
             return busy;
@@ -107,7 +106,7 @@ SaveOutcome addRecord(const HistoryObject& record, const QString& filePath)
 }
 
 // The file first, then its record, so the history never lists a missing picture.
-SaveOutcome saveNow(const QImage& image)
+SaveOutcome saveNow(const QImage& image, const DataBase& history)
 {
     if (image.isNull())
         return {};
@@ -116,10 +115,10 @@ SaveOutcome saveNow(const QImage& image)
         return failed(QStringLiteral("no JPEG encoding"));
     auto record = HistoryObject::make();
     record.fileName = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const auto path = resultFilePath(record.fileName);
+    const auto path = history.folder().resultFilePath(record.fileName);
     if (!path || !writeNewFile(*path, *jpeg))
         return failed(QStringLiteral("the file could not be written"));
-    return addRecord(record, *path);
+    return addRecord(record, *path, history);
 }
 
 bool isResultFileName(const QString& name)
@@ -133,9 +132,9 @@ bool isResultFileName(const QString& name)
 // instance's save between its two steps.
 constexpr qint64 leftoverAgeSeconds = 60;
 
-void removeFilesWithoutRecord(const QSet<QString>& named, const QDateTime& startedAt)
+void removeFilesWithoutRecord(const QSet<QString>& named, const QDateTime& startedAt, const QString& documents)
 {
-    const auto files = QDir(documentsFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks);
+    const auto files = QDir(documents).entryInfoList(QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo& file : files) {
         if (isResultFileName(file.fileName()) && !named.contains(file.completeBaseName())
             && file.lastModified().secsTo(startedAt) > leftoverAgeSeconds && !QFile::remove(file.filePath()))
@@ -143,12 +142,13 @@ void removeFilesWithoutRecord(const QSet<QString>& named, const QDateTime& start
     }
 }
 
-void reconcileNow(const QDateTime& startedAt)
+void reconcileNow(const QDateTime& startedAt, const DataBase& history)
 {
-    if (!QFileInfo(documentsFolder()).isDir())
+    const QString documents = history.folder().documents();
+    if (!QFileInfo(documents).isDir())
         return;
     try {
-        HistoryDatabase database(DataBase::makeConfiguration());
+        HistoryDatabase database(history.configuration());
         // Read under the write lock: while another program holds the history locked (and may
         // be adding a record this moment) the names are not taken and no file goes.
         std::optional<QSet<QString>> named;
@@ -158,7 +158,7 @@ void reconcileNow(const QDateTime& startedAt)
                 QStringList withoutFile;
                 for (const HistoryObject& record : database.objectsNewestFirst()) {
                     names.insert(record.fileName);
-                    const auto path = resultFilePath(record.fileName);
+                    const auto path = history.folder().resultFilePath(record.fileName);
                     if (path && !QFileInfo::exists(*path))
                         withoutFile.append(record.id);
                 }
@@ -168,7 +168,7 @@ void reconcileNow(const QDateTime& startedAt)
             },
             nullptr, database);
         if (named)
-            removeFilesWithoutRecord(*named, startedAt);
+            removeFilesWithoutRecord(*named, startedAt, documents);
     } catch (const DatabaseError& error) {
         printLine(QStringLiteral("The history was not checked:\n") + QString::fromUtf8(error.what()));
     }
@@ -176,10 +176,10 @@ void reconcileNow(const QDateTime& startedAt)
 
 } // namespace
 
-QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage image)
+QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage image, DataBase history)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<SaveOutcome> saving = QtConcurrent::run(&historyQueue(), saveNow, std::move(image));
+    QFuture<SaveOutcome> saving = QtConcurrent::run(&historyQueue(), saveNow, std::move(image), history);
     SaveOutcome outcome = co_await saving;
     if (outcome.kind == SaveOutcome::Kind::busy) {
         printLine(QStringLiteral("The history is locked; the result is kept once it is free: ") + outcome.filePath);
@@ -189,12 +189,12 @@ QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage
     while (outcome.kind == SaveOutcome::Kind::busy) {
         co_await QCoro::sleepFor(DataBase::busyRetryInterval);
         QFuture<SaveOutcome> retrying
-            = QtConcurrent::run(&historyQueue(), addRecord, *outcome.record, outcome.filePath);
+            = QtConcurrent::run(&historyQueue(), addRecord, *outcome.record, outcome.filePath, history);
         outcome = co_await retrying;
     }
     switch (outcome.kind) {
     case SaveOutcome::Kind::unusableDatabase:
-        DataBase::endProcess(*outcome.error);
+        history.endProcess(*outcome.error);
     case SaveOutcome::Kind::failed:
         PopupPresenter::show(saveFailedText, std::nullopt, saveFailedToastSeconds);
         break;
@@ -208,9 +208,9 @@ QCoro::Task<std::optional<HistoryObject>> ImageSaveService::saveToHistory(QImage
     co_return outcome.record;
 }
 
-QFuture<void> ImageSaveService::reconcileHistory()
+QFuture<void> ImageSaveService::reconcileHistory(const DataBase& history)
 {
-    return QtConcurrent::run(&historyQueue(), reconcileNow, QDateTime::currentDateTimeUtc());
+    return QtConcurrent::run(&historyQueue(), reconcileNow, QDateTime::currentDateTimeUtc(), history);
 }
 
 HistoryEvents& ImageSaveService::events()

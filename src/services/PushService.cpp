@@ -8,7 +8,6 @@
 #include "platform/DetachedTask.h"
 #include "platform/GuardedNetworkAccess.h"
 #include "platform/RemoteNotificationRegistration.h"
-#include "services/ImageSaveService.h"
 #include "services/NetworkError.h"
 #include "services/NetworkTransfer.h"
 #include "services/Storage.h"
@@ -40,12 +39,7 @@ QString describeValue(const QVariant& value)
 
 SharedSlot<PushService>& sharedSlot()
 {
-    static SharedSlot<PushService> slot(
-        [] {
-            return std::make_shared<PushService>(NotificationCenter::current(), Messaging::messaging(),
-                [](const QImage& image) { runDetached(ImageSaveService::saveToHistory(image)); });
-        },
-        SlotLifetime::application);
+    static SharedSlot<PushService> slot(SlotLifetime::application);
     return slot;
 }
 
@@ -102,6 +96,11 @@ PushService::~PushService()
 std::shared_ptr<PushService> PushService::shared()
 {
     return sharedSlot().get();
+}
+
+void PushService::installDefault(std::function<std::shared_ptr<PushService>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
 }
 
 void PushService::setDeviceToken(const QByteArray& deviceToken)

@@ -32,7 +32,9 @@ public:
         QObject* parent = nullptr);
     ~PushService() override;
 
+    // Made as start-up installed (installServices).
     static std::shared_ptr<PushService> shared();
+    static void installDefault(std::function<std::shared_ptr<PushService>()> makeDefault);
 
     std::optional<QString> pushToken() const { return m_pushToken; }
 

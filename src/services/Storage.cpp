@@ -3,7 +3,6 @@
 #include "models/SharedSlot.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/PrivateFiles.h"
-#include "services/DocumentsFolder.h"
 
 #include <QFile>
 
@@ -12,7 +11,7 @@ namespace
 
 SharedSlot<Storage>& sharedSlot()
 {
-    static SharedSlot<Storage> slot([] { return std::make_shared<Storage>(UserDefaults::standard()); });
+    static SharedSlot<Storage> slot;
     return slot;
 }
 
@@ -37,8 +36,9 @@ QString rawValue(StorageKey key)
     return {};
 }
 
-Storage::Storage(std::shared_ptr<UserDefaults> userDefaults)
+Storage::Storage(std::shared_ptr<UserDefaults> userDefaults, DataFolder dataFolder)
     : m_userDefaults(std::move(userDefaults))
+    , m_dataFolder(std::move(dataFolder))
 {
     createOutputFolder();
 }
@@ -53,6 +53,11 @@ void Storage::setShared(std::shared_ptr<Storage> instance)
     sharedSlot().set(std::move(instance));
 }
 
+void Storage::installDefault(std::function<std::shared_ptr<Storage>()> makeDefault)
+{
+    sharedSlot().installDefault(std::move(makeDefault));
+}
+
 bool Storage::skanAttributionDisabled() const
 {
     return m_userDefaults->boolValue(QStringLiteral("skan_attribution_disabled"));
@@ -60,7 +65,7 @@ bool Storage::skanAttributionDisabled() const
 
 void Storage::createOutputFolder()
 {
-    const auto documents = documentsFolder();
+    const auto documents = m_dataFolder.documents();
     if (documents.isEmpty())
         return;
     // The documents folder itself first: one of an earlier version is narrowed too.
@@ -74,7 +79,7 @@ void Storage::createOutputFolder()
 
 void Storage::deleteImage(const QString& named)
 {
-    if (const auto path = resultFilePath(named))
+    if (const auto path = m_dataFolder.resultFilePath(named))
         QFile::remove(*path);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/UserDefaults.h"
+#include "services/DataFolder.h"
 #include "services/StoredValueCoding.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,16 +22,18 @@ enum class StorageKey {
 QString rawValue(StorageKey key);
 
 // The settings store: each value's JSON bytes as a data object of the user defaults, under
-// the key's raw value. Failures are silent: a value that cannot be read is absent.
+// the key's raw value. Failures are silent: a value that cannot be read is absent. It also
+// prepares and tidies the data folder's documents folder.
 class Storage
 {
 public:
-    // Creates the "output" folder in the documents folder.
-    explicit Storage(std::shared_ptr<UserDefaults> userDefaults);
+    // Creates the "output" folder in the data folder's documents folder.
+    Storage(std::shared_ptr<UserDefaults> userDefaults, DataFolder dataFolder);
 
-    // On the standard user defaults unless replaced (tests).
+    // Made as start-up installed (installServices) unless replaced (tests).
     static std::shared_ptr<Storage> shared();
     static void setShared(std::shared_ptr<Storage> instance);
+    static void installDefault(std::function<std::shared_ptr<Storage>()> makeDefault);
 
     // Stores and writes to disk at once.
     template <class T> void storeValue(const T& value, StorageKey key)
@@ -65,4 +69,5 @@ private:
     std::optional<QByteArray> storedData(const QString& key) const;
 
     std::shared_ptr<UserDefaults> m_userDefaults;
+    DataFolder m_dataFolder;
 };

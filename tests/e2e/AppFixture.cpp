@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
@@ -15,7 +16,6 @@
 #include "screens/imagepicker/ImagePickerRouter.h"
 #include "services/AnalyticsService.h"
 #include "services/CatalogueStore.h"
-#include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
 #include "support/TaskRunner.h"
@@ -82,9 +82,7 @@ void AppFixture::SetUpTestSuite()
 {
     if (s_home)
         return;
-    // One data folder for the process: the history database keeps the path it was opened with.
     s_home = new QTemporaryDir;
-    setApplicationDataFolder(s_home->filePath(QStringLiteral("data")));
     PhotoAlbum::setShared(
         std::make_shared<PicturesFolderPhotoAlbum>(s_home->filePath(QStringLiteral("Pictures/Quendra"))));
     qputenv("QUENDRA_REMOTE_CONFIG_URL", StandinBackend::shared().url(QStringLiteral("/remote-config")).toUtf8());
@@ -100,7 +98,8 @@ void AppFixture::SetUp()
     // A fresh installation's settings for every test.
     m_settings = std::make_unique<QTemporaryDir>();
     Storage::setShared(std::make_shared<Storage>(
-        std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini")))));
+        std::make_shared<SettingsUserDefaults>(m_settings->filePath(QStringLiteral("settings.ini"))),
+        HistoryFolder::dataFolder()));
     Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     // A returning user: the last launch stored the catalogue, and this one starts a new store.
     Storage::shared()->storeValue(lastLaunchCatalogue(), StorageKey::homeContent);
@@ -111,7 +110,8 @@ void AppFixture::SetUp()
     m_eventsBefore = recordedEvents->loggedEvents().size();
     m_albumBefore = QDir(albumFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files);
 
-    m_interface = MainInterface::load();
+    // The program's data folder, as start-up hands the application's.
+    m_interface = MainInterface::load(HistoryFolder::history());
     ASSERT_NE(m_interface, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow()));
     interfaceShown();
@@ -255,5 +255,5 @@ QStringList AppFixture::albumFiles() const
 
 QString AppFixture::documentsFolder() const
 {
-    return ::documentsFolder();
+    return HistoryFolder::dataFolder().documents();
 }

@@ -70,7 +70,7 @@ class LockedHistoryFlow : public HistoryFlow
 protected:
     void interfaceShown() override
     {
-        lock = std::make_unique<HistoryLock>(DataBase::makeConfiguration().filePath);
+        lock = std::make_unique<HistoryLock>(HistoryFolder::history().configuration().filePath);
         ASSERT_TRUE(lock->isHeld());
     }
 
@@ -82,8 +82,8 @@ protected:
 TEST_F(HistoryFlow, AGeneratedResultIsShownSavedAndDeletedInSettingsHistory)
 {
     generateOneResult();
-    ASSERT_TRUE(waitFor([] { return allHistory().size() == 1; }));
-    const HistoryObject result = allHistory().constFirst();
+    ASSERT_TRUE(waitFor([] { return HistoryFolder::history().allHistory().size() == 1; }));
+    const HistoryObject result = HistoryFolder::history().allHistory().constFirst();
     const QString resultFile = this->resultFile(result);
     ASSERT_TRUE(QFile::exists(resultFile));
 
@@ -104,7 +104,7 @@ TEST_F(HistoryFlow, AGeneratedResultIsShownSavedAndDeletedInSettingsHistory)
     tap(QStringLiteral("deleteButton"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("placeholder")) != nullptr; }));
     EXPECT_FALSE(QFile::exists(resultFile));
-    EXPECT_TRUE(allHistory().isEmpty());
+    EXPECT_TRUE(HistoryFolder::history().allHistory().isEmpty());
     EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("cell_") + result.id) == nullptr; })) << "it fades out";
     EXPECT_EQ(albumFiles().size(), 1) << "the saved copy stays in the album";
 
@@ -133,11 +133,11 @@ TEST_F(LockedHistoryFlow, TheAppStartsAndKeepsTheResultWhichHistoryListsOnceTheL
     lock.reset();
     QQuickItem* cell = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        const auto history = allHistory();
+        const auto history = HistoryFolder::history().allHistory();
         cell = history.size() == 1 ? find(QStringLiteral("cell_") + history.constFirst().id) : nullptr;
         return cell && cell->property("pictureShown").toBool() && !find(QStringLiteral("lockedNotice"));
     }));
-    const HistoryObject result = allHistory().constFirst();
+    const HistoryObject result = HistoryFolder::history().allHistory().constFirst();
     EXPECT_EQ(files, QStringList { result.fileName + QStringLiteral(".jpg") });
     EXPECT_TRUE(QFile::exists(resultFile(result)));
 }

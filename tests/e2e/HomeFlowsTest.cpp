@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "generation/GenerationSession.h"
 #include "platform/NavigationController.h"
@@ -108,7 +109,7 @@ TEST_F(HomeFlows, TryItOnTheRedressSlideShowsTheOutfitPage)
 
 TEST_F(HomeFlows, AToolAsksConsentOnceThenPreviewsItsResultAndKeepsIt)
 {
-    const int historyBefore = allHistory().size();
+    const int historyBefore = HistoryFolder::history().allHistory().size();
     const QString photo = photoFile(640, 480);
     useTool(QStringLiteral("enhance"), photo);
     ASSERT_TRUE(waitFor([this] { return find(QStringLiteral("allowButton")) != nullptr; }));
@@ -125,7 +126,7 @@ TEST_F(HomeFlows, AToolAsksConsentOnceThenPreviewsItsResultAndKeepsIt)
     auto* preview = topScreen<ImagePreviewViewModel>();
     ASSERT_TRUE(preview->originalimage().has_value());
     EXPECT_EQ(preview->originalimage()->size(), QSize(640, 480));
-    EXPECT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
+    EXPECT_TRUE(waitFor([&] { return HistoryFolder::history().allHistory().size() == historyBefore + 1; }));
 
     // Back on the home page, the next tool runs without asking.
     navigation()->popViewController(false);
@@ -137,7 +138,7 @@ TEST_F(HomeFlows, AToolAsksConsentOnceThenPreviewsItsResultAndKeepsIt)
 
 TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
 {
-    const int historyBefore = allHistory().size();
+    const int historyBefore = HistoryFolder::history().allHistory().size();
     useTool(QStringLiteral("expand_image"), photoFile(400, 300));
     ASSERT_TRUE(waitFor([this] { return topScreen<ExpandImageViewModel>() != nullptr; }));
     EXPECT_EQ(find(QStringLiteral("allowButton")), nullptr);
@@ -153,12 +154,12 @@ TEST_F(HomeFlows, ExpandingTo916SendsTheRatioAndKeepsNoHistory)
     // A history save would be written by then: the preview came after the answer, and the save
     // of a small result takes a few milliseconds on the history queue.
     QTest::qWait(300);
-    EXPECT_EQ(allHistory().size(), historyBefore);
+    EXPECT_EQ(HistoryFolder::history().allHistory().size(), historyBefore);
 }
 
 TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
 {
-    const int historyBefore = allHistory().size();
+    const int historyBefore = HistoryFolder::history().allHistory().size();
     AppDelegate::shared()->session()->confirmUpload();
     backend.answerNextWith("error");
     useTool(QStringLiteral("remove_background"), photoFile(320, 240));
@@ -171,7 +172,7 @@ TEST_F(HomeFlows, AFailingToolShowsItsToastAndRemovesTheOverlay)
         auto* overlay = find(QStringLiteral("processingOverlay"));
         return overlay == nullptr || !overlay->property("active").toBool();
     }));
-    EXPECT_EQ(allHistory().size(), historyBefore);
+    EXPECT_EQ(HistoryFolder::history().allHistory().size(), historyBefore);
 }
 
 TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
@@ -190,7 +191,7 @@ TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
     photo.fill(Qt::darkCyan);
 
     // A run: no consent asked here, the preview of the result above the main frame, one record.
-    const int historyBefore = allHistory().size();
+    const int historyBefore = HistoryFolder::history().allHistory().size();
     tools->applyTool(photo, toolNamed("enhance"));
     ASSERT_TRUE(waitFor([this] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
     EXPECT_TRUE(overlayGone());
@@ -198,7 +199,7 @@ TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
     EXPECT_EQ(preview->originalimage(), photo);
     EXPECT_EQ(preview->tool(), toolNamed("enhance"));
     EXPECT_EQ(navigation()->viewControllers().size(), 2) << "pushed above the main frame";
-    EXPECT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
+    EXPECT_TRUE(waitFor([&] { return HistoryFolder::history().allHistory().size() == historyBefore + 1; }));
     navigation()->popViewController(false);
 
     // A failed run: its toast, no preview, nothing kept.
@@ -208,7 +209,7 @@ TEST_F(HomeFlows, TheToolsModelPreviewsThroughItsOwnRouterAndOpensTheExpansion)
     EXPECT_EQ(shownPopups().constLast().duration, 3);
     EXPECT_TRUE(overlayGone());
     EXPECT_EQ(topScreen<ImagePreviewViewModel>(), nullptr);
-    EXPECT_EQ(allHistory().size(), historyBefore + 1);
+    EXPECT_EQ(HistoryFolder::history().allHistory().size(), historyBefore + 1);
 
     // The expansion is a screen of its own, sending nothing until a ratio is chosen; its back
     // action returns to the main frame.

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/DataBase.h"
@@ -43,7 +44,7 @@ bool sameColour(const QColor& a, const QColor& b)
 
 int historyCount()
 {
-    return static_cast<int>(DataBase::open()->objectsNewestFirst().size());
+    return static_cast<int>(HistoryFolder::history().open()->objectsNewestFirst().size());
 }
 
 class Pages : public AppFixture

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "generation/GenerationSession.h"
 #include "models/AppError.h"
@@ -36,7 +37,7 @@ using StyleGeneration = AppFixture;
 TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
 {
     PushService::shared()->setDeviceToken(QByteArray::fromHex("c0ffee"));
-    const int historyBefore = allHistory().size();
+    const int historyBefore = HistoryFolder::history().allHistory().size();
     auto payload = toonPayload();
     openImagePicker(payload);
     auto* screen = topScreen<ImagePickerViewModel>();
@@ -71,8 +72,9 @@ TEST_F(StyleGeneration, PickGenerateAllowSaveAndFindItInTheHistory)
     ASSERT_TRUE(waitFor([&] { return albumFiles().size() == 1; }));
     EXPECT_FALSE(QImage(albumFiles().constFirst(), "JPEG").isNull());
 
-    ASSERT_TRUE(waitFor([&] { return allHistory().size() == historyBefore + 1; }));
-    const QString resultFile = documentsFolder() + QLatin1Char('/') + allHistory().constFirst().fileName + ".jpg";
+    ASSERT_TRUE(waitFor([&] { return HistoryFolder::history().allHistory().size() == historyBefore + 1; }));
+    const QString resultFile
+        = documentsFolder() + QLatin1Char('/') + HistoryFolder::history().allHistory().constFirst().fileName + ".jpg";
     EXPECT_FALSE(QImage(resultFile, "JPEG").isNull());
     EXPECT_TRUE(loggedEvents().contains(QStringLiteral("generate_finished")));
 }

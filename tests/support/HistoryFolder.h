@@ -1,7 +1,6 @@
 #pragma once
 
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,9 +8,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-// The history database's configuration is made once per process, so every test of a program
-// shares one data folder; each test starts from an empty history in it. add() and
-// removeEveryRecord() work in whichever data folder the program uses.
+// A data folder of the test program's own and the history in it, handed to what a test builds as
+// start-up hands the application's. Every test of a program shares it; each test starts from an
+// empty history in it.
 class HistoryFolder
 {
 public:
@@ -21,18 +20,20 @@ public:
         return folder;
     }
 
+    static const DataBase& history() { return shared().m_history; }
+    static const DataFolder& dataFolder() { return history().folder(); }
+
     static void clear()
     {
-        shared();
         removeEveryRecord();
-        QDir(documentsFolder()).removeRecursively();
-        QDir().mkpath(documentsFolder());
+        QDir(dataFolder().documents()).removeRecursively();
+        QDir().mkpath(dataFolder().documents());
     }
 
-    // Empties the history of whichever data folder the program uses, leaving its files.
+    // Empties the history, leaving its files.
     static void removeEveryRecord()
     {
-        const auto database = DataBase::open();
+        const auto database = history().open();
         DataBase::update(
             [&] {
                 for (const auto& object : database->objectsNewestFirst())
@@ -49,12 +50,12 @@ public:
         object.date = object.date.addSecs(-secondsAgo);
         if (!picture.isNull())
             picture.save(filePath(object), "JPEG", 80);
-        const auto database = DataBase::open();
+        const auto database = history().open();
         DataBase::update([&] { database->add(object); }, nullptr, *database);
         return object;
     }
 
-    static QString filePath(const HistoryObject& object) { return *resultFilePath(object.fileName); }
+    static QString filePath(const HistoryObject& object) { return *dataFolder().resultFilePath(object.fileName); }
 
     static QImage picture(Qt::GlobalColor color, QSize size = QSize(64, 48))
     {
@@ -64,7 +65,12 @@ public:
     }
 
 private:
-    HistoryFolder() { setApplicationDataFolder(m_folder.path()); }
+    HistoryFolder()
+        : m_history(DataFolder(m_folder.path()))
+    {
+        QDir().mkpath(m_history.folder().documents());
+    }
 
     QTemporaryDir m_folder;
+    DataBase m_history;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HistoryFolder.h"
 #include "support/ShellFixture.h"
 
 #include "platform/EventAnalyticsClient.h"
@@ -22,7 +23,8 @@ protected:
         NavigationFixture::SetUp();
         AnalyticsService::setShared(
             std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         setRemoteConfig(std::nullopt);
     }
 

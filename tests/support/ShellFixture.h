@@ -7,6 +7,7 @@
 #include "platform/NavigationController.h"
 #include "platform/QmlViews.h"
 #include "platform/Window.h"
+#include "support/HistoryFolder.h"
 #include "support/TestSupport.h"
 #include "ui/AssetCatalogue.h"
 
@@ -26,7 +27,7 @@ class ShellFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        bindScreenRequests(&session);
+        bindScreenRequests(&session, HistoryFolder::history());
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         registerAssetImageProvider(*engine);
@@ -79,7 +80,7 @@ protected:
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> quickWindow;
     std::unique_ptr<Window> window;
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
 
 private:
     QPointer<QQuickItem> m_generationLayer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -50,4 +51,12 @@ inline void processEventsFor(std::chrono::milliseconds duration)
     QEventLoop loop;
     QTimer::singleShot(duration, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the application's own event loop for `duration` and then quits it as closing the
+// application does, so that what ends with the application (its aboutToQuit) runs.
+inline void runApplicationUntilQuit(std::chrono::milliseconds duration)
+{
+    QTimer::singleShot(duration, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
 }

@@ -1,4 +1,5 @@
 #include "app/InstalledServices.h"
+#include "support/HistoryFolder.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -13,8 +14,9 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("QuendraTests"));
     QGuiApplication::setApplicationName(QStringLiteral("QuendraTests"));
-    // The application's own services; a test replaces what it stands in for.
-    installServices();
+    // The application's own services, over the program's own data folder; a test replaces what
+    // it stands in for.
+    installServices(HistoryFolder::history());
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

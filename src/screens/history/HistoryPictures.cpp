@@ -1,7 +1,6 @@
 #include "HistoryPictures.h"
 
 #include "platform/DetachedTask.h"
-#include "services/DocumentsFolder.h"
 #include "ui/ImageNode.h"
 
 #include <QBuffer>
@@ -18,9 +17,9 @@ namespace
 {
 
 // Reads only as many pixels as the cell needs, then crops to the cell and rounds the corners.
-QImage decodeCellPicture(const QString& fileName, QSize pixels, int cornerRadius)
+QImage decodeCellPicture(const DataFolder& dataFolder, const QString& fileName, QSize pixels, int cornerRadius)
 {
-    QByteArray bytes = readResultFile(fileName);
+    QByteArray bytes = dataFolder.readResultFile(fileName);
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     const QSize full = reader.size();
@@ -51,8 +50,9 @@ qsizetype kibibytes(qsizetype bytes)
 
 } // namespace
 
-HistoryPictures::HistoryPictures(qsizetype cacheBytes, QObject* parent)
+HistoryPictures::HistoryPictures(DataFolder dataFolder, qsizetype cacheBytes, QObject* parent)
     : QObject(parent)
+    , m_dataFolder(std::move(dataFolder))
     , m_cache(kibibytes(cacheBytes))
 {
     // Beside the UI thread, leaving room for the rest of the application's work.
@@ -79,12 +79,14 @@ QCoro::Task<QImage> HistoryPictures::picture(Request request, std::shared_ptr<st
     QImage hit = cached(request);
     if (!hit.isNull())
         co_return hit;
-    if (!resultFilePath(request.fileName) || request.pixels.isEmpty())
+    if (!m_dataFolder.resultFilePath(request.fileName) || request.pixels.isEmpty())
         co_return QImage();
     QPointer<HistoryPictures> self(this);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [request, wanted] {
-        return wanted->load() ? decodeCellPicture(request.fileName, request.pixels, request.cornerRadius) : QImage();
+    // The decoder has its own copy of the folder: this object may be gone before it runs.
+    QFuture<QImage> decoding = QtConcurrent::run(&m_decoders, [dataFolder = m_dataFolder, request, wanted] {
+        return wanted->load() ? decodeCellPicture(dataFolder, request.fileName, request.pixels, request.cornerRadius)
+                              : QImage();
     });
     QImage decoded = co_await decoding;
     if (self && !decoded.isNull())

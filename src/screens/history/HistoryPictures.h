@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/DataFolder.h"
+
 #include <QCache>
 #include <QCoroTask>
 #include <QImage>
@@ -33,7 +35,9 @@ public:
         int cornerRadius = 0;
     };
 
-    explicit HistoryPictures(qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr);
+    // The pictures of the results in `dataFolder`.
+    explicit HistoryPictures(
+        DataFolder dataFolder, qsizetype cacheBytes = defaultCacheBytes, QObject* parent = nullptr);
 
     // The cached picture, or a null image.
     QImage cached(const Request& request) const;
@@ -47,6 +51,7 @@ public:
 private:
     static QString cacheKey(const Request& request);
 
+    const DataFolder m_dataFolder;
     mutable QCache<QString, QImage> m_cache;
     QThreadPool m_decoders;
 };

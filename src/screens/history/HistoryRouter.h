@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/Routers.h"
+#include "services/DataBase.h"
 
 #include <memory>
 
@@ -27,6 +28,6 @@ public:
     explicit HistoryRouter(PlatformViewController* root);
 };
 
-// Builds a new history screen (a fresh read of the database) and pushes it onto the
+// Builds a new history screen (a fresh read of `history`) and pushes it onto the
 // navigation controller of `from`'s root, with the back swipe on.
 void pushHistory(const Router& from, HistoryServices services);

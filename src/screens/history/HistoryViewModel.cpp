@@ -4,7 +4,6 @@
 #include "platform/Haptics.h"
 #include "platform/PhotoAlbum.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/HistoryStore.h"
 #include "services/Storage.h"
 #include "services/ToastPresenter.h"
@@ -17,9 +16,9 @@
 namespace
 {
 
-QImage readResult(const QString& fileName)
+QImage readResult(const DataFolder& dataFolder, const QString& fileName)
 {
-    return QImage::fromData(readResultFile(fileName));
+    return QImage::fromData(dataFolder.readResultFile(fileName));
 }
 
 constexpr double failureToastSeconds = 2.5;
@@ -43,7 +42,7 @@ HistoryViewModel::HistoryViewModel(HistoryServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_items(new HistoryItems({}, this))
-    , m_pictures(new HistoryPictures(HistoryPictures::defaultCacheBytes, this))
+    , m_pictures(new HistoryPictures(m_services.history->folder(), HistoryPictures::defaultCacheBytes, this))
 {
     // The first read waits for a lock a moment at most; the screen opens at once either way.
     if (const auto history = m_services.history->recordsUnlessLocked()) {
@@ -124,7 +123,7 @@ QCoro::Task<> HistoryViewModel::saveToPhotos(HistoryObject object)
     const std::shared_ptr<ToastPresenter> toasts = m_services.toasts;
     const std::shared_ptr<PhotoAlbum> album = m_services.photoAlbum;
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-    QFuture<QImage> reading = QtConcurrent::run(readResult, object.fileName);
+    QFuture<QImage> reading = QtConcurrent::run(readResult, m_services.history->folder(), object.fileName);
     const QImage image = co_await reading;
     if (image.isNull()) {
         showSaveFailed(*toasts);

@@ -3,6 +3,7 @@
 #include "HistoryItems.h"
 #include "HistoryPictures.h"
 #include "HistoryRouter.h"
+#include "services/DataBase.h"
 
 #include <QCoroTask>
 #include <QObject>

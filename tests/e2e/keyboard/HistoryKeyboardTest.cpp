@@ -49,7 +49,7 @@ protected:
     // window's bottom edge. Returns the places of the results it reached, in the order reached.
     QList<int> tabThroughCells(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        const qsizetype results = allHistory().size();
+        const qsizetype results = HistoryFolder::history().allHistory().size();
         QList<int> reached;
         for (int press = 0; press < 4 * results + 4; ++press) {
             this->press(key, modifiers);
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(HistoryKeyboard, TabAndBacktabVisitEveryResultInOrderAndShowItWholeBetweenTheBarAndTheBottom)
 {
-    const int results = static_cast<int>(allHistory().size());
+    const int results = static_cast<int>(HistoryFolder::history().allHistory().size());
     ASSERT_GE(results, resultCount);
     EXPECT_EQ(tabThroughCells(Qt::Key_Tab, Qt::NoModifier), places(results, false)) << "down from the top";
 

@@ -1,5 +1,6 @@
 #include "support/AccessibleTree.h"
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
@@ -128,7 +129,7 @@ TEST_F(ScreenReader, OnboardingReadsTheShownPageAndItsButton)
 TEST_F(ScreenReader, MainFrameTabsArePageTabsThatTellTheSelectedOne)
 {
     RootViewModel model(Tab::home);
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     HeldGeneration generation(session);
     auto* view = harness.load(mainFrameQml({}, 50),
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) },

@@ -50,7 +50,7 @@ protected:
     void launch(bool onboardingViewed)
     {
         Storage::shared()->storeValue(onboardingViewed, StorageKey::isOnboardingViewed);
-        delegate = std::make_unique<AppDelegate>(window.get());
+        delegate = std::make_unique<AppDelegate>(window.get(), HistoryFolder::history());
         delegate->setRoot(false);
     }
 

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
@@ -60,7 +61,8 @@ protected:
         registerAssetImageProvider(harness.engine());
         AnalyticsService::setShared(std::make_unique<AnalyticsService>(
             std::make_shared<EventAnalyticsClient>(), std::make_shared<EventAnalyticsClient>()));
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         auto config = std::make_shared<FakeRemoteConfigSource>();
         config->activated.insert(
             QStringLiteral("app_config"), QStringLiteral(R"({"numberOfImages":1,"timeout":60,"showWaterMark":true})"));

@@ -1,4 +1,5 @@
 #include "support/GenerationAnswers.h"
+#include "support/HistoryFolder.h"
 #include "support/HttplibServer.h"
 #include "support/PreviewFixture.h"
 
@@ -16,7 +17,6 @@
 #include "screens/imagepicker/ImagePickerViewModel.h"
 #include "screens/preview/ImagePreviewViewModel.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/HistoryDatabase.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
@@ -24,7 +24,6 @@
 #include "ui/RootViewModel.h"
 
 #include <QMutex>
-#include <QTemporaryDir>
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/FakeCatalogue.h"
@@ -122,9 +121,6 @@ protected:
     {
         qputenv("QUENDRA_BACKEND_URL", backend().url().toUtf8());
         AppConfig::setShared(AppConfig::fromEnvironment());
-        // The history's configuration is made once per process, in this folder.
-        static QTemporaryDir dataFolder;
-        setApplicationDataFolder(dataFolder.path());
     }
 
     void SetUp() override
@@ -143,7 +139,7 @@ protected:
         PreviewFixture::TearDown();
     }
 
-    static int historyCount() { return static_cast<int>(DataBase::open()->objectsNewestFirst().size()); }
+    static int historyCount() { return static_cast<int>(HistoryFolder::history().open()->objectsNewestFirst().size()); }
 
     ImagePreviewViewModel* shownPreview() const
     {

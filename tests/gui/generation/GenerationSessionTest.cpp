@@ -2,6 +2,7 @@
 #include "generation/UploadConsent.h"
 #include "services/RemoteService.h"
 #include "services/Storage.h"
+#include "support/HistoryFolder.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 
@@ -21,7 +22,8 @@ class ConsentGate : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         RemoteService::setShared(std::make_shared<FakeRemoteConfigSource>());
     }
 
@@ -30,7 +32,7 @@ protected:
         return [this, name] { started.append(QString::fromLatin1(name)); };
     }
 
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     QStringList started;
 };
 

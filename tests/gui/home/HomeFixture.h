@@ -2,6 +2,7 @@
 
 #include "HomeBackend.h"
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/doubles/FakeRemoteConfigSource.h"
 #include "support/doubles/RecordedScreenRequests.h"
@@ -36,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
         RemoteService::setShared(remoteConfig);
         PopupPresenter::dismiss();
         clearShownPopups();
@@ -84,7 +85,7 @@ protected:
     RecordingNotificationPermission notificationPermission;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     RootViewModel root { Tab::home };
     RecordedScreenRequests requests;
 };

@@ -1,4 +1,5 @@
 #include "HomeFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "generation/UploadConsent.h"
 
@@ -348,7 +349,7 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     launch(styleCatalogue());
     setNumberOfImages(5);
     const auto model = makeModel();
-    const auto historyBefore = allHistory().size();
+    const auto historyBefore = HistoryFolder::history().allHistory().size();
     model->useTool(photo(), cartoon);
     EXPECT_TRUE(session.isBusy());
     EXPECT_EQ(Haptics::shared()->recorded().calls().size(), 1);
@@ -359,7 +360,7 @@ TEST_F(HomeModel, AFailedToolShowsItsMessageForThreeSecondsAndSavesNothing)
     ASSERT_FALSE(shownPopups().isEmpty());
     EXPECT_EQ(shownPopups().constLast().text, QStringLiteral("Tool failed"));
     EXPECT_EQ(shownPopups().constLast().duration, 3);
-    EXPECT_EQ(allHistory().size(), historyBefore);
+    EXPECT_EQ(HistoryFolder::history().allHistory().size(), historyBefore);
 }
 
 TEST_F(HomeModel, AnErrorTextOfMegabytesIsCutForTheToastBetweenCharacters)

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/PreviewFixture.h"
 
 #include "generation/UploadConsent.h"
@@ -198,7 +199,8 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         setRemoteConfig(entry.config);
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         if (entry.stored)
             Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
         // The previous case's alert was closed.
@@ -214,7 +216,8 @@ TEST_F(ImagePickerScreen, ConsentIsAskedUnlessStoredOrTheConfigurationCountsFive
     }
 
     setRemoteConfig(std::nullopt);
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::setShared(
+        std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     ImagePickerViewModel* screen = open(style("toon"));
     pick(screen, filled(400, 300, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));

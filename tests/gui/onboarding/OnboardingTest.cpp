@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -35,7 +36,8 @@ protected:
     {
         AnalyticsService::setShared(
             std::make_unique<AnalyticsService>(events, std::make_shared<EventAnalyticsClient>()));
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         StoreReview::shared()->recorded().clear();
         Haptics::shared()->recorded().clear();
     }

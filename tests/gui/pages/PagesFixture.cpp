@@ -1,11 +1,11 @@
 #include "PagesFixture.h"
+#include "support/HistoryFolder.h"
 
 #include "models/UploadEncoding.h"
 #include "platform/IdleTimer.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/HistoryDatabase.h"
 #include "services/KeychainStorage.h"
 #include "services/PopupPresenter.h"
@@ -82,10 +82,8 @@ void PagesBackend::clear()
 void PageTest::SetUp()
 {
     backend.clear();
-    // The history's configuration is made once per process, in this folder.
-    static QTemporaryDir dataFolder;
-    setApplicationDataFolder(dataFolder.path());
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::setShared(
+        std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
     IdleTimer::setShared(std::make_shared<IdleTimer>(nullptr));
     RemoteService::setShared(remoteConfig);
@@ -117,7 +115,7 @@ void PageTest::configureImages(int numberOfImages)
 
 int PageTest::historyCount()
 {
-    return static_cast<int>(DataBase::open()->objectsNewestFirst().size());
+    return static_cast<int>(HistoryFolder::history().open()->objectsNewestFirst().size());
 }
 
 QImage filledImage(int width, int height, QColor color)

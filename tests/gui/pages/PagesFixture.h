@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FormBody.h"
+#include "support/HistoryFolder.h"
 #include "support/HttplibServer.h"
 #include "support/QmlHarness.h"
 
@@ -64,7 +65,7 @@ protected:
     PagesBackend& backend = PagesBackend::shared();
     std::shared_ptr<FakeRemoteConfigSource> remoteConfig = std::make_shared<FakeRemoteConfigSource>();
     RootViewModel rootViewModel { Tab::create };
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
 };
 
 QImage filledImage(int width, int height, QColor color);

@@ -1,4 +1,5 @@
 #include "support/AccessibleTree.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
 
@@ -54,7 +55,8 @@ protected:
         activateAccessibility();
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     }
 
     QQuickItem* show(const char* qml, QObject* model)

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/PreviewFixture.h"
 
 #include "navigation/ScreenRequests.h"
@@ -149,7 +150,8 @@ TEST_F(ImagePreview, AReviewIsRequestedAtTheFirstAndEverySixthOpening)
     } cases[] = { { std::nullopt, true }, { 1, false }, { 5, false }, { 6, true }, { 12, true } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.stored.value_or(-1));
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         if (entry.stored)
             Storage::shared()->storeValue(*entry.stored, StorageKey::rateRequestCount);
         StoreReview::shared()->recorded().clear();

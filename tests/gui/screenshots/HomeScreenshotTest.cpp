@@ -1,4 +1,5 @@
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/StandinBackend.h"
 #include "support/TaskRunner.h"
@@ -30,7 +31,8 @@ protected:
     {
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         runTask(catalogue->refresh());
         ASSERT_FALSE(catalogue->sections().empty());
     }

@@ -17,7 +17,6 @@
 #include "screens/settings/SettingsViewModel.h"
 #include "services/AnalyticsService.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/KeychainStorage.h"
 #include "services/Storage.h"
 #include "ui/AssetCatalogue.h"
@@ -25,9 +24,7 @@
 #include "ui/Fonts.h"
 #include "ui/RootViewModel.h"
 
-#include <QDir>
 #include <QSGRendererInterface>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -203,9 +200,6 @@ protected:
         KeychainStorage::setShared(std::make_shared<KeychainStorage>(std::make_shared<InMemoryKeychain>()));
         // Nothing leaves the test: every link is only recorded.
         URLHandler::setShared(std::make_shared<RecordingURLHandler>());
-        static QTemporaryDir dataFolder;
-        setApplicationDataFolder(dataFolder.path());
-        QDir().mkpath(documentsFolder());
     }
 };
 

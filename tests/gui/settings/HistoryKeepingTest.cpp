@@ -42,7 +42,8 @@ TEST_F(HistoryKeeping, AResultSavedWhileTheHistoryIsOpenJoinsItAtTheTop)
         ASSERT_NE(model, nullptr);
         QSignalSpy emptiness(model, &HistoryViewModel::isEmptyChanged);
 
-        const auto saved = runTask(ImageSaveService::saveToHistory(HistoryFolder::picture(Qt::blue)));
+        const auto saved
+            = runTask(ImageSaveService::saveToHistory(HistoryFolder::picture(Qt::blue), HistoryFolder::history()));
         ASSERT_TRUE(saved.has_value());
         ASSERT_EQ(model->items()->objects().size(), empty ? 1 : 2);
         EXPECT_EQ(model->items()->objects().constFirst(), *saved);
@@ -63,7 +64,7 @@ TEST_F(HistoryKeeping, AFailedDeleteTellsTheUserAndKeepsTheCellItsFileAndItsReco
         // The database cannot write its journal.
         { "a full disk", [] { return std::make_shared<FileGrowthLimit>(0); } },
         { "another program's lock",
-            [] { return std::make_shared<HistoryLock>(DataBase::makeConfiguration().filePath); } },
+            [] { return std::make_shared<HistoryLock>(HistoryFolder::history().configuration().filePath); } },
     };
     for (const auto& condition : cases) {
         SCOPED_TRACE(condition.name);
@@ -95,7 +96,7 @@ TEST_F(HistoryKeeping, AFailedDeleteTellsTheUserAndKeepsTheCellItsFileAndItsReco
 TEST_F(HistoryKeeping, OpenedWhileAnotherProgramHoldsTheHistoryItSaysSoAndListsTheResultsOnceFree)
 {
     const auto object = HistoryFolder::add(HistoryFolder::picture(Qt::red));
-    HistoryLock lock(DataBase::makeConfiguration().filePath);
+    HistoryLock lock(HistoryFolder::history().configuration().filePath);
     ASSERT_TRUE(lock.isHeld());
     auto* model = open();
     ASSERT_NE(model, nullptr);

@@ -46,7 +46,7 @@ TEST_F(HistoryPicturesTest, ACellPictureIsTheCentreOfTheResultAtTheCellsSizeWith
     const auto wide = HistoryFolder::add(halves(QSize(4000, 3000)));
     const auto tall = HistoryFolder::add(HistoryFolder::picture(Qt::green, QSize(600, 1200)));
     const auto small = HistoryFolder::add(HistoryFolder::picture(Qt::yellow, QSize(100, 80)));
-    HistoryPictures pictures;
+    HistoryPictures pictures(HistoryFolder::dataFolder());
     for (const auto& object : { wide, tall, small }) {
         const HistoryPictures::Request request { object.fileName, QSize(175, 300), 20 };
         const QImage picture = pictureOf(pictures, request);
@@ -72,11 +72,11 @@ TEST_F(HistoryPicturesTest, MissingUndecodableAndUnsafeFilesGiveNoPicture)
     file.write("not a jpeg at all");
     file.close();
     // A name that leads out of the documents folder is refused even where a picture lies.
-    HistoryFolder::picture(Qt::red).save(applicationDataFolder() + QStringLiteral("/escaped.jpg"));
+    HistoryFolder::picture(Qt::red).save(HistoryFolder::dataFolder().root() + QStringLiteral("/escaped.jpg"));
     HistoryObject outside = HistoryFolder::add(QImage());
     outside.fileName = QStringLiteral("../escaped");
 
-    HistoryPictures pictures;
+    HistoryPictures pictures(HistoryFolder::dataFolder());
     for (const auto& object : { missing, broken, outside }) {
         SCOPED_TRACE(object.fileName.toStdString());
         const HistoryPictures::Request request { object.fileName, QSize(175, 300), 20 };
@@ -91,7 +91,7 @@ TEST_F(HistoryPicturesTest, TheCacheStaysWithinItsBytesAndKeepsTheRecentPictures
     QList<HistoryPictures::Request> requests;
     for (int index = 0; index < 5; ++index)
         requests.append({ HistoryFolder::add(HistoryFolder::picture(Qt::gray)).fileName, QSize(400, 300), 0 });
-    HistoryPictures pictures(1024 * 1024);
+    HistoryPictures pictures(HistoryFolder::dataFolder(), 1024 * 1024);
     for (const auto& request : requests) {
         EXPECT_FALSE(pictureOf(pictures, request).isNull());
         EXPECT_LE(pictures.cachedBytes(), 1024 * 1024);
@@ -105,7 +105,7 @@ TEST_F(HistoryPicturesTest, ACellThatWentAwayBeforeItsTurnIsNotDecoded)
     const HistoryPictures::Request request {
         HistoryFolder::add(HistoryFolder::picture(Qt::red, QSize(800, 600))).fileName, QSize(175, 300), 20
     };
-    HistoryPictures pictures;
+    HistoryPictures pictures(HistoryFolder::dataFolder());
     const auto gone = std::make_shared<std::atomic<bool>>(false);
     EXPECT_TRUE(runTask(pictures.picture(request, gone)).isNull());
     EXPECT_TRUE(pictures.cached(request).isNull());

@@ -41,7 +41,7 @@ protected:
         return list;
     }
 
-    static QStringList recordIds() { return ids(allHistory()); }
+    static QStringList recordIds() { return ids(HistoryFolder::history().allHistory()); }
 
     HostingController* screen = nullptr;
 };

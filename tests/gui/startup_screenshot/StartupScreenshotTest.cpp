@@ -1,4 +1,5 @@
 #include "support/AccessibleTree.h"
+#include "support/HistoryFolder.h"
 #include "support/TestSupport.h"
 
 #include "app/AppDelegate.h"
@@ -41,7 +42,8 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
     qputenv("QUENDRA_REMOTE_CONFIG_URL", "http://127.0.0.1:9/remote-config");
     qputenv("QUENDRA_ANALYTICS_URL", "http://127.0.0.1:9/analytics");
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::setShared(
+        std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     Storage::shared()->storeValue(true, StorageKey::isOnboardingViewed);
     activateAccessibility();
 
@@ -50,7 +52,7 @@ TEST(StartupScreenshot, TheWindowShowsTheMainFrameAfterStartUp)
     ASSERT_TRUE(quickWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quickWindow));
     Window window(quickWindow);
-    AppDelegate delegate(&window);
+    AppDelegate delegate(&window, HistoryFolder::history());
     delegate.didFinishLaunching();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.rootViewController() != nullptr; }, 20000));

@@ -1,4 +1,5 @@
 #include "ScreenChecks.h"
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 #include "support/SectionRows.h"
 
@@ -22,7 +23,7 @@ class GenderPicker : public QmlViewTest
 protected:
     void SetUp() override
     {
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
         Haptics::shared()->recorded().clear();
     }
 
@@ -133,15 +134,17 @@ TEST_F(GenderPicker, TheChoiceSurvivesARestart)
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("settings.ini"));
     {
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file), HistoryFolder::dataFolder()));
         GenderPickerViewModel picker(payload, Storage::shared(), Haptics::shared());
         picker.selectGender(Gender::female);
         picker.continueTapped();
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
     }
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file)));
+    Storage::setShared(
+        std::make_shared<Storage>(std::make_shared<SettingsUserDefaults>(file), HistoryFolder::dataFolder()));
     EXPECT_EQ(GenderPickerViewModel(payload, Storage::shared(), Haptics::shared()).gender(), Gender::female);
-    Storage::setShared(std::make_shared<Storage>(defaults));
+    Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
 }
 
 TEST_F(GenderPicker, AnUnreadableStoredValueReadsAsNone)

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/ShellFixture.h"
 
 #include "navigation/HostingController.h"
@@ -25,7 +26,8 @@ protected:
     void SetUp() override
     {
         NavigationFixture::SetUp();
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     }
 
     void settle()

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/QmlHarness.h"
 
 #include "platform/Haptics.h"
@@ -31,7 +32,8 @@ protected:
     {
         ASSERT_TRUE(loadApplicationFonts());
         registerAssetImageProvider(harness.engine());
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     }
 
     void TearDown() override
@@ -225,7 +227,8 @@ TEST(TitleInputCards, ArePicturesClippedToTheirRoundedShape)
 {
     // Blank assets are plain white squares, so only the view can round their corners.
     QmlHarness harness(true);
-    Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+    Storage::setShared(
+        std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
     TitleInputViewModel model(payloadForStyle(QStringLiteral("lego")));
     auto* view = harness.load("import QtQuick\nimport Quendra.Screens.TitleInput\nTitleInputView {}",
         { { QStringLiteral("viewModel"), QVariant::fromValue(&model) } });

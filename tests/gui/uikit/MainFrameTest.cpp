@@ -1,4 +1,5 @@
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
@@ -96,7 +97,7 @@ protected:
 
     WarningCollector warnings;
     RootViewModel model { Tab::home };
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     HeldGeneration generation { session };
     QmlHarness harness;
     QQuickItem* root = nullptr;

@@ -1,6 +1,7 @@
 // What the window draws while the processing screen waits for the backend, on a display with
 // the OpenGL scene graph, where every frame is drawn in software and costs a core its time.
 #include "support/HeldGeneration.h"
+#include "support/HistoryFolder.h"
 #include "support/MainFrameQml.h"
 #include "support/QmlHarness.h"
 #include "support/TestSupport.h"
@@ -70,7 +71,7 @@ protected:
     WarningCollector warnings;
     // The model goes after the view that shows it.
     RootViewModel model { Tab::home };
-    GenerationSession session;
+    GenerationSession session { HistoryFolder::history() };
     HeldGeneration generation { session };
     QmlHarness harness;
     QQuickItem* root = nullptr;

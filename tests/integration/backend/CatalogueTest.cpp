@@ -1,4 +1,5 @@
 #include "services/CatalogueStore.h"
+#include "support/HistoryFolder.h"
 #include "support/StandinBackend.h"
 
 #include "platform/UserDefaults.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         StandinBackend::shared().reset();
-        Storage::setShared(std::make_shared<Storage>(userDefaults));
+        Storage::setShared(std::make_shared<Storage>(userDefaults, HistoryFolder::dataFolder()));
         catalogue = std::make_shared<CatalogueStore>();
     }
 

@@ -3,6 +3,7 @@
 #include "services/CatalogueStore.h"
 #include "services/NetworkError.h"
 #include "services/Storage.h"
+#include "support/HistoryFolder.h"
 #include "support/RawHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/doubles/InMemoryUserDefaults.h"
@@ -119,7 +120,7 @@ TEST(HostileServerTest, AnOversizedCatalogueIsRefusedOnTheWireAndNeverStored)
     EXPECT_TRUE(error.contains(QStringLiteral("larger than"))) << error.toStdString();
 
     auto userDefaults = std::make_shared<InMemoryUserDefaults>();
-    Storage::setShared(std::make_shared<Storage>(userDefaults));
+    Storage::setShared(std::make_shared<Storage>(userDefaults, HistoryFolder::dataFolder()));
     CatalogueStore store(QStringLiteral(":/default_styles.json"));
     testing::internal::CaptureStdout();
     store.store(catalogueOfSize(maximumCatalogueBytes));

@@ -11,7 +11,6 @@
 #include "support/doubles/InMemoryKeychain.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,12 +116,14 @@ TEST_F(ImageGeneratorTest, TwoGeneratorsEachEndTheirOwnTask)
     EXPECT_FALSE(isRunning(slowTask));
 }
 
-TEST_F(ImageGeneratorTest, ExpirationEndsTheTaskAndTheEndStepFindsNothing)
+TEST_F(ImageGeneratorTest, QuittingTheApplicationExpiresTheTaskAndTheEndStepFindsNothing)
 {
     ImageGenerator generator(shortDelay);
     backend.delayAnswers(400);
-    QTimer::singleShot(150ms, [] { BackgroundTasks::shared()->expireBackgroundTasks(); });
-    const auto image = runTask(generator.generateTool(filledImage(20, 20), tool(), std::nullopt));
+    auto generating = generator.generateTool(filledImage(20, 20), tool(), std::nullopt);
+    runApplicationUntilQuit(150ms);
+    EXPECT_EQ(generator.taskId(), invalidBackgroundTask) << "expired while the answer was still awaited";
+    const auto image = runTask(std::move(generating));
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(generator.taskId(), invalidBackgroundTask);
     EXPECT_TRUE(IdleTimer::shared()->isIdleTimerDisabled());

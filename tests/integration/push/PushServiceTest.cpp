@@ -1,10 +1,10 @@
 #include "services/PushService.h"
 #include "models/UploadEncoding.h"
+#include "support/HistoryFolder.h"
 
 #include "platform/RemoteNotificationRegistration.h"
 #include "platform/UserDefaults.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
 #include "support/HttplibServer.h"
@@ -36,7 +36,7 @@ class PushServiceTest : public ::testing::Test
 protected:
     PushServiceTest()
     {
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
         server.server().Get("/image.png", [](const httplib::Request&, httplib::Response& response) {
             const auto bytes = pngBytes();
             response.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
@@ -162,17 +162,16 @@ TEST_F(PushServiceTest, PayloadsWithoutAUsableWebImageSaveNothing)
 TEST_F(PushServiceTest, EachTapOfAnImageAddsOneHistoryRecordAndFile)
 {
     QTemporaryDir folder;
-    setApplicationDataFolder(folder.path());
-    PushService service(
-        center, messaging, [](const QImage& image) { runTask(ImageSaveService::saveToHistory(image)); });
+    const DataBase history(DataFolder(folder.path()));
+    PushService service(center, messaging,
+        [history](const QImage& image) { runTask(ImageSaveService::saveToHistory(image, history)); });
     ConsoleCapture console;
     const QVariantMap userInfo { { QStringLiteral("img_url"), server.url(QStringLiteral("/image.png")) } };
     tap(service, userInfo);
-    EXPECT_EQ(allHistory().size(), 1);
+    EXPECT_EQ(history.allHistory().size(), 1);
     tap(service, userInfo);
-    EXPECT_EQ(allHistory().size(), 2);
-    EXPECT_EQ(QDir(documentsFolder()).entryList({ QStringLiteral("*.jpg") }, QDir::Files).size(), 2);
-    setApplicationDataFolder(QString());
+    EXPECT_EQ(history.allHistory().size(), 2);
+    EXPECT_EQ(QDir(history.folder().documents()).entryList({ QStringLiteral("*.jpg") }, QDir::Files).size(), 2);
 }
 
 TEST_F(PushServiceTest, GrantedAuthorisationRegistersOnTheMainThread)

@@ -1,3 +1,4 @@
+#include "support/HistoryFolder.h"
 #include "support/ShellFixture.h"
 
 #include "app/AppDelegate.h"
@@ -184,7 +185,8 @@ protected:
     // A fresh settings store, with the flag only when given.
     static void setOnboardingViewed(std::optional<bool> viewed)
     {
-        Storage::setShared(std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>()));
+        Storage::setShared(
+            std::make_shared<Storage>(std::make_shared<InMemoryUserDefaults>(), HistoryFolder::dataFolder()));
         if (viewed)
             Storage::shared()->storeValue(*viewed, StorageKey::isOnboardingViewed);
     }
@@ -195,7 +197,7 @@ protected:
 TEST_F(StartupTest, OnAFirstLaunchOnboardingWaitsForTheCatalogueAndTheConfigurationThenTrackingIsAsked)
 {
     setOnboardingViewed(std::nullopt);
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     const int trackingBefore = TrackingAuthorization::shared()->recorded().calls().size();
     QStringList requestsAtRoot;
     int trackingAtRoot = -1;
@@ -235,7 +237,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
     // Both fetches are slow: the catalogue until released, the configuration past its limit.
     backend->holdCatalogue(document.toStdString());
 
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     const int trackingBefore = TrackingAuthorization::shared()->recorded().calls().size();
     QElapsedTimer clock;
     clock.start();
@@ -263,7 +265,7 @@ TEST_F(StartupTest, AReturningUserSeesTheStoredCatalogueAtOnceAndTheFetchedOneWh
 
 TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
 {
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     struct Case {
         std::optional<bool> viewed;
         bool mainFrame;
@@ -299,7 +301,7 @@ TEST_F(StartupTest, TheRootIsOnboardingUntilItHasBeenSeenThenTheMainFrame)
 TEST_F(StartupTest, WithoutAWindowTheAnimatedSwitchShowsNothing)
 {
     setOnboardingViewed(true);
-    AppDelegate delegate(nullptr);
+    AppDelegate delegate(nullptr, HistoryFolder::history());
     delegate.setRoot(true);
     EXPECT_EQ(delegate.appRouter()->root(), nullptr);
     EXPECT_EQ(Application::shared()->topViewController(), nullptr);
@@ -307,7 +309,7 @@ TEST_F(StartupTest, WithoutAWindowTheAnimatedSwitchShowsNothing)
 
 TEST_F(StartupTest, EveryActivationRestartsAttributionAndSocialEvents)
 {
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     auto count = [](const QStringList& calls, const QString& call) { return calls.count(call); };
     const int attributionBefore = count(InstallAttribution::shared()->recorded().calls(), QStringLiteral("start"));
     const int socialBefore = count(SocialSdk::shared()->recorded().calls(), QStringLiteral("activateApp"));
@@ -321,7 +323,7 @@ TEST_F(StartupTest, EveryActivationRestartsAttributionAndSocialEvents)
 TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
 {
     setOnboardingViewed(true);
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     delegate.configureServices();
     EXPECT_EQ(NotificationCenter::current()->delegate(), PushService::shared().get());
     const QByteArray token = QByteArray::fromHex("0badc0ffee");
@@ -334,7 +336,7 @@ TEST_F(StartupTest, TheDeviceTokenGoesToThePushService)
 TEST_F(StartupTest, FinishingOnboardingReplacesItWithTheMainFrame)
 {
     setOnboardingViewed(std::nullopt);
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     delegate.setRoot(false);
     auto* onboarding = qobject_cast<HostingController*>(window->rootViewController());
     ASSERT_NE(onboarding, nullptr);
@@ -381,7 +383,7 @@ TEST_F(StartupTest, ACatalogueThatNeverComesHoldsOnboardingOnlyAFewSeconds)
     QFile packaged(QStringLiteral(":/default_styles.json"));
     ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
     backend->holdCatalogue(packaged.readAll().toStdString());
-    AppDelegate delegate(window.get());
+    AppDelegate delegate(window.get(), HistoryFolder::history());
     QElapsedTimer clock;
     clock.start();
     delegate.didFinishLaunching();

@@ -60,9 +60,14 @@ private:
 
 } // namespace
 
-TEST(BackgroundTasks, IdentifiersEndExplicitlyAndExpireThroughTheirHandlers)
+TEST(BackgroundTasks, IdentifiersEndExplicitlyAndExpireThroughTheirHandlersWhenTheApplicationQuits)
 {
     BackgroundTasks tasks;
+    QStringList expiredOfGone;
+    {
+        BackgroundTasks gone;
+        gone.beginBackgroundTask(QStringLiteral("network-request"), [&] { expiredOfGone.append("gone"); });
+    }
     QStringList expired;
     BackgroundTaskIdentifier second = invalidBackgroundTask;
     const auto first = tasks.beginBackgroundTask(QStringLiteral("network-request"), [&] { expired.append("first"); });
@@ -78,9 +83,11 @@ TEST(BackgroundTasks, IdentifiersEndExplicitlyAndExpireThroughTheirHandlers)
     tasks.endBackgroundTask(third);
     tasks.endBackgroundTask(third);
     tasks.endBackgroundTask(invalidBackgroundTask);
-    tasks.expireBackgroundTasks();
+    EXPECT_TRUE(expired.isEmpty()) << "nothing expires while the application runs";
+    runApplicationUntilQuit(std::chrono::milliseconds(0));
 
     EXPECT_EQ(expired, (QStringList { "first", "second" }));
+    EXPECT_TRUE(expiredOfGone.isEmpty()) << "tasks of a destroyed instance are not expired";
     EXPECT_EQ(tasks.runningTasks(), QList<BackgroundTaskIdentifier> { first }); // its handler did not end it
     EXPECT_FALSE(tasks.name(third));
 }

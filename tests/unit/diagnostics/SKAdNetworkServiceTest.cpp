@@ -1,13 +1,12 @@
 #include "services/SKAdNetworkService.h"
 #include "platform/AdNetworkAttribution.h"
 #include "platform/UserDefaults.h"
-#include "services/DocumentsFolder.h"
 #include "services/Storage.h"
+#include "support/HistoryFolder.h"
 #include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/RecordingAdNetworkAttribution.h"
 
 #include <QCoro/QCoroTask>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,15 +21,10 @@ class SKAdNetworkServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setApplicationDataFolder(folder.path());
-        Storage::setShared(std::make_shared<Storage>(defaults));
+        Storage::setShared(std::make_shared<Storage>(defaults, HistoryFolder::dataFolder()));
         AdNetworkAttribution::setShared(attribution);
     }
-    void TearDown() override
-    {
-        AdNetworkAttribution::setShared(nullptr);
-        setApplicationDataFolder({});
-    }
+    void TearDown() override { AdNetworkAttribution::setShared(nullptr); }
 
     // What update() prints, including what its task prints once the event loop ran it.
     std::string printedByUpdate(Event event)
@@ -41,7 +35,6 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    QTemporaryDir folder;
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<RecordingAdNetworkAttribution> attribution = std::make_shared<RecordingAdNetworkAttribution>();
 };

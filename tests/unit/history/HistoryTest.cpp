@@ -1,6 +1,5 @@
 #include "platform/FatalMessage.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
 #include "services/Storage.h"
 
@@ -23,38 +22,50 @@
 #include "support/FileGrowthLimit.h"
 #include "support/HistoryLock.h"
 #include "support/TaskRunner.h"
+#include "support/doubles/InMemoryUserDefaults.h"
 #include "support/doubles/PopupRecorder.h"
 #include "support/doubles/PrintingFatalMessage.h"
 
 #include <sys/resource.h>
 
 #include <csignal>
+#include <optional>
 
 namespace
 {
 
-// The shared configuration is made once per process: it points into this folder.
+// The history every test here works in, in a folder of its own.
 class HistoryEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        setApplicationDataFolder(folder.path());
         testing::internal::CaptureStdout();
-        DataBase::makeConfiguration();
-        DataBase::makeConfiguration();
-        printedOnFirstUse = testing::internal::GetCapturedStdout();
+        history.emplace(DataFolder(folder.path()));
+        [[maybe_unused]] const DataBase copy = *history;
+        printedByConstruction = testing::internal::GetCapturedStdout();
     }
 
     QTemporaryDir folder;
-    std::string printedOnFirstUse;
+    std::optional<DataBase> history;
+    std::string printedByConstruction;
 };
 
 auto* const environment = static_cast<HistoryEnvironment*>(::testing::AddGlobalTestEnvironment(new HistoryEnvironment));
 
+const DataBase& historyUnderTest()
+{
+    return *environment->history;
+}
+
 QString databasePath()
 {
-    return DataBase::makeConfiguration().filePath;
+    return historyUnderTest().configuration().filePath;
+}
+
+QString documentsFolder()
+{
+    return historyUnderTest().folder().documents();
 }
 
 QString resultPath(const QString& fileName)
@@ -105,15 +116,15 @@ protected:
     }
 };
 
-TEST_F(HistoryTest, ConfigurationIsMadeOnceAndPrintsTheFileUrl)
+TEST_F(HistoryTest, ConfigurationPrintsTheFileUrlOnceAndItsCopiesNothing)
 {
     const auto expected = "Database path:\nfile://" + environment->folder.path().toStdString() + "/history.sqlite\n";
-    EXPECT_EQ(environment->printedOnFirstUse, expected);
+    EXPECT_EQ(environment->printedByConstruction, expected);
 }
 
 TEST_F(HistoryTest, EmptyHistoryHasNoRecordsAndRecordsItsSchemaVersion)
 {
-    EXPECT_TRUE(allHistory().isEmpty());
+    EXPECT_TRUE(historyUnderTest().allHistory().isEmpty());
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         GTEST_SKIP() << "sqlite3 is not installed";
@@ -128,9 +139,9 @@ TEST_F(HistoryTest, SavedResultsAreListedNewestFirstWithTheirFiles)
 {
     const Qt::GlobalColor colours[] = { Qt::red, Qt::green, Qt::blue };
     for (const auto colour : colours)
-        runTask(ImageSaveService::saveToHistory(filled(colour)));
+        runTask(ImageSaveService::saveToHistory(filled(colour), historyUnderTest()));
 
-    const auto history = allHistory();
+    const auto history = historyUnderTest().allHistory();
     ASSERT_EQ(history.size(), 3);
     const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     QSet<QString> names;
@@ -157,12 +168,12 @@ TEST_F(HistoryTest, ASaveEndsWithItsRecordInTheHistoryAndIsAnnouncedOnTheMainThr
     QObject receiver;
     QObject::connect(&ImageSaveService::events(), &HistoryEvents::saved, &receiver, [&](const HistoryObject& object) {
         announced.append(object);
-        listedWhenAnnounced = allHistory().contains(object);
+        listedWhenAnnounced = historyUnderTest().allHistory().contains(object);
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     });
-    const auto saved = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    const auto saved = runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { *saved });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *saved });
     EXPECT_TRUE(QFile::exists(resultPath(saved->fileName)));
     EXPECT_EQ(announced, QList<HistoryObject> { *saved });
     EXPECT_TRUE(listedWhenAnnounced);
@@ -171,7 +182,7 @@ TEST_F(HistoryTest, ASaveEndsWithItsRecordInTheHistoryAndIsAnnouncedOnTheMainThr
 
 TEST_F(HistoryTest, AFailedSaveKeepsNeitherFileNorRecordAndTellsTheUser)
 {
-    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
     ASSERT_TRUE(kept.has_value());
     const QStringList keptFiles = QDir(documentsFolder()).entryList(QDir::Files);
     // The JPEG fits in the room the second case leaves; the database's journal does not.
@@ -188,10 +199,10 @@ TEST_F(HistoryTest, AFailedSaveKeepsNeitherFileNorRecordAndTellsTheUser)
         std::optional<HistoryObject> saved;
         {
             const FileGrowthLimit full(entry.room);
-            saved = runTask(ImageSaveService::saveToHistory(filled(Qt::blue)));
+            saved = runTask(ImageSaveService::saveToHistory(filled(Qt::blue), historyUnderTest()));
         }
         EXPECT_FALSE(saved.has_value());
-        EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+        EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *kept });
         EXPECT_EQ(QDir(documentsFolder()).entryList(QDir::Files), keptFiles);
         ASSERT_TRUE(QTest::qWaitFor([] { return !shownPopups().isEmpty(); }, 2000));
         EXPECT_EQ(shownPopups().constFirst().text, ImageSaveService::saveFailedText);
@@ -201,8 +212,8 @@ TEST_F(HistoryTest, AFailedSaveKeepsNeitherFileNorRecordAndTellsTheUser)
 
 TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingElse)
 {
-    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
-    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green)));
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
+    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green), historyUnderTest()));
     ASSERT_TRUE(kept && fileGone);
     QFile::remove(resultPath(fileGone->fileName));
 
@@ -228,9 +239,9 @@ TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingEls
     const QString link = resultPath(newName());
     ASSERT_TRUE(QFile::link(untouched[1], link));
 
-    ImageSaveService::reconcileHistory().waitForFinished();
+    ImageSaveService::reconcileHistory(historyUnderTest()).waitForFinished();
 
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *kept });
     EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
     EXPECT_FALSE(QFile::exists(orphan));
     for (const QString& path : untouched)
@@ -242,14 +253,14 @@ TEST_F(HistoryTest, StartUpRemovesWhatAnInterruptedSaveOrDeleteLeftAndNothingEls
 // never for long on the calling thread, and nothing ends the process.
 TEST_F(HistoryTest, ALockedHistoryIsReportedAsBusyAtOnceAndReadOnceFree)
 {
-    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
     ASSERT_TRUE(kept.has_value());
     HistoryLock lock(databasePath());
     ASSERT_TRUE(lock.isHeld());
 
     const std::pair<const char*, std::function<void()>> attempts[] = {
-        { "reading", [] { allHistory(); } },
-        { "opening", [] { DataBase::open(); } },
+        { "reading", [] { historyUnderTest().allHistory(); } },
+        { "opening", [] { historyUnderTest().open(); } },
     };
     for (const auto& [name, attempt] : attempts) {
         SCOPED_TRACE(name);
@@ -264,7 +275,7 @@ TEST_F(HistoryTest, ALockedHistoryIsReportedAsBusyAtOnceAndReadOnceFree)
         EXPECT_LT(waited.elapsed(), 1000) << "a caller on the UI thread would stall";
     }
     lock.release();
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *kept });
 }
 
 TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGoes)
@@ -278,7 +289,7 @@ TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGo
         SCOPED_TRACE(kind == HistoryLock::Kind::exclusive ? "exclusive" : "immediate");
         QFile::remove(databasePath());
         QDir(documentsFolder()).removeRecursively();
-        DataBase::open().reset();
+        historyUnderTest().open().reset();
         announced.clear();
         PopupPresenter::dismiss();
         QCoreApplication::processEvents();
@@ -286,7 +297,7 @@ TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGo
         auto lock = std::make_unique<HistoryLock>(databasePath(), kind);
         ASSERT_TRUE(lock->isHeld());
 
-        auto saving = ImageSaveService::saveToHistory(filled(Qt::blue));
+        auto saving = ImageSaveService::saveToHistory(filled(Qt::blue), historyUnderTest());
         ASSERT_TRUE(QTest::qWaitFor([] { return !shownPopups().isEmpty(); }, 5000));
         EXPECT_EQ(shownPopups().constFirst().text, ImageSaveService::savePendingText);
         // Several attempts meet the lock meanwhile.
@@ -298,7 +309,7 @@ TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGo
         lock.reset();
         const auto saved = runTask(std::move(saving), std::chrono::seconds(5));
         ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(allHistory(), QList<HistoryObject> { *saved });
+        EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *saved });
         EXPECT_EQ(files, QStringList { saved->fileName + QStringLiteral(".jpg") });
         EXPECT_TRUE(QFile::exists(resultPath(saved->fileName)));
         EXPECT_EQ(announced, QList<HistoryObject> { *saved });
@@ -308,8 +319,8 @@ TEST_F(HistoryTest, ASaveThatMeetsALockKeepsItsFileAndAddsItsRecordOnceTheLockGo
 
 TEST_F(HistoryTest, StartUpWithALockedHistoryRemovesNothingAndTheNextStartDoes)
 {
-    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
-    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green)));
+    const auto kept = runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
+    const auto fileGone = runTask(ImageSaveService::saveToHistory(filled(Qt::green), historyUnderTest()));
     ASSERT_TRUE(kept && fileGone);
     QFile::remove(resultPath(fileGone->fileName));
     const QString orphan = resultPath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
@@ -325,43 +336,44 @@ TEST_F(HistoryTest, StartUpWithALockedHistoryRemovesNothingAndTheNextStartDoes)
         SCOPED_TRACE(kind == HistoryLock::Kind::exclusive ? "exclusive" : "immediate");
         HistoryLock lock(databasePath(), kind);
         ASSERT_TRUE(lock.isHeld());
-        ImageSaveService::reconcileHistory().waitForFinished();
+        ImageSaveService::reconcileHistory(historyUnderTest()).waitForFinished();
         EXPECT_TRUE(QFile::exists(orphan));
         EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
         lock.release();
-        EXPECT_EQ(allHistory().size(), 2) << "the record without a file is taken out only once the lock goes";
+        EXPECT_EQ(historyUnderTest().allHistory().size(), 2)
+            << "the record without a file is taken out only once the lock goes";
     }
 
-    ImageSaveService::reconcileHistory().waitForFinished();
+    ImageSaveService::reconcileHistory(historyUnderTest()).waitForFinished();
     EXPECT_FALSE(QFile::exists(orphan));
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { *kept });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { *kept });
     EXPECT_TRUE(QFile::exists(resultPath(kept->fileName)));
 }
 
 TEST_F(HistoryTest, ImageWithoutPixelsWritesNothing)
 {
-    runTask(ImageSaveService::saveToHistory(QImage()));
-    EXPECT_TRUE(allHistory().isEmpty());
+    runTask(ImageSaveService::saveToHistory(QImage(), historyUnderTest()));
+    EXPECT_TRUE(historyUnderTest().allHistory().isEmpty());
     EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(HistoryTest, DeletedRecordsLeaveTheListAndMissingFilesStayListed)
 {
-    runTask(ImageSaveService::saveToHistory(filled(Qt::red)));
-    runTask(ImageSaveService::saveToHistory(filled(Qt::blue)));
-    const auto before = allHistory();
+    runTask(ImageSaveService::saveToHistory(filled(Qt::red), historyUnderTest()));
+    runTask(ImageSaveService::saveToHistory(filled(Qt::blue), historyUnderTest()));
+    const auto before = historyUnderTest().allHistory();
     ASSERT_EQ(before.size(), 2);
 
     const auto removed = before[0];
-    Storage::shared()->deleteImage(removed.fileName);
-    const auto database = DataBase::open();
+    Storage(std::make_shared<InMemoryUserDefaults>(), historyUnderTest().folder()).deleteImage(removed.fileName);
+    const auto database = historyUnderTest().open();
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
     DataBase::update([&] { database->remove(removed.id); }, nullptr, *database);
     EXPECT_FALSE(QFile::exists(resultPath(removed.fileName)));
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { before[1] });
 
     QFile::remove(resultPath(before[1].fileName));
-    EXPECT_EQ(allHistory(), QList<HistoryObject> { before[1] });
+    EXPECT_EQ(historyUnderTest().allHistory(), QList<HistoryObject> { before[1] });
 }
 
 TEST_F(HistoryTest, RecordsSurviveClosingAndReopening)
@@ -383,7 +395,7 @@ TEST_F(HistoryTest, RecordsSurviveClosingAndReopening)
 
 TEST_F(HistoryTest, FailedTransactionIsRolledBackReportedAndPrinted)
 {
-    const auto database = DataBase::open();
+    const auto database = historyUnderTest().open();
     const auto first = HistoryObject::make();
     auto duplicate = HistoryObject::make();
     duplicate.id = first.id;
@@ -434,7 +446,7 @@ TEST_F(HistoryTest, UnusableDatabaseEndsTheProcessCleanlyAfterTellingTheUser)
         const QFileInfo before(databasePath());
         const QByteArray bytesBefore = before.isFile() ? readFile(databasePath()) : QByteArray();
         // Exit status 1 rather than an abort, with the message shown before it.
-        EXPECT_EXIT(allHistory(), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(historyUnderTest().allHistory(), ::testing::ExitedWithCode(1),
             std::string(testCase.message) + ".*\nShown: The history cannot be opened: .*" + databasePath().toStdString()
                 + ". It has not been changed.")
             << testCase.name;
@@ -458,7 +470,7 @@ TEST_F(HistoryTest, AFullDiskLeavesNoEmptyDatabaseBehind)
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit noGrowth {};
         setrlimit(RLIMIT_FSIZE, &noGrowth);
-        allHistory();
+        historyUnderTest().allHistory();
     };
     // Its output cannot be kept either: only the exit status and the folder tell.
     EXPECT_EXIT(fillDiskAndOpen(), ::testing::ExitedWithCode(1), "");

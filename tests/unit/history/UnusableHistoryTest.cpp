@@ -2,7 +2,6 @@
 // never started, such as the history's saving queue.
 #include "platform/FatalMessage.h"
 #include "services/DataBase.h"
-#include "services/DocumentsFolder.h"
 #include "services/ImageSaveService.h"
 #include "support/TaskRunner.h"
 
@@ -41,9 +40,9 @@ QByteArray readFile(const QString& path)
 TEST(UnusableHistory, FoundAfterStartItIsReportedOnTheMainThreadAndLeftAsItIs)
 {
     QTemporaryDir folder;
-    setApplicationDataFolder(folder.path());
-    const QString database = DataBase::makeConfiguration().filePath;
-    DataBase::open().reset();
+    const DataBase history(DataFolder(folder.path()));
+    const QString database = history.configuration().filePath;
+    history.open().reset();
     QFile file(database);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, 'x'));
@@ -54,13 +53,14 @@ TEST(UnusableHistory, FoundAfterStartItIsReportedOnTheMainThreadAndLeftAsItIs)
 
     QImage result(64, 48, QImage::Format_RGB32);
     result.fill(Qt::red);
-    EXPECT_EXIT(runTask(ImageSaveService::saveToHistory(result)), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(runTask(ImageSaveService::saveToHistory(result, history)), ::testing::ExitedWithCode(1),
         "No db config: .*not a database.*\nShown on the main thread: The history cannot be opened");
     EXPECT_EQ(readFile(database), garbage);
-    EXPECT_TRUE(QDir(documentsFolder()).entryList(QDir::Files).isEmpty()) << "the result's file went with it";
+    EXPECT_TRUE(QDir(history.folder().documents()).entryList(QDir::Files).isEmpty())
+        << "the result's file went with it";
 
-    const auto readElsewhere = [] {
-        std::thread reader([] { allHistory(); });
+    const auto readElsewhere = [&history] {
+        std::thread reader([history] { history.allHistory(); });
         reader.detach();
         processEventsFor(std::chrono::seconds(10));
     };

@@ -2,7 +2,6 @@
 #include "models/Catalogue.h"
 #include "models/StyleOptions.h"
 #include "platform/UserDefaults.h"
-#include "services/DocumentsFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,22 +22,18 @@ namespace
 class StorageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        setApplicationDataFolder(folder.path());
-    }
-    void TearDown() override { setApplicationDataFolder({}); }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-    QString documentsPath(const QString& name) const { return documentsFolder() + QLatin1Char('/') + name; }
+    QString documentsPath(const QString& name) const { return dataFolder.documents() + QLatin1Char('/') + name; }
 
     QTemporaryDir folder;
+    const DataFolder dataFolder { folder.path() };
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
 };
 
 TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
 {
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     storage.storeValue(true, StorageKey::isOnboardingViewed);
     storage.storeValue(5, StorageKey::rateRequestCount);
     storage.storeValue(QStringLiteral("0a1b\"ç"), StorageKey::pushToken);
@@ -67,7 +62,7 @@ TEST_F(StorageTest, ValuesAreStoredAsTheirJsonTextAndReadBack)
 
 TEST_F(StorageTest, CatalogueAndAbsentCharacterRoundTrip)
 {
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     const auto catalogue
         = nlohmann::json::parse(readFixture(QStringLiteral("catalogue/home_content.json"))).get<HomeContent>();
     storage.storeValue(catalogue, StorageKey::homeContent);
@@ -84,7 +79,7 @@ TEST_F(StorageTest, CatalogueAndAbsentCharacterRoundTrip)
 
 TEST_F(StorageTest, KeyedWritesSynchroniseAndNamedWritesDoNot)
 {
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     storage.storeValue(QStringLiteral("female"), QStringLiteral("gender"));
     EXPECT_EQ(defaults->synchronizeCount(), 0);
     storage.storeValue(1, StorageKey::rateRequestCount);
@@ -116,7 +111,7 @@ TEST_F(StorageTest, WrongTypesAndForeignObjectsReadAsAbsent)
         { "plain text", QVariant(QStringLiteral("true")), QString() },
         { "plain integer", QVariant(5), 0 },
     };
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     for (const auto& testCase : cases) {
         defaults->setObject(testCase.stored, QStringLiteral("key"));
         const bool present = std::visit(
@@ -131,7 +126,7 @@ TEST_F(StorageTest, WrongTypesAndForeignObjectsReadAsAbsent)
 
 TEST_F(StorageTest, AttributionSwitchIsAPlainBooleanFalseWhenUnset)
 {
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     EXPECT_FALSE(storage.skanAttributionDisabled());
     const std::pair<QVariant, bool> cases[] = {
         { QVariant(true), true },
@@ -152,7 +147,7 @@ TEST_F(StorageTest, SettingsFileKeepsValuesAcrossLaunchesAndSurvivesHandEdits)
 {
     const auto path = folder.filePath(QStringLiteral("settings.ini"));
     {
-        Storage storage(std::make_shared<SettingsUserDefaults>(path));
+        Storage storage(std::make_shared<SettingsUserDefaults>(path), dataFolder);
         storage.storeValue(7, StorageKey::rateRequestCount);
         // Already on disk, before this store goes away.
         EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("rateRequestCount")).toByteArray(), "7");
@@ -167,7 +162,7 @@ TEST_F(StorageTest, SettingsFileKeepsValuesAcrossLaunchesAndSurvivesHandEdits)
                "==\n");
     file.close();
 
-    Storage storage(std::make_shared<SettingsUserDefaults>(path));
+    Storage storage(std::make_shared<SettingsUserDefaults>(path), dataFolder);
     EXPECT_EQ(storage.storedValue<int>(StorageKey::rateRequestCount), 7);
     EXPECT_FALSE(storage.storedValue<bool>(StorageKey::isOnboardingViewed));
     EXPECT_FALSE(storage.storedValue<bool>(StorageKey::isUserConfirmUploading));
@@ -178,16 +173,16 @@ TEST_F(StorageTest, SettingsFileKeepsValuesAcrossLaunchesAndSurvivesHandEdits)
 TEST_F(StorageTest, OutputFolderIsCreatedOnceAndFailuresPrintOneLine)
 {
     testing::internal::CaptureStdout();
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     storage.createOutputFolder();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(QFileInfo(documentsPath(QStringLiteral("output"))).isDir());
 
     QTemporaryDir blocked;
     QFile(blocked.filePath(QStringLiteral("Documents"))).open(QIODevice::WriteOnly);
-    setApplicationDataFolder(blocked.path());
+    Storage blockedStorage(defaults, DataFolder(blocked.path()));
     testing::internal::CaptureStdout();
-    storage.createOutputFolder();
+    blockedStorage.createOutputFolder();
     const auto printed = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_EQ(printed.count(QLatin1Char('\n')), 1);
     EXPECT_GT(printed.size(), 1);
@@ -195,7 +190,7 @@ TEST_F(StorageTest, OutputFolderIsCreatedOnceAndFailuresPrintOneLine)
 
 TEST_F(StorageTest, DeleteImageRemovesOnlyTheNamedResult)
 {
-    Storage storage(defaults);
+    Storage storage(defaults, dataFolder);
     const auto create = [](const QString& path) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4;
