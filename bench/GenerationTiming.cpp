@@ -1,11 +1,11 @@
 // A style generation of a 4032 × 3024 photo picked from a file, against the stand-in backend
 // answering after 3.5 s, on the application's own event loop. Per run, from the tap on the photo
 // picker's answer to the preview shown: the longest gap of a 1 ms timer on the main thread (the
-// longest stall). Then one run without the timer for the CPU the process spends, and the frames
-// it draws, while the processing screen waits, beside the idle home page's over two turns of its
-// slider (once its catalogue and pictures are in) and between two turns. Last, the process's
-// peak resident memory, beside a bare Qt Quick window's shown by the same program in a process
-// of its own as the floor. The targets are printed beside the figures.
+// longest stall), with the main thread's CPU time and its wait for a core within it. Then one run without the timer for
+// the CPU the process spends, and the frames it draws, while the processing screen waits, beside the idle home page's
+// over two turns of its slider (once its catalogue and pictures are in) and between two turns. Last, the process's peak
+// resident memory, beside a bare Qt Quick window's shown by the same program in a process of its own as the floor. The
+// targets are printed beside the figures.
 //
 // Without arguments it runs itself twice: with the stand-in's usual answer (a 512-pixel result,
 // about 300 KB) and with a 4 MB one (an uncompressed 1164-pixel result); each of those runs on
@@ -53,7 +53,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/InMemoryKeychain.h"
@@ -180,33 +183,77 @@ QCoro::Task<bool> until(std::function<bool()> condition, std::chrono::millisecon
     co_return true;
 }
 
+// The calling thread's own CPU time and its time spent ready to run but waiting for a core,
+// in milliseconds.
+struct ThreadTimes {
+    double cpu = 0;
+    double waiting = 0;
+};
+
+ThreadTimes mainThreadTimes()
+{
+    timespec cpu {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    ThreadTimes times { double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, 0 };
+    // Its first two figures: nanoseconds on a core, nanoseconds waiting for one. Opened once,
+    // on the main thread, and read again from the start at each call.
+    static const int schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    char text[128] = {};
+    if (schedstat >= 0 && ::pread(schedstat, text, sizeof text - 1, 0) > 0) {
+        unsigned long long onCore = 0;
+        unsigned long long waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &onCore, &waiting) == 2)
+            times.waiting = double(waiting) / 1e6;
+    }
+    return times;
+}
+
 // The longest gap between the ticks of a 1 ms timer on the main thread while it runs: how
-// long the event loop was kept from serving it.
+// long the event loop was kept from serving it. Beside it, the main thread's CPU time in that
+// gap and its wait for a core: a gap with neither was the thread blocked (by the render thread,
+// say), one made of waiting was the machine's load.
 class StallMeter
 {
 public:
+    struct Stall {
+        qint64 milliseconds = 0;
+        ThreadTimes inIt;
+    };
+
     StallMeter()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
     void start()
     {
-        m_longest = 0;
+        m_longest = {};
+        m_lastTick = mainThreadTimes();
         m_clock.start();
         m_timer.start();
     }
-    qint64 stop()
+    Stall stop()
     {
         m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
+        tick();
+        return m_longest;
     }
 
 private:
+    void tick()
+    {
+        const qint64 gap = m_clock.restart();
+        const ThreadTimes now = mainThreadTimes();
+        if (gap > m_longest.milliseconds)
+            m_longest = { gap, { now.cpu - m_lastTick.cpu, now.waiting - m_lastTick.waiting } };
+        m_lastTick = now;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_longest = 0;
+    ThreadTimes m_lastTick;
+    Stall m_longest;
 };
 
 class Scenario
@@ -242,10 +289,10 @@ public:
         for (int run = 1; run <= runs; ++run) {
             m_meter.start();
             co_await QCoro::sleepFor(idleStallWindow);
-            idleStalls.push_back(m_meter.stop());
+            idleStalls.push_back(m_meter.stop().milliseconds);
         }
 
-        std::printf("run  tap-to-preview(ms)  longest-stall(ms)\n");
+        std::printf("run  tap-to-preview(ms)  longest-stall(ms)  its-ui-thread-cpu(ms)  its-wait-for-a-core(ms)\n");
         std::vector<qint64> stalls;
         for (int run = 1; run <= runs; ++run) {
             ImagePickerViewModel* screen = co_await openPickerWithPhotoChosen(true);
@@ -254,9 +301,10 @@ public:
             screen->generate();
             if (!co_await until([this] { return showsPreview(); }, 30s))
                 co_return 1;
-            const qint64 stall = m_meter.stop();
-            stalls.push_back(stall);
-            std::printf("%3d  %19lld  %17lld\n", run, m_sincePick.elapsed(), stall);
+            const StallMeter::Stall stall = m_meter.stop();
+            stalls.push_back(stall.milliseconds);
+            std::printf("%3d  %19lld  %17lld  %21.1f  %23.1f\n", run, m_sincePick.elapsed(), stall.milliseconds,
+                stall.inIt.cpu, stall.inIt.waiting);
             navigation()->popToRootViewController(false);
             co_await QCoro::sleepFor(300ms);
         }

@@ -77,11 +77,13 @@ QString appVersion()
     return version.isEmpty() ? QStringLiteral("1.0") : version;
 }
 
-QNetworkRequest networkRequest(const QUrl& url)
+QNetworkRequest networkRequest(const EncodedRequest& encoded)
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request(encoded.url);
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setRawHeader("App-Version", appVersion().toUtf8());
+    if (!encoded.acceptsCompressedAnswer)
+        request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(std::chrono::milliseconds(requestTimeout).count());
     return request;
 }
@@ -109,7 +111,7 @@ std::shared_ptr<QNetworkAccessManager> BackendRequests::session()
 
 QCoro::Task<QByteArray> BackendRequests::send(EncodedRequest request, qint64 maxBytes)
 {
-    const auto networkRequest = ::networkRequest(request.url);
+    const auto networkRequest = ::networkRequest(request);
     QNetworkReply* reply = request.body ? session()->sendCustomRequest(networkRequest, request.method, *request.body)
                                         : session()->get(networkRequest);
     QByteArray answer;

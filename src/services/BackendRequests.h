@@ -17,6 +17,9 @@ struct EncodedRequest {
     QUrl url;
     QByteArray method;
     std::optional<QByteArray> body; // absent for a GET
+    // The network layer decodes a compressed answer on the UI thread, a few milliseconds per
+    // megabyte; an answer carrying a picture gains little from compression, so it comes plain.
+    bool acceptsCompressedAnswer = true;
 };
 
 // Encodes the endpoint's fields. Photos are encoded here, so call it off the main thread on a

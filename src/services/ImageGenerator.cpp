@@ -62,7 +62,12 @@ QCoro::Task<QImage> answeredImage(RequestBuilder build)
     // One trip off the main thread builds the request and encodes its body.
     const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
         const auto endpoint = build(count);
-        return endpoint ? std::optional(encodedRequest(*endpoint)) : std::nullopt;
+        if (!endpoint)
+            return std::nullopt;
+        EncodedRequest request = encodedRequest(*endpoint);
+        // The answer is a picture, megabytes of base64 text.
+        request.acceptsCompressedAnswer = false;
+        return request;
     };
     auto building = runPhotoWork(buildAndEncode, count);
     auto request = co_await building;

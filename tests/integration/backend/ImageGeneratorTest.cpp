@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace
@@ -164,6 +166,28 @@ TEST_F(ImageGeneratorTest, EncodingsAndCountOfEachKind)
     EXPECT_EQ(field(form, "number_of_gens"), "3"); // the payload's own count
     EXPECT_EQ(field(form, "style"), "babe");
     EXPECT_EQ(backend.lastRequest().at("path"), "/3dbox/v2/generate");
+}
+
+// Qt decodes a compressed answer on the UI thread: a 4 MB answer cost it tens of milliseconds.
+TEST_F(ImageGeneratorTest, EveryKindAsksForItsPictureUncompressed)
+{
+    const auto photo = filledImage(40, 30, Qt::darkRed);
+    auto payload = std::make_shared<GeneratorPayload>();
+    payload->image = photo;
+    ImageGenerator generator(shortDelay);
+    const std::function<QCoro::Task<QImage>()> kinds[] = {
+        [&] { return generator.generate(payload); },
+        [&] { return generator.generateTool(photo, tool(), std::nullopt); },
+        [&] { return generator.generateCreate({ photo }, QStringLiteral("beach")); },
+        [&] {
+            return generator.generateClothes({ photo, photo });
+        },
+    };
+    for (const auto& generate : kinds) {
+        EXPECT_FALSE(runTask(generate()).isNull());
+        EXPECT_EQ(backend.lastRequest().at("headers").value("Accept-Encoding", "<absent>"), "identity")
+            << backend.lastRequest().at("path");
+    }
 }
 
 TEST_F(ImageGeneratorTest, NothingToUploadFailsWithoutARequest)
