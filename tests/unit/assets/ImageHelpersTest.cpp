@@ -1,4 +1,5 @@
 #include "models/ImageHelpers.h"
+#include "support/Noise.h"
 #include "ui/ColorHex.h"
 
 #include <QColorSpace>
@@ -146,13 +147,11 @@ TEST(DownscaledForUpload, HalvesAPhotoLikeQtsSmoothScaling)
 {
     for (const auto format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
         QImage photo(3000, 2000, format);
-        quint32 noise = 2463534242u;
+        Noise noises;
         for (int y = 0; y < photo.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
             for (int x = 0; x < photo.width(); ++x) {
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
+                const quint32 noise = noises.next();
                 const int alpha = format == QImage::Format_RGB32 ? 255 : int(noise >> 24);
                 line[x] = qPremultiply(qRgba(int(noise & 0xFF), int((noise >> 8) & 0xFF), (x + y) & 0xFF, alpha));
             }

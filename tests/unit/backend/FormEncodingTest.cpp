@@ -1,4 +1,5 @@
 #include "services/FormEncoding.h"
+#include "support/Noise.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,7 @@ TEST(FormEncoding, LongTextsMatchTheByteByByteEncoding)
     }
     // A base64 upload ('+', '/', '=' among letters and digits) and random bytes, neither a whole
     // number of blocks long.
-    QByteArray noise(100'003, Qt::Uninitialized);
-    quint32 state = 2463534242u;
-    for (char& byte : noise) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = char(state >> 24);
-    }
+    const QByteArray noise = Noise().bytes(100'003);
     for (const QByteArray& text : { noise.toBase64(), noise }) {
         const QByteArray expected = text.toPercentEncoding(kept);
         EXPECT_EQ(formPercentEncoded(text), expected);

@@ -1,6 +1,7 @@
 #include "models/UploadEncoding.h"
 #include "models/ImageHelpers.h"
 #include "models/JpegWriter.h"
+#include "support/Noise.h"
 
 #include <gtest/gtest.h>
 
@@ -305,13 +306,6 @@ TEST(Base64Text, MatchesStandardBase64WithPadding)
         everyByte.append(char(value));
     for (const qsizetype size : { 0, 1, 2, 3, 4, 5, 6, 255, 256, 257 })
         EXPECT_EQ(base64Text(everyByte.left(size)), everyByte.left(size).toBase64()) << size;
-    QByteArray large(1'000'001, Qt::Uninitialized);
-    quint32 noise = 2463534242u;
-    for (char& byte : large) {
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        byte = char(noise >> 24);
-    }
+    const QByteArray large = Noise().bytes(1'000'001);
     EXPECT_EQ(base64Text(large), large.toBase64());
 }
