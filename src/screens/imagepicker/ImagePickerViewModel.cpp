@@ -94,11 +94,15 @@ QCoro::Task<> ImagePickerViewModel::generateWithPhoto()
     // generation, so that its pixels are not kept here while this one runs.
     std::optional<QImage> photo = keepsPhotoFile() ? std::exchange(m_image, std::nullopt) : m_image;
     if (!photo && keepsPhotoFile()) {
+        const EncodedImage file = m_photoFile;
         // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
-        QCoro::Task<QImage> decoding = decodePickedFile(m_photoFile, ImagePickerController::PhotoUse::upload);
+        QCoro::Task<QImage> decoding = decodePickedFile(file, ImagePickerController::PhotoUse::upload);
         QImage decoded = co_await decoding;
         QFuture<QImage> reducing = reducedPhoto(std::move(decoded));
         photo = co_await reducing;
+        // Another photo chosen meanwhile, or none, is not sent this one.
+        if (!self || !(self->m_photoFile == file))
+            co_return;
     }
     if (self && self->m_session && photo && !photo->isNull())
         self->m_session->generateStyle(
