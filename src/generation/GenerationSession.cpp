@@ -11,6 +11,8 @@
 #include "services/KeychainStorage.h"
 #include "services/PushService.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -51,6 +53,8 @@ QCoro::Task<QImage> countedGeneration(
     KeychainStorage::shared()->storeValue(*countWithThis, ImageGenerator::generationCountKey);
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QCoro::Task<QImage> generating = generator.generate(payload);
+    // The request took its own copy: the photo is not kept past the upload for the screens.
+    payload->image = QImage();
     co_return co_await generating;
 }
 
@@ -102,9 +106,10 @@ void GenerationSession::generateStyle(std::shared_ptr<GeneratorPayload> payload,
     auto countWithThis = std::make_shared<int>(0);
     const Style style = payload->style;
     GenerationRun styleRun {
+        // The photo is handed on, so that the run does not keep it while the answer comes.
         .request =
-            [payload, photo, style, countWithThis](ImageGenerator& generator) {
-                payload->image = photo;
+            [payload, photo = std::move(photo), style, countWithThis](ImageGenerator& generator) mutable {
+                payload->image = std::exchange(photo, QImage());
                 payload->style = style;
                 payload->pushToken = PushService::shared()->pushToken();
                 return countedGeneration(generator, payload, countWithThis);
@@ -112,7 +117,8 @@ void GenerationSession::generateStyle(std::shared_ptr<GeneratorPayload> payload,
         // A result is kept in the history even when the screen has gone meanwhile.
         .history = HistoryRecord::beforePreview,
         .previewFrom = std::move(previewFrom),
-        .previewOriginal = photo,
+        // A style's preview neither shows nor blends the photo.
+        .previewOriginal = std::nullopt,
         .previewMadeBy = style,
         .failureToastSeconds = failureToastSeconds,
         .haptic = true,

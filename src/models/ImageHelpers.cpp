@@ -184,12 +184,6 @@ std::optional<QSize> uploadPixelSize(QSizeF points)
     return pixelsAtScaleOne(points / uploadDivisor(longerSide));
 }
 
-bool uploadHalves(const QImage& image)
-{
-    const std::optional<QSize> pixels = image.isNull() ? std::nullopt : uploadPixelSize(sizeInPoints(image));
-    return pixels && halvesExactly(image, *pixels);
-}
-
 QImage downscaledForUpload(const QImage& image)
 {
     if (image.isNull())

@@ -29,10 +29,6 @@ QImage downscaledForUpload(const QImage& image);
 // an image as it is.
 std::optional<QSize> uploadPixelSize(QSizeF points);
 
-// Whether downscaledForUpload() halves the image both ways, each pixel the mean of a 2 x 2 block
-// of the image's as stored (halveRows()).
-bool uploadHalves(const QImage& image);
-
 // Reduces an image so that its longer side is maxLength points; images within it stay.
 QImage resized(const QImage& image, double maxLength);
 

@@ -3,6 +3,7 @@
 #include "models/FreshPages.h"
 #include "models/PhotoWork.h"
 #include "models/PixelHalving.h"
+#include "models/PixelReduction.h"
 
 #include <QColorSpace>
 #include <QFuture>
@@ -120,6 +121,8 @@ struct Pass {
     // Each encoded pixel the mean of a 2 x 2 block of the image's, halved as the encoder takes
     // the rows, or the image's own.
     bool halving;
+    // Otherwise, when present, the image reduced as the encoder takes the rows.
+    std::optional<PixelReduction> reduction;
     int quality;
     int first;
     int height;
@@ -127,34 +130,45 @@ struct Pass {
     QByteArray iccProfile;
     QByteArray bytes;
     bool encoded;
-    // Room for the rows of one write, while halving.
-    quint32* halvedRows;
+    // Room for the rows of one write, while halving or reducing.
+    quint32* reducedRows;
 };
 
 // One MCU row: libjpeg converts the rows of each write at once, so a halving buffer this size
 // stays in the cache between being written and being read.
 constexpr int kRowsPerWrite = 16;
 
+bool reduces(const Pass& pass)
+{
+    return pass.halving || pass.reduction;
+}
+
 int encodedWidth(const Pass& pass)
 {
+    if (pass.reduction)
+        return pass.reduction->to().width();
     return pass.halving ? pass.image->width() / 2 : pass.image->width();
 }
 
 // Points `rows` at the pass's next rows after the `done` it has written; returns how many.
-int nextRows(const Pass& pass, int done, JSAMPROW* rows)
+int nextRows(Pass& pass, int done, JSAMPROW* rows)
 {
     const int count = std::min(kRowsPerWrite, pass.height - done);
     const int width = encodedWidth(pass);
     for (int row = 0; row < count; ++row) {
         const int y = pass.first + done + row;
-        if (!pass.halving) {
+        if (!reduces(pass)) {
             rows[row] = const_cast<JSAMPROW>(pass.image->constScanLine(y));
             continue;
         }
-        quint32* halved = pass.halvedRows + qsizetype(row) * width;
-        halveRows(reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y)),
-            reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y + 1)), halved, width);
-        rows[row] = reinterpret_cast<JSAMPROW>(halved);
+        quint32* reduced = pass.reducedRows + qsizetype(row) * width;
+        if (pass.reduction) {
+            pass.reduction->reduceRow(*pass.image, y, reduced);
+        } else {
+            halveRows(reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y)),
+                reinterpret_cast<const quint32*>(pass.image->constScanLine(2 * y + 1)), reduced, width);
+        }
+        rows[row] = reinterpret_cast<JSAMPROW>(reduced);
     }
     return count;
 }
@@ -201,8 +215,8 @@ bool compress(jpeg_compress_struct& info, Pass& pass)
 
 void encode(Pass& pass)
 {
-    std::vector<quint32> halvedRows(pass.halving ? std::size_t(kRowsPerWrite) * std::size_t(encodedWidth(pass)) : 0);
-    pass.halvedRows = halvedRows.data();
+    std::vector<quint32> reducedRows(reduces(pass) ? std::size_t(kRowsPerWrite) * std::size_t(encodedWidth(pass)) : 0);
+    pass.reducedRows = reducedRows.data();
     ByteArrayDestination destination { {}, &pass.bytes };
     jpeg_compress_struct info {};
     info.client_data = &destination;
@@ -344,11 +358,13 @@ bool takes(const QImage& image)
     }
 }
 
-std::optional<QByteArray> encoded(const QImage& image, bool halving, int quality)
+std::optional<QByteArray> encoded(const QImage& image, QSize size, int quality)
 {
-    Pass whole { &image, halving, quality >= 0 ? std::min(quality, 100) : 75, 0, 0, 0, image.colorSpace().iccProfile(),
-        {}, false, nullptr };
-    whole.height = halving ? image.height() / 2 : image.height();
+    const bool halving = size * 2 == image.size();
+    Pass whole { &image, halving, std::nullopt, quality >= 0 ? std::min(quality, 100) : 75, 0, size.height(), 0,
+        image.colorSpace().iccProfile(), {}, false, nullptr };
+    if (!halving && size != image.size())
+        whole.reduction.emplace(image.size(), size);
     const auto layout = stripLayout({ encodedWidth(whole), whole.height });
     if (!layout) {
         encode(whole);
@@ -365,7 +381,7 @@ std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality)
 {
     if (image.isNull() || !takes(image))
         return std::nullopt;
-    return encoded(image, false, quality);
+    return encoded(image, image.size(), quality);
 }
 
 std::optional<QByteArray> halvedJpegFromRgb32(const QImage& image, int quality)
@@ -373,5 +389,15 @@ std::optional<QByteArray> halvedJpegFromRgb32(const QImage& image, int quality)
     if (image.width() < 2 || image.height() < 2 || image.width() % 2 != 0 || image.height() % 2 != 0
         || !halvesAsStored(image.format()) || !takes(image))
         return std::nullopt;
-    return encoded(image, true, quality);
+    return encoded(image, image.size() / 2, quality);
+}
+
+std::optional<QByteArray> reducedJpegFromRgb32(const QImage& image, QSize size, int quality)
+{
+    if (image.isNull() || size.isEmpty() || size.width() > image.width() || size.height() > image.height()
+        || !halvesAsStored(image.format()) || !takes(image))
+        return std::nullopt;
+    if (size * 2 == image.size())
+        return halvedJpegFromRgb32(image, quality);
+    return encoded(image, size, quality);
 }

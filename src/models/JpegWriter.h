@@ -17,3 +17,9 @@ std::optional<QByteArray> jpegFromRgb32(const QImage& image, int quality);
 // Absent for an image of odd size, a format not averaged as stored (RGB32 or premultiplied
 // ARGB32), text to write or a failed encode.
 std::optional<QByteArray> halvedJpegFromRgb32(const QImage& image, int quality);
+
+// The image reduced to `size` by PixelReduction as the encoder takes the rows (or halved as
+// halvedJpegFromRgb32() does when `size` is exactly half of it), encoded like jpegFromRgb32().
+// Absent for a size larger than the image either way or empty, a format not averaged as stored,
+// text to write or a failed encode.
+std::optional<QByteArray> reducedJpegFromRgb32(const QImage& image, QSize size, int quality);

@@ -65,9 +65,10 @@ QByteArray jpegData(const QImage& image, double compressionQuality)
 
 QByteArray uploadJpegData(const QImage& image, double compressionQuality)
 {
-    if (uploadHalves(image)) {
-        if (auto halved = halvedJpegFromRgb32(image, jpegQuality(compressionQuality)))
-            return *std::move(halved);
+    const std::optional<QSize> pixels = image.isNull() ? std::nullopt : uploadPixelSize(image.deviceIndependentSize());
+    if (pixels && *pixels != image.size()) {
+        if (auto reduced = reducedJpegFromRgb32(image, *pixels, jpegQuality(compressionQuality)))
+            return *std::move(reduced);
     }
     return jpegData(downscaledForUpload(image), compressionQuality);
 }

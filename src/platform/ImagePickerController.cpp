@@ -7,9 +7,11 @@
 #include "platform/QmlViews.h"
 #include "platform/UserNotice.h"
 
+#include <QBuffer>
 #include <QCameraDevice>
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QFile>
 #include <QImageReader>
 #include <QMediaDevices>
 #include <QQuickItem>
@@ -20,9 +22,9 @@
 namespace
 {
 
-QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
+// Reads the image upright; for an upload at the size downscaledForUpload() reduces it to.
+QImage readImage(QImageReader& reader, ImagePickerController::PhotoUse use)
 {
-    QImageReader reader(path);
     reader.setAutoTransform(true);
     // The reader scales in the stored orientation, before turning the image upright; the
     // reduction depends only on the longer side, so it is the same either way.
@@ -41,12 +43,69 @@ QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
     return image;
 }
 
+QImage readImageFile(const QString& path, ImagePickerController::PhotoUse use)
+{
+    QImageReader reader(path);
+    return readImage(reader, use);
+}
+
+QImage readImageBytes(const QByteArray& bytes, ImagePickerController::PhotoUse use)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readImage(reader, use);
+}
+
+// The stored picture's size in pixels, turned upright.
+QSize uprightSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
+}
+
+// A file larger than this is read from its path and not kept: a camera's photo is a fraction of it.
+constexpr qint64 kLargestKeptFile = 64 * 1024 * 1024;
+
+// A picked file's photo, and the file's bytes it was decoded from where they are worth keeping.
+struct PickedFile {
+    QImage image;
+    std::optional<EncodedImage> file;
+};
+
+PickedFile readPickedFile(const QString& path, ImagePickerController::PhotoUse use)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKeptFile)
+        return { readImageFile(path, use), std::nullopt };
+    QByteArray bytes = file.readAll();
+    QImage image = readImageBytes(bytes, use);
+    if (image.isNull())
+        return {};
+    const QSize size = uprightSize(bytes);
+    return { std::move(image), EncodedImage { std::move(bytes), size } };
+}
+
 } // namespace
 
 QCoro::Task<QImage> loadImageFile(QString path, ImagePickerController::PhotoUse use)
 {
     // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
     QFuture<QImage> reading = runPhotoWork(readImageFile, path, use);
+    QImage image = co_await reading;
+    co_return image;
+}
+
+QCoro::Task<QImage> decodePickedFile(EncodedImage file, ImagePickerController::PhotoUse use)
+{
+    // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+    QFuture<QImage> reading = runPhotoWork(readImageBytes, std::move(file.bytes), use);
     QImage image = co_await reading;
     co_return image;
 }
@@ -149,26 +208,31 @@ void ImagePickerController::pickFile(const QUrl& file)
         return;
     QPointer<ImagePickerController> self(this);
     runDetached([](QPointer<ImagePickerController> self, QString path, PhotoUse use) -> QCoro::Task<> {
-        QCoro::Task<QImage> loading = loadImageFile(path, use);
-        const QImage image = co_await loading;
+        QFuture<PickedFile> loading = runPhotoWork(readPickedFile, path, use);
+        PickedFile picked = co_await loading;
         if (!self)
             co_return;
-        if (image.isNull()) {
+        if (picked.image.isNull()) {
             UserNotice::shared()->show(chosenFileNotImageText);
             self->cancel();
         } else {
-            self->pickImage(image);
+            self->finish({ std::nullopt, std::move(picked.image), std::move(picked.file) });
         }
     }(self, localFilePath(file), m_photoUse));
 }
 
 void ImagePickerController::pickImage(const QImage& image)
 {
+    finish({ std::nullopt, image });
+}
+
+void ImagePickerController::finish(const PickedMediaInfo& info)
+{
     if (m_finished)
         return;
     m_finished = true;
     if (auto* receiver = target())
-        receiver->imagePickerControllerDidFinishPickingMedia(this, { std::nullopt, image });
+        receiver->imagePickerControllerDidFinishPickingMedia(this, info);
 }
 
 void ImagePickerController::cancel()

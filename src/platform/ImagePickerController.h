@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/EncodedImage.h"
 #include "platform/PlatformViewController.h"
 
 #include <QImage>
@@ -15,6 +16,9 @@ class ImagePickerController;
 struct PickedMediaInfo {
     std::optional<QImage> editedImage;
     std::optional<QImage> originalImage;
+    // The bytes of the file the photo was read from, when it came from one: a compact copy that
+    // decodes to the same photo again (decodePickedFile()).
+    std::optional<EncodedImage> imageFile = std::nullopt;
 };
 
 class ImagePickerControllerDelegate
@@ -66,6 +70,7 @@ protected:
 
 private:
     ImagePickerControllerDelegate* target() const;
+    void finish(const PickedMediaInfo& info);
 
     SourceType m_sourceType = SourceType::photoLibrary;
     bool m_allowsEditing = false;
@@ -80,3 +85,7 @@ private:
 // photo's size in points with fewer pixels, so downscaledForUpload() of it has the same size.
 QCoro::Task<QImage> loadImageFile(
     QString path, ImagePickerController::PhotoUse use = ImagePickerController::PhotoUse::asPicked);
+
+// The photo in a picked file's bytes (PickedMediaInfo::imageFile), decoded off the main thread as
+// loadImageFile() decodes the file for `use`: the same pixels.
+QCoro::Task<QImage> decodePickedFile(EncodedImage file, ImagePickerController::PhotoUse use);

@@ -14,6 +14,7 @@
 #include <QCoroFuture>
 
 #include <functional>
+#include <utility>
 
 struct ImageGenerator::State {
     BackgroundTaskIdentifier taskId = invalidBackgroundTask;
@@ -60,7 +61,8 @@ QCoro::Task<QImage> answeredImage(RequestBuilder build)
     auto reading = KeychainStorage::shared()->storedValue<int>(ImageGenerator::generationCountKey);
     const int count = (co_await reading).value_or(0);
     // One trip off the main thread builds the request and encodes its body.
-    const auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
+    // Handed to the pool, so that what the request holds goes with the task once it has run.
+    auto buildAndEncode = [build = std::move(build)](int count) -> std::optional<EncodedRequest> {
         const auto endpoint = build(count);
         if (!endpoint)
             return std::nullopt;
@@ -69,7 +71,7 @@ QCoro::Task<QImage> answeredImage(RequestBuilder build)
         request.acceptsCompressedAnswer = false;
         return request;
     };
-    auto building = runPhotoWork(buildAndEncode, count);
+    auto building = runPhotoWork(std::move(buildAndEncode), count);
     auto request = co_await building;
     if (!request)
         throw AppError::imageToBase64();
@@ -117,9 +119,11 @@ ImageGenerator::ImageGenerator(std::chrono::milliseconds endStepDelay)
 
 QCoro::Task<QImage> ImageGenerator::generate(std::shared_ptr<GeneratorPayload> payload)
 {
-    // The screens keep writing their payload: the request reads a copy taken now.
+    // The screens keep writing their payload: the request reads a copy taken now. The copy is
+    // handed over to be encoded, so that its photo goes once the body is built.
     return generation(m_state,
-        [request = AppAPI::generate(std::move(payload)).detached()](int) -> std::optional<AppAPI> { return request; });
+        [request = std::optional(AppAPI::generate(std::move(payload)).detached())](
+            int) mutable -> std::optional<AppAPI> { return std::exchange(request, std::nullopt); });
 }
 
 QCoro::Task<QImage> ImageGenerator::generateTool(QImage image, AITool tool, std::optional<QString> prompt)

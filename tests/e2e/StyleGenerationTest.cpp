@@ -109,11 +109,21 @@ TEST_F(StyleGeneration, FailedAnswersShowTheirMessageKeepThePhotoAndAllowAnother
         ASSERT_TRUE(waitFor([&] { return !AppDelegate::shared()->session()->isBusy(); }));
         EXPECT_EQ(loggedEvents().count(QStringLiteral("generate_failed")), &answer - answers + 1);
         EXPECT_EQ(topScreen<ImagePickerViewModel>(), screen);
-        EXPECT_EQ(screen->image(), photo) << "the photo stays";
+        EXPECT_TRUE(screen->hasImage()) << "the photo stays";
+        EXPECT_TRUE(find(QStringLiteral("photo"))->property("ready").toBool()) << "and shows";
     }
     tap(QStringLiteral("generateButton"));
     ASSERT_TRUE(waitFor([&] { return topScreen<ImagePreviewViewModel>() != nullptr; }, 20000));
-    EXPECT_EQ(requestsTo(QStringLiteral("/3dbox/v2/generate")).size(), std::size(answers) + 1);
+    const auto requests = requestsTo(QStringLiteral("/3dbox/v2/generate"));
+    ASSERT_EQ(requests.size(), std::size(answers) + 1);
+    const auto sentPhoto = [&](std::size_t index) {
+        return QImage::fromData(QByteArray::fromBase64(formFields(bodyOf(requests[index])).at("image")), "JPEG");
+    };
+    const QImage first = sentPhoto(0);
+    ASSERT_EQ(first.size(), photo.size());
+    EXPECT_LT(meanDifference(first, photo), 4.0);
+    for (std::size_t index = 1; index < requests.size(); ++index)
+        EXPECT_EQ(sentPhoto(index), first) << "try " << index << " sends the same photo";
 }
 
 TEST_F(StyleGeneration, AFlashlightResultOpensBlendedAndSavesTheComposite)

@@ -13,11 +13,20 @@ ColumnLayout {
 
     // The last chosen photo stays drawn while the block scales out. The picture holds it, not a
     // script value, so that it goes with the screen rather than at the next garbage collection.
+    // A photo from a file is drawn from the file's bytes, decoded at the size shown.
     Binding {
         target: photo
         property: "image"
-        when: root.viewModel.hasImage
+        when: root.viewModel.hasImage && !root.viewModel.keepsPhotoFile
         value: root.viewModel.image
+        restoreMode: Binding.RestoreNone
+    }
+
+    Binding {
+        target: photo
+        property: "encodedImage"
+        when: root.viewModel.keepsPhotoFile
+        value: root.viewModel.photoFile
         restoreMode: Binding.RestoreNone
     }
 

@@ -7,6 +7,8 @@
 
 #include <QCoroFuture>
 
+#include <utility>
+
 namespace
 {
 
@@ -82,17 +84,37 @@ void ImagePickerViewModel::generate()
 {
     if (!m_session)
         return;
-    m_session->afterConsent(this, [this] {
-        if (m_image && m_session)
-            m_session->generateStyle(m_payload, *m_image, m_router ? m_router->root() : nullptr);
-    });
+    m_session->afterConsent(this, [this] { runDetached(generateWithPhoto()); });
 }
 
-void ImagePickerViewModel::setImage(std::optional<QImage> image)
+QCoro::Task<> ImagePickerViewModel::generateWithPhoto()
 {
-    if (!image && !m_image)
+    QPointer<ImagePickerViewModel> self(this);
+    // A photo from a file is handed over and decoded from the file again for the next
+    // generation, so that its pixels are not kept here while this one runs.
+    std::optional<QImage> photo = keepsPhotoFile() ? std::exchange(m_image, std::nullopt) : m_image;
+    if (!photo && keepsPhotoFile()) {
+        const EncodedImage file = m_photoFile;
+        // Named first: GCC 12 may destroy temporaries of a co_await expression twice.
+        QCoro::Task<QImage> decoding = decodePickedFile(file, ImagePickerController::PhotoUse::upload);
+        QImage decoded = co_await decoding;
+        QFuture<QImage> reducing = reducedPhoto(std::move(decoded));
+        photo = co_await reducing;
+        // Another photo chosen meanwhile, or none, is not sent this one.
+        if (!self || !(self->m_photoFile == file))
+            co_return;
+    }
+    if (self && self->m_session && photo && !photo->isNull())
+        self->m_session->generateStyle(
+            self->m_payload, *std::move(photo), self->m_router ? self->m_router->root() : nullptr);
+}
+
+void ImagePickerViewModel::setPhoto(std::optional<QImage> image, EncodedImage file)
+{
+    if (!image && !hasImage())
         return;
     m_image = std::move(image);
+    m_photoFile = std::move(file);
     emit imageChanged();
 }
 
@@ -116,7 +138,7 @@ void ImagePickerViewModel::removeImage()
 {
     if (m_session)
         m_session->logPhotoChange();
-    setImage(std::nullopt);
+    setPhoto(std::nullopt, {});
 }
 
 void ImagePickerViewModel::back()
@@ -129,9 +151,11 @@ void ImagePickerViewModel::imagePickerControllerDidFinishPickingMedia(
     ImagePickerController* picker, const PickedMediaInfo& info)
 {
     const std::optional<QImage> photo = pickedPhoto(info);
+    // The file holds the original, not an edited photo.
+    const EncodedImage file = info.editedImage ? EncodedImage() : info.imageFile.value_or(EncodedImage());
     picker->dismiss(true);
     if (photo && !photo->isNull())
-        runDetached(usePickedPhoto(*photo));
+        runDetached(usePickedPhoto(*photo, file));
 }
 
 void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController* picker)
@@ -139,11 +163,11 @@ void ImagePickerViewModel::imagePickerControllerDidCancel(ImagePickerController*
     picker->dismiss(true);
 }
 
-QCoro::Task<> ImagePickerViewModel::usePickedPhoto(QImage photo)
+QCoro::Task<> ImagePickerViewModel::usePickedPhoto(QImage photo, EncodedImage file)
 {
     QPointer<ImagePickerViewModel> self(this);
     QFuture<QImage> scaling = reducedPhoto(std::move(photo));
     QImage scaled = co_await scaling;
     if (self)
-        self->setImage(std::move(scaled));
+        self->setPhoto(std::move(scaled), std::move(file));
 }

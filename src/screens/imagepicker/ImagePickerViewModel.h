@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImagePickerRouter.h"
+#include "models/EncodedImage.h"
 #include "models/GeneratorPayload.h"
 #include "models/StyleOptions.h"
 #include "platform/ImagePickerController.h"
@@ -28,8 +29,11 @@ class ImagePickerViewModel : public QObject, public ImagePickerControllerDelegat
     Q_INTERFACES(ImagePickerControllerDelegate)
     QML_ELEMENT
     QML_UNCREATABLE("Made by pushImagePicker")
-    // A null image while no photo is chosen.
+    // A null image while no photo is chosen, or while the photo is kept as its file (photoFile).
     Q_PROPERTY(QImage image READ imageOrNull NOTIFY imageChanged)
+    // The bytes of the file the chosen photo came from; null when it came from none.
+    Q_PROPERTY(EncodedImage photoFile READ photoFile NOTIFY imageChanged)
+    Q_PROPERTY(bool keepsPhotoFile READ keepsPhotoFile NOTIFY imageChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
     Q_PROPERTY(bool allowsStyleChange READ allowsStyleChange CONSTANT)
     // Each style of the payload's section keyed by its id, with its title and image.
@@ -44,9 +48,13 @@ public:
         ImagePickerServices services, QObject* parent = nullptr);
     ~ImagePickerViewModel() override;
 
+    // The decoded photo the next generation sends, absent once a photo from a file was sent:
+    // that one is decoded from its file again for the next.
     const std::optional<QImage>& image() const { return m_image; }
-    QImage imageOrNull() const { return m_image.value_or(QImage()); }
-    bool hasImage() const { return m_image.has_value(); }
+    QImage imageOrNull() const { return keepsPhotoFile() ? QImage() : m_image.value_or(QImage()); }
+    const EncodedImage& photoFile() const { return m_photoFile; }
+    bool keepsPhotoFile() const { return !m_photoFile.isNull(); }
+    bool hasImage() const { return m_image.has_value() || keepsPhotoFile(); }
     const Style& style() const { return m_style; }
     const std::shared_ptr<GeneratorPayload>& payload() const { return m_payload; }
     bool allowsStyleChange() const;
@@ -74,11 +82,13 @@ signals:
     void styleChanged();
 
 private:
-    void setImage(std::optional<QImage> image);
+    void setPhoto(std::optional<QImage> image, EncodedImage file);
     void presentPicker(ImagePickerController::SourceType source);
-    QCoro::Task<> usePickedPhoto(QImage photo);
+    QCoro::Task<> usePickedPhoto(QImage photo, EncodedImage file);
+    QCoro::Task<> generateWithPhoto();
 
     std::optional<QImage> m_image;
+    EncodedImage m_photoFile;
     Style m_style;
     std::shared_ptr<GeneratorPayload> m_payload;
     ChoiceListModel* m_sectionStyles;

@@ -1,7 +1,9 @@
+#include "support/FormBody.h"
 #include "support/GenerationAnswers.h"
 #include "support/HistoryFolder.h"
 #include "support/HttplibServer.h"
 #include "support/PreviewFixture.h"
+#include "support/TestSupport.h"
 
 #include "models/AppConfig.h"
 #include "platform/Haptics.h"
@@ -34,7 +36,7 @@ namespace
 {
 
 // Answers every generation endpoint with a small picture or, when told, with an error text,
-// and counts the requests per path.
+// and counts the requests per path, keeping the photo ("image") of the last.
 class GenerationBackend
 {
 public:
@@ -42,9 +44,16 @@ public:
     {
         const auto handler = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) {
-            reader([](const char*, size_t) { return true; });
+            std::string body;
+            reader([&body](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+            const auto fields = formFields(QByteArray::fromStdString(body));
+            const auto image = fields.find("image");
             QMutexLocker lock(&m_mutex);
             m_paths.append(QString::fromStdString(request.path));
+            m_lastImage = image == fields.end() ? QImage() : QImage::fromData(QByteArray::fromBase64(image->second));
             response.set_content(generationAnswerBody(m_error), "application/json");
         };
         for (const char* path : { "/3dbox/v2/generate", "/aitool", "/aicreate", "/aiclothes" })
@@ -67,10 +76,17 @@ public:
         return m_paths;
     }
 
+    QImage lastImage() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lastImage;
+    }
+
 private:
     HttplibServer m_server;
     mutable QMutex m_mutex;
     QStringList m_paths;
+    QImage m_lastImage;
     std::string m_error;
 };
 
@@ -82,12 +98,13 @@ GenerationBackend& backend()
 
 enum class Entry { stylePhoto, homeTool, expansion, create, outfit };
 
-// What each screen's run must do: its request, its history record, what the preview shows
-// beside the result, and how long a failure's toast stays.
+// What each screen's run must do: its request (with the screen's photo as its "image" or not), its
+// history record, what the preview shows beside the result, and how long a failure's toast stays.
 struct EntryPoint {
     const char* name;
     Entry entry;
     const char* path;
+    bool sendsPhotoAsImage;
     bool keptInHistory;
     bool photoAsOriginal;
     std::optional<const char*> styleId;
@@ -101,11 +118,12 @@ void PrintTo(const EntryPoint& point, std::ostream* out)
 }
 
 const EntryPoint entryPoints[] = {
-    { "StylePhoto", Entry::stylePhoto, "/3dbox/v2/generate", true, true, "toon", std::nullopt, 3 },
-    { "HomeTool", Entry::homeTool, "/aitool", true, true, std::nullopt, "flashlight", 3 },
-    { "Expansion", Entry::expansion, "/aitool", false, false, std::nullopt, "expand_image", 2 },
-    { "Create", Entry::create, "/aicreate", true, false, std::nullopt, std::nullopt, 3 },
-    { "Outfit", Entry::outfit, "/aiclothes", true, false, std::nullopt, std::nullopt, 3 },
+    // A style's preview neither shows nor blends the photo, so it is not handed to it.
+    { "StylePhoto", Entry::stylePhoto, "/3dbox/v2/generate", true, true, false, "toon", std::nullopt, 3 },
+    { "HomeTool", Entry::homeTool, "/aitool", true, true, true, std::nullopt, "flashlight", 3 },
+    { "Expansion", Entry::expansion, "/aitool", true, false, false, std::nullopt, "expand_image", 2 },
+    { "Create", Entry::create, "/aicreate", false, true, false, std::nullopt, std::nullopt, 3 },
+    { "Outfit", Entry::outfit, "/aiclothes", false, true, false, std::nullopt, std::nullopt, 3 },
 };
 
 class RootRouter : public Router
@@ -170,7 +188,7 @@ protected:
             screen->imagePickerControllerDidFinishPickingMedia(&picker, { std::nullopt, photo });
             if (!QTest::qWaitFor([&] { return screen->hasImage(); }))
                 return {};
-            expectedOriginal = *screen->image();
+            chosenPhoto = *screen->image();
             return [screen] { screen->generate(); };
         }
         case Entry::homeTool: {
@@ -210,15 +228,16 @@ protected:
         return {};
     }
 
+    // The photo as the screen took it.
+    QImage screensPhoto() const { return chosenPhoto.value_or(photo); }
+
     std::optional<QImage> originalFor(const EntryPoint& point) const
     {
-        if (!point.photoAsOriginal)
-            return std::nullopt;
-        return expectedOriginal.value_or(photo);
+        return point.photoAsOriginal ? std::optional(screensPhoto()) : std::nullopt;
     }
 
     const QImage photo = filled(64, 48, Qt::darkCyan);
-    std::optional<QImage> expectedOriginal;
+    std::optional<QImage> chosenPhoto;
     RootViewModel rootViewModel { Tab::home };
     std::unique_ptr<HomeViewModel> home;
     std::shared_ptr<AICreateViewModel> create;
@@ -244,6 +263,11 @@ TEST_P(GenerationPipeline, OneRequestThenThePreviewAndTheHistoryRecordOfTheScree
     EXPECT_NE(navigation->topViewController(), below);
     EXPECT_EQ(preview->image().size(), QSize(12, 8));
     EXPECT_EQ(preview->originalimage(), originalFor(point));
+    if (point.sendsPhotoAsImage) {
+        const QImage sent = backend().lastImage();
+        ASSERT_EQ(sent.size(), screensPhoto().size());
+        EXPECT_LT(meanDifference(sent, screensPhoto()), 2.0);
+    }
     EXPECT_EQ(preview->style() ? std::optional(preview->style()->id) : std::nullopt,
         point.styleId ? std::optional(QString::fromLatin1(*point.styleId)) : std::nullopt);
     EXPECT_EQ(preview->tool() ? std::optional(preview->tool()->id) : std::nullopt,

@@ -1,8 +1,12 @@
+#include "support/FormBody.h"
 #include "support/HistoryFolder.h"
+#include "support/HttplibServer.h"
 #include "support/PreviewFixture.h"
+#include "support/TestSupport.h"
 
 #include "generation/UploadConsent.h"
 #include "models/AppConfig.h"
+#include "models/ImageHelpers.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Haptics.h"
 #include "platform/ImagePickerController.h"
@@ -15,7 +19,11 @@
 #include "services/PopupPresenter.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QMutex>
+#include <QPainter>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 #include "QuendraQmlPlugins.h"
 #include "support/doubles/InMemoryKeychain.h"
@@ -36,13 +44,57 @@ Style style(const char* id, std::optional<bool> allowChange = true)
     return Style { QString::fromLatin1(id), QString::fromLatin1(id).toUpper(), QString(), allowChange, std::nullopt };
 }
 
+// Refuses every style generation with an error text, keeping the photo it was sent.
+class RefusingBackend
+{
+public:
+    RefusingBackend()
+    {
+        m_server.server().Post("/3dbox/v2/generate",
+            [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& reader) {
+                std::string body;
+                reader([&body](const char* data, size_t size) {
+                    body.append(data, size);
+                    return true;
+                });
+                const auto fields = formFields(QByteArray::fromStdString(body));
+                const auto image = fields.find("image");
+                QMutexLocker lock(&m_mutex);
+                m_photos.append(
+                    image == fields.end() ? QImage() : QImage::fromData(QByteArray::fromBase64(image->second)));
+                response.set_content(R"({"error":"Refused"})", "application/json");
+            });
+        m_server.start();
+    }
+
+    QString url() const { return m_server.url(QString()); }
+
+    // The photo of each request, in order.
+    QList<QImage> photos() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_photos;
+    }
+
+private:
+    HttplibServer m_server;
+    mutable QMutex m_mutex;
+    QList<QImage> m_photos;
+};
+
+RefusingBackend& backend()
+{
+    static RefusingBackend instance;
+    return instance;
+}
+
 class ImagePickerScreen : public PreviewFixture
 {
 protected:
     static void SetUpTestSuite()
     {
-        // Nothing listens on the discard port: every generation fails at once.
-        qputenv("QUENDRA_BACKEND_URL", "http://127.0.0.1:9");
+        // Every generation fails.
+        qputenv("QUENDRA_BACKEND_URL", backend().url().toUtf8());
         AppConfig::setShared(AppConfig::fromEnvironment());
     }
 
@@ -247,7 +299,6 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loggedEvents(QStringLiteral("generate_started")).isEmpty(); }));
     EXPECT_EQ(payload->number_of_gens, 4);
     EXPECT_EQ(payload->style.id, QStringLiteral("clay"));
-    EXPECT_EQ(payload->image, photo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.isBusy(); }));
     EXPECT_NE(API::backgroundTask, invalidBackgroundTask);
     EXPECT_EQ(BackgroundTasks::shared()->name(API::backgroundTask), QStringLiteral("ImageGeneration"));
@@ -255,6 +306,9 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
         generationLayer()->findChild<QQuickItem*>(QStringLiteral("processingOverlay"))->property("active").toBool());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }, 10000));
+    const QImage sent = backend().photos().constLast();
+    ASSERT_EQ(sent.size(), photo.size()) << "the screen's photo is the one sent";
+    EXPECT_LT(meanDifference(sent, photo), 2.0);
     EXPECT_EQ(API::backgroundTask, invalidBackgroundTask);
     EXPECT_EQ(QCoro::waitFor(KeychainStorage::shared()->storedValue<int>(ImageGenerator::generationCountKey)), 5)
         << "counted once, and kept after the failure";
@@ -265,4 +319,48 @@ TEST_F(ImagePickerScreen, AFailedGenerationCountsLogsToastsAndKeepsThePhoto)
     EXPECT_DOUBLE_EQ(shownPopups().constFirst().duration, 3);
     EXPECT_EQ(screen->image(), photo);
     EXPECT_EQ(navigation->topViewController()->findChild<ImagePickerViewModel*>(), screen);
+}
+
+// A photo from a file is kept as the file's bytes: the screen draws it from them and, once a
+// generation has taken the decoded photo, decodes them again for the next, the same photo.
+TEST_F(ImagePickerScreen, APhotoFromAFileIsKeptAsItsBytesAndSentAgainTheSame)
+{
+    Storage::shared()->storeValue(true, StorageKey::isUserConfirmUploading);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    QImage photo = filled(1200, 900, Qt::darkCyan);
+    QPainter(&photo).fillRect(100, 100, 500, 300, Qt::yellow);
+    ASSERT_TRUE(photo.save(path, "JPEG", 90));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    ImagePickerViewModel* screen = open(style("toon"));
+    screen->chooseFromGallery();
+    auto* picker = qobject_cast<ImagePickerController*>(navigation->topViewController()->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    picker->pickFile(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasImage(); }));
+    EXPECT_EQ(screen->photoFile().bytes, file.readAll());
+    EXPECT_EQ(screen->photoFile().size, QSize(1200, 900));
+    QQuickItem* picture = item("photo");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("ready").toBool(); }));
+    EXPECT_EQ(picture->property("pictureSize").toSizeF(), QSizeF(1200, 900));
+
+    const qsizetype sentBefore = backend().photos().size();
+    for (qsizetype attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        screen->generate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend().photos().size() == sentBefore + attempt; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isBusy(); }, 10000));
+        EXPECT_FALSE(screen->image().has_value()) << "no decoded photo is kept beside the file";
+        EXPECT_TRUE(payload->image.isNull()) << "nor in the payload";
+        EXPECT_TRUE(screen->hasImage());
+        EXPECT_TRUE(picture->property("ready").toBool()) << "the photo still shows";
+    }
+    const QList<QImage> sent = backend().photos().mid(sentBefore);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].size(), QSize(960, 720));
+    EXPECT_EQ(sent[0], sent[1]) << "the same photo, pixel for pixel";
+    EXPECT_LT(meanDifference(sent[0], downscaledForUpload(QImage(path))), 3.0);
 }

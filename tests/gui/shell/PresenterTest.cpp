@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "support/doubles/PopupRecorder.h"
 
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QQuickItem>
@@ -266,6 +267,12 @@ TEST_F(ImagePickerTest, AFileKeptOnlyForItsUploadIsDecodedAtTheUploadSize)
         const QImage whole = QCoro::waitFor(loadImageFile(path));
         const QImage reduced = QCoro::waitFor(loadImageFile(path, ImagePickerController::PhotoUse::upload));
         ASSERT_EQ(whole.size(), entry.upright);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QImage fromBytes = QCoro::waitFor(
+            decodePickedFile({ file.readAll(), entry.upright }, ImagePickerController::PhotoUse::upload));
+        EXPECT_EQ(fromBytes, reduced) << "the file's bytes decode to the same photo";
+        EXPECT_EQ(fromBytes.devicePixelRatio(), reduced.devicePixelRatio());
         EXPECT_EQ(reduced.deviceIndependentSize(), QSizeF(entry.upright)) << "the photo's size in points";
         EXPECT_EQ(reduced.size(), downscaledForUpload(whole).size()) << "no more pixels than the upload keeps";
         const QImage uploaded = downscaledForUpload(reduced);

@@ -1,6 +1,7 @@
 #include "models/UploadEncoding.h"
 #include "models/ImageHelpers.h"
 #include "models/JpegWriter.h"
+#include "models/PixelReduction.h"
 #include "support/Noise.h"
 
 #include <gtest/gtest.h>
@@ -241,28 +242,45 @@ TEST(UploadEncoding, OtherImagesGoThroughQtsWriterUnchanged)
     EXPECT_EQ(jpegData(picture(20, 10, QImage::Format_RGB32), 0.8), qtJpeg(picture(20, 10, QImage::Format_RGB32), 80));
 }
 
+// How the encoder gets the reduced photo's rows.
+enum class Rows { qtScaled, halved, reduced };
+
 struct UploadCase {
     const char* name;
     std::function<QImage()> image;
-    // Whether downscaledForUpload() halves it, so that the encoder halves the rows itself.
-    bool halvedWhileEncoding;
+    Rows rows;
 };
 
 class UploadJpeg : public testing::TestWithParam<UploadCase>
 {
 };
 
-// The upload's JPEG is the reduced photo's JPEG, byte for byte, whichever way it is made.
+// The whole picture PixelReduction makes, row by row, with the image's metadata.
+QImage reducedWhole(const QImage& image, QSize size)
+{
+    PixelReduction reduction(image.size(), size);
+    QImage reduced(size, image.format());
+    for (int y = 0; y < size.height(); ++y)
+        reduction.reduceRow(image, y, reinterpret_cast<quint32*>(reduced.scanLine(y)));
+    reduced.setColorSpace(image.colorSpace());
+    reduced.setDotsPerMeterX(image.dotsPerMeterX());
+    reduced.setDotsPerMeterY(image.dotsPerMeterY());
+    return reduced;
+}
+
+// The upload's JPEG is the reduced photo's JPEG, byte for byte, whichever way it is made: the
+// strips reduced as the encoder takes them join into the picture reduced whole.
 TEST_P(UploadJpeg, IsTheJpegOfTheReducedPhoto)
 {
     const QImage image = GetParam().image();
-    const QImage reduced = downscaledForUpload(image);
+    const QImage qtReduced = downscaledForUpload(image);
+    const QImage reduced = GetParam().rows == Rows::reduced ? reducedWhole(image, qtReduced.size()) : qtReduced;
     for (const double quality : { 0.8, 1.0 }) {
         SCOPED_TRACE(testing::Message() << "quality " << quality);
         const QByteArray expected = jpegData(reduced, quality);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(uploadJpegData(image, quality), expected);
-        if (GetParam().halvedWhileEncoding) {
+        if (GetParam().rows == Rows::halved) {
             EXPECT_EQ(halvedJpegFromRgb32(image, int(quality * 100)), expected);
         }
     }
@@ -275,25 +293,34 @@ QImage atScale(QImage image, qreal devicePixelRatio)
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, UploadJpeg,
-    testing::Values(UploadCase { "stripsOfHalvedRows", [] { return picture(3008, 2016, QImage::Format_RGB32); }, true },
+    testing::Values(
+        UploadCase { "stripsOfHalvedRows", [] { return picture(3008, 2016, QImage::Format_RGB32); }, Rows::halved },
         // Partial MCUs along the right edge and in the last strip of the halved picture.
-        UploadCase { "ragged", [] { return picture(3010, 2006, QImage::Format_RGB32); }, true },
+        UploadCase { "ragged", [] { return picture(3010, 2006, QImage::Format_RGB32); }, Rows::halved },
         // Too few halved pixels for strips; alpha averaged as stored.
-        UploadCase {
-            "onePassPremultiplied", [] { return picture(3000, 1000, QImage::Format_ARGB32_Premultiplied); }, true },
+        UploadCase { "onePassPremultiplied", [] { return picture(3000, 1000, QImage::Format_ARGB32_Premultiplied); },
+            Rows::halved },
         UploadCase { "profileAndDensity",
             [] {
                 return withResolution(
                     withColorSpace(picture(3200, 2400, QImage::Format_RGB32), QColorSpace::DisplayP3), 2000, 4000);
             },
-            true },
-        // Reduced by Qt's scaling: alpha to weigh, an odd size, a divisor other than 2.
-        UploadCase { "unpremultiplied", [] { return picture(3000, 2000, QImage::Format_ARGB32); }, false },
-        UploadCase { "oddSize", [] { return picture(3001, 2001, QImage::Format_RGB32); }, false },
-        UploadCase { "byOneAndAHalf", [] { return picture(2400, 1800, QImage::Format_RGB32); }, false },
-        // Already reduced when it was picked: its pixels as they are.
+            Rows::halved },
+        // Reduced as the strips take their rows: an odd size, a divisor other than 2, a profile.
+        UploadCase { "oddSize", [] { return picture(3001, 2001, QImage::Format_RGB32); }, Rows::reduced },
+        UploadCase { "byOneAndAHalf", [] { return picture(2400, 1800, QImage::Format_RGB32); }, Rows::reduced },
+        UploadCase { "byOneAndAQuarterWithProfile",
+            [] {
+                return withResolution(
+                    withColorSpace(picture(1999, 1501, QImage::Format_ARGB32_Premultiplied), QColorSpace::DisplayP3),
+                    2000, 4000);
+            },
+            Rows::reduced },
+        // Fewer points than pixels: reduced from all the pixels to the points' upload size.
         UploadCase {
-            "pickedForUpload", [] { return atScale(picture(2016, 1512, QImage::Format_RGB32), 2.0); }, false }),
+            "pickedForUpload", [] { return atScale(picture(2016, 1512, QImage::Format_RGB32), 2.0); }, Rows::reduced },
+        // Reduced by Qt's scaling: alpha to weigh.
+        UploadCase { "unpremultiplied", [] { return picture(3000, 2000, QImage::Format_ARGB32); }, Rows::qtScaled }),
     [](const testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
 
 } // namespace
