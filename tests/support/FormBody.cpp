@@ -30,3 +30,10 @@ QList<QByteArray> formValues(const FormPairs& form, const QByteArray& key)
     }
     return values;
 }
+
+QImage sentPhoto(const QByteArray& body)
+{
+    const auto fields = formFields(body);
+    const auto image = fields.find("image");
+    return image == fields.end() ? QImage() : QImage::fromData(QByteArray::fromBase64(image->second));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 
 #include <map>
@@ -16,3 +17,7 @@ std::map<QByteArray, QByteArray> formFields(const QByteArray& body);
 
 // Every value of `key` in `form`, in order.
 QList<QByteArray> formValues(const FormPairs& form, const QByteArray& key);
+
+// The photo a generation request's form body carries in its "image" field (base64); a null
+// image when it carries none.
+QImage sentPhoto(const QByteArray& body);

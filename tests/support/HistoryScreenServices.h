@@ -14,6 +14,6 @@
 // settings store, haptics and photo album, and toasts.
 inline HistoryServices historyScreenServices(const DataBase& history = HistoryFolder::history())
 {
-    return { std::make_shared<DatabaseHistoryStore>(history), Storage::shared(), Haptics::shared(), PhotoAlbum::shared(),
-        std::make_shared<PopupToastPresenter>() };
+    return { std::make_shared<DatabaseHistoryStore>(history), Storage::shared(), Haptics::shared(),
+        PhotoAlbum::shared(), std::make_shared<PopupToastPresenter>() };
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 #include <QTcpServer>
@@ -49,6 +50,18 @@ private:
     std::thread m_thread;
     int m_port = 0;
 };
+
+// A request's whole body, read through its content reader: the library's own parser refuses
+// form bodies over 8 KiB.
+inline QByteArray wholeBody(const httplib::ContentReader& reader)
+{
+    QByteArray body;
+    reader([&body](const char* data, size_t length) {
+        body.append(data, qsizetype(length));
+        return true;
+    });
+    return body;
+}
 
 // A loopback URL on which nothing listens: a port that was just free.
 inline QString closedLoopbackUrl()

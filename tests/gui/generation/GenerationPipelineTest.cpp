@@ -44,16 +44,10 @@ public:
     {
         const auto handler = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) {
-            std::string body;
-            reader([&body](const char* data, size_t size) {
-                body.append(data, size);
-                return true;
-            });
-            const auto fields = formFields(QByteArray::fromStdString(body));
-            const auto image = fields.find("image");
+            const QImage photo = sentPhoto(wholeBody(reader));
             QMutexLocker lock(&m_mutex);
             m_paths.append(QString::fromStdString(request.path));
-            m_lastImage = image == fields.end() ? QImage() : QImage::fromData(QByteArray::fromBase64(image->second));
+            m_lastImage = photo;
             response.set_content(generationAnswerBody(m_error), "application/json");
         };
         for (const char* path : { "/3dbox/v2/generate", "/aitool", "/aicreate", "/aiclothes" })

@@ -10,16 +10,10 @@ HomeBackend::HomeBackend()
         const std::lock_guard lock(m_mutex);
         response.set_content(m_catalogue, "application/json");
     });
-    // Read through a content reader: the library refuses form bodies over 8 KiB itself.
     m_server.server().Post(
         "/aitool", [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& reader) {
-            std::string body;
-            reader([&body](const char* data, size_t length) {
-                body.append(data, length);
-                return true;
-            });
             QList<std::pair<QByteArray, QByteArray>> fields;
-            for (const QByteArray& field : QByteArray::fromStdString(body).split('&')) {
+            for (const QByteArray& field : wholeBody(reader).split('&')) {
                 const auto separator = field.indexOf('=');
                 fields.append({ QByteArray::fromPercentEncoding(field.left(separator)),
                     QByteArray::fromPercentEncoding(field.mid(separator + 1).replace('+', ' ')) });

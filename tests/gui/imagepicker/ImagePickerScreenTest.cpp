@@ -52,16 +52,9 @@ public:
     {
         m_server.server().Post("/3dbox/v2/generate",
             [this](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& reader) {
-                std::string body;
-                reader([&body](const char* data, size_t size) {
-                    body.append(data, size);
-                    return true;
-                });
-                const auto fields = formFields(QByteArray::fromStdString(body));
-                const auto image = fields.find("image");
+                const QImage photo = sentPhoto(wholeBody(reader));
                 QMutexLocker lock(&m_mutex);
-                m_photos.append(
-                    image == fields.end() ? QImage() : QImage::fromData(QByteArray::fromBase64(image->second)));
+                m_photos.append(photo);
                 response.set_content(R"({"error":"Refused"})", "application/json");
             });
         m_server.start();

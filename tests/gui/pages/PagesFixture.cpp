@@ -35,17 +35,11 @@ PagesBackend& PagesBackend::shared()
 
 PagesBackend::PagesBackend()
 {
-    // The body is read whole and parsed here: the library's own parser refuses form bodies
-    // over 8 KiB.
     const auto handler
         = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
-              std::string body;
-              reader([&body](const char* data, size_t length) {
-                  body.append(data, length);
-                  return true;
-              });
+              const FormPairs form = formPairs(wholeBody(reader));
               QMutexLocker lock(&m_mutex);
-              m_requests.append({ request.path, formPairs(QByteArray::fromStdString(body)) });
+              m_requests.append({ request.path, form });
               response.set_content(generationAnswerBody(m_error), "application/json");
           };
     m_server.server().Post("/aicreate", handler);
