@@ -125,13 +125,14 @@ TEST_F(OversizedAnswerTest, AHugeAnswerOrDownloadIsRefusedAtTheCapAndItsMemoryGi
         const double untrimmed = memoryNow().resident;
         // The aborted reply and the network thread's buffers are freed a little later, and the
         // allocator keeps freed pages (mostly of the network thread's arena) until trimmed: what
-        // is resident after trimming, once they are gone, is still in use.
+        // is resident after trimming, once they are gone, is still in use. On two busy cores the
+        // network thread may take seconds to let its buffers go.
         const bool givenBack = QTest::qWaitFor(
             [&] {
                 malloc_trim(0);
                 return memoryNow().resident - before.resident < 20;
             },
-            5000);
+            15000);
         const Memory after = memoryNow();
         std::cout << testCase.path << ": resident " << before.resident << " MB before, peak " << after.peak << " MB, "
                   << untrimmed << " MB after (" << after.resident << " MB trimmed)\n";
