@@ -29,10 +29,6 @@ Item {
     Item {
         id: frame
         anchors.fill: parent
-        // Drawn through one texture: the blurs' copies and the gradient labels render into textures
-        // too, and a software rasteriser compiles every shader once per kind of target, so a frame
-        // drawn straight into the window would compile each of them twice before it shows.
-        layer.enabled: Shaders.available
 
         StackLayout {
             id: pages
