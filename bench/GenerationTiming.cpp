@@ -95,13 +95,7 @@ int showBareWindow(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData(R"(
-        import QtQuick
-        Window {
-            width: 390; height: 844; visible: true
-            Rectangle { anchors.fill: parent; color: "black" }
-            Text { anchors.centerIn: parent; color: "white"; text: "Quendra" }
-        })");
+    engine.loadData(bareWindowQml);
     if (engine.rootObjects().isEmpty())
         return 1;
     QTimer::singleShot(1000, [] {

@@ -5,6 +5,7 @@
 // stand-in backend, launches itself several times as the application (offscreen unless
 // QT_QPA_PLATFORM says otherwise) and prints each run and the medians beside the targets.
 
+#include "ProcessFigures.h"
 #include "TwoCoreRun.h"
 
 #include "app/AppDelegate.h"
@@ -192,13 +193,7 @@ int measureBareWindow(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     const double startOffset = secondsSinceProcessStart() - double(sinceMain.nsecsElapsed()) / 1e9;
     QQmlApplicationEngine engine;
-    engine.loadData(R"(
-        import QtQuick
-        Window {
-            width: 390; height: 844; visible: true
-            Rectangle { anchors.fill: parent; color: "black" }
-            Text { anchors.centerIn: parent; color: "white"; text: "Quendra" }
-        })");
+    engine.loadData(bareWindowQml);
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window)
         return 1;
